@@ -1,0 +1,31 @@
+// quarvel-cli: the headless program.
+#include <cstring>
+#include <iostream>
+
+namespace {
+
+void PrintUsage(std::ostream& out) {
+  out << "Usage: quarvel-cli [--help] [--version]\n"
+         "  --help     show this text\n"
+         "  --version  show the program's version\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      PrintUsage(std::cout);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::cout << "quarvel-cli " << QUARVEL_VERSION << "\n";
+      return 0;
+    }
+    std::cerr << "quarvel-cli: unknown argument '" << argv[i] << "'\n";
+    PrintUsage(std::cerr);
+    return 2;
+  }
+  PrintUsage(std::cout);
+  return 0;
+}

@@ -1,0 +1,99 @@
+#pragma once
+// What the pure program asks of the platform. Two implementations live in platform/: the Qt
+// Widgets one for the GUI and a headless one (scripted answers, nothing launched) for the CLI
+// and the tests.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "ui/form.h"
+
+namespace quarvel::ui {
+
+class SettingsStore;
+class Timer;
+
+enum class MsgKind { Warning, Error, Information, Confirmation };
+enum class MsgButtons { OK, YesNo };
+enum class MsgAnswer { OK, Yes, No };
+
+struct FileDialogRequest {
+  std::string Title;
+  // Pairs of description and patterns separated by "|": "文本文件 (*.txt)|*.txt|所有文件|*.*".
+  std::string Filter;
+  std::string InitialDir;
+  std::string FileName;
+  std::string DefaultExt;
+  bool MustExist = false;
+};
+
+struct FontInfo {
+  std::string Name;
+  int PointSize = 9;
+};
+
+struct ScreenArea {
+  int Left = 0, Top = 0, Width = 1024, Height = 768;
+};
+
+class Services {
+ public:
+  virtual ~Services() = default;
+
+  // "Process pending messages": may run other handlers before it returns.
+  virtual void ProcessMessages() = 0;
+
+  virtual MsgAnswer MessageBox(const std::string& text, MsgKind kind, MsgButtons buttons) = 0;
+  // Shows the form modally; the answer is the form's modal result.
+  virtual ModalResult ShowModal(Form& form) = 0;
+  virtual void ShowForm(Form& form) = 0;
+
+  // The hourglass pointer; calls nest.
+  virtual void PushWaitCursor() = 0;
+  virtual void PopWaitCursor() = 0;
+
+  virtual void SetClipboardText(const std::string& text) = 0;
+  virtual std::string ClipboardText() = 0;
+
+  // Opens a folder, document or URL with the system's default handler.
+  virtual bool ShellOpen(const std::string& target) = 0;
+
+  virtual std::optional<std::string> BrowseForFolder(const std::string& caption,
+                                                     const std::string& startFolder) = 0;
+  virtual std::optional<std::string> OpenFileName(const FileDialogRequest& request) = 0;
+  virtual std::optional<std::string> SaveFileName(const FileDialogRequest& request) = 0;
+
+  // Milliseconds since boot, wrapping at 2^32.
+  virtual std::uint32_t TickCount() = 0;
+  // The time used for activity checks (monotonic) and the wall clock for stamps.
+  virtual std::chrono::steady_clock::time_point Now() = 0;
+  virtual std::chrono::system_clock::time_point WallClock() = 0;
+
+  // The program's folder, ending in "/".
+  virtual std::string ProgramFolder() = 0;
+
+  virtual FontInfo SystemFont() = 0;
+  virtual bool FontInstalled(const std::string& name) = 0;
+  virtual ScreenArea WorkArea() = 0;
+
+  virtual SettingsStore& Settings() = 0;
+
+  virtual void AttachTimer(Timer& timer) = 0;
+  virtual void DetachTimer(Timer& timer) = 0;
+};
+
+// Shows the hourglass for the lifetime of the object.
+class WaitCursor {
+ public:
+  explicit WaitCursor(Services& services) : services_(services) { services_.PushWaitCursor(); }
+  ~WaitCursor() { services_.PopWaitCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  Services& services_;
+};
+
+}  // namespace quarvel::ui
