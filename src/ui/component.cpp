@@ -9,6 +9,7 @@ Component::Component(Form* owner, std::string name) : owner_(owner), name_(std::
 }
 
 Component::~Component() {
+  Destroying.Emit();
   if (owner_) owner_->Unregister(*this);
 }
 

@@ -35,6 +35,8 @@ class Component {
 
   // Any displayed property changed (caption, enabled, visible, hint, text, checked, ...).
   Signal<> Changed;
+  // The component is being destroyed: views drop their binding without touching it again.
+  Signal<> Destroying;
 
  protected:
   template <typename T>

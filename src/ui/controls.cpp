@@ -11,6 +11,8 @@ void Button::Click() {
   if (Enabled() && Visible()) Fire(OnClick);
 }
 
+void Button::SetGlyph(const std::string& glyph) { Assign(glyph_, glyph); }
+
 void CheckBox::SetChecked(bool checked) {
   if (checked_ == checked) return;
   checked_ = checked;

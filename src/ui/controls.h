@@ -16,7 +16,13 @@ class Button : public Component {
   using Component::Component;
   // Fires OnClick when the button is enabled and visible.
   void Click();
+  // The picture on the button, as a freedesktop icon name ("media-playback-pause"); empty: none.
+  const std::string& Glyph() const { return glyph_; }
+  void SetGlyph(const std::string& glyph);
   Event OnClick;
+
+ private:
+  std::string glyph_;
 };
 
 class CheckBox : public Component {

@@ -50,6 +50,8 @@ void Form::SetWindowState(WindowState state) {
 
 void Form::SetPosition(FormPosition position) { position_ = position; }
 
+void Form::SetFont(const FontInfo& font) { Assign(font_, font); }
+
 ModalResult Form::ShowModal() {
   modalResult_ = ModalResult::None;
   const ModalResult result = services_.ShowModal(*this);

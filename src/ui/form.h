@@ -13,6 +13,12 @@ namespace quarvel::ui {
 
 class Services;
 
+struct FontInfo {
+  std::string Name;
+  int PointSize = 9;
+  bool operator==(const FontInfo&) const = default;
+};
+
 enum class ModalResult { None, OK, Cancel };
 enum class WindowState { Normal, Minimized, Maximized };
 enum class FormPosition { Designed, ScreenCenter };
@@ -47,6 +53,10 @@ class Form : public Component {
   void SetWindowState(WindowState state);
   FormPosition Position() const { return position_; }
   void SetPosition(FormPosition position);
+  // The form's font; controls that carry no font of their own follow it. Empty name: the
+  // platform's default.
+  const FontInfo& Font() const { return font_; }
+  void SetFont(const FontInfo& font);
 
   // Modal showing: the result is OK or Cancel. Setting a modal result other than None while
   // shown modally closes the form.
@@ -83,6 +93,7 @@ class Form : public Component {
   WindowState windowState_ = WindowState::Normal;
   FormPosition position_ = FormPosition::Designed;
   ModalResult modalResult_ = ModalResult::None;
+  FontInfo font_;
 };
 
 }  // namespace quarvel::ui

@@ -29,11 +29,6 @@ struct FileDialogRequest {
   bool MustExist = false;
 };
 
-struct FontInfo {
-  std::string Name;
-  int PointSize = 9;
-};
-
 struct ScreenArea {
   int Left = 0, Top = 0, Width = 1024, Height = 768;
 };
