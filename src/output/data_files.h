@@ -1,0 +1,55 @@
+#pragma once
+// The data files written while a run goes on: "EMail.txt" and "URL.txt" in the run folder,
+// fed from the pending lists of the crawl state in batches. Text is written in the program's
+// file code page with CR LF line ends.
+//
+// Entry points for the engine:
+//   RotateDataFiles(state, sink)        once per run start, after the run folder exists
+//   SavePendingList(state, DownloadSession.PendingEmails, SaveInFolder + EmailFileName,
+//                   EmailsKind, sink)   e-mail batches
+//   SavePendingList(state, DownloadSession.PendingURLs, SaveInFolder + UrlFileName,
+//                   UrlsKind, sink)     URL batches
+
+#include <cstdint>
+#include <string>
+
+#include "crawl/crawl_state.h"
+
+namespace quarvel::output {
+
+inline constexpr const char* EmailFileName = "EMail.txt";
+inline constexpr const char* UrlFileName = "URL.txt";
+inline constexpr const char* EmailsKind = "EMAILS";
+inline constexpr const char* UrlsKind = "URLs";
+
+// What the writer needs of the program around it.
+class TDataFileSink {
+ public:
+  virtual ~TDataFileSink() = default;
+  // The millisecond tick count (unsigned 32-bit) used in the set-aside and substitute names.
+  virtual std::uint32_t TickCount() = 0;
+  // The hourglass pointer; calls nest.
+  virtual void PushWaitCursor() = 0;
+  virtual void PopWaitCursor() = 0;
+  // One line in the main window's URL log.
+  virtual void AddUrlLogLine(const std::string& line) = 0;
+};
+
+// Moves the previous run's "EMail.txt" (when the run extracts e-mails) and "URL.txt" (when it
+// keeps the URL list) aside as "EMail_old_<tick>.txt" / "URL_old_<tick>.txt". A failed rename
+// is ignored: the new run then appends to the old file.
+void RotateDataFiles(const crawl::CrawlState& state, TDataFileSink& sink);
+
+// Appends one pending list to its file and empties it (with PendingEmailSources for the e-mail
+// kind). When the file exists but cannot be opened for reading and writing, the batch goes to
+// "<kind>_<tick>.txt" (or "<kind>_<tick><tick><tick>.txt" when that exists too) for this write
+// only. At the end of a pass (no download running) the URL log gets
+// "|------保存到一个文件 <kind> -------|".
+//
+// A batch that cannot be written is not lost: the list (and its sources) stays pending and goes
+// out with the next write, whatever was appended of it is cut off again, and the URL log gets
+// one line naming the file. Returns whether the batch was written.
+bool SavePendingList(crawl::CrawlState& state, crawl::UrlList& list, const std::string& fileName,
+                     const std::string& kind, TDataFileSink& sink);
+
+}  // namespace quarvel::output
