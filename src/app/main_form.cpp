@@ -1,0 +1,561 @@
+#include "app/main_form.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "analysis/registry.h"
+#include "output/data_folder.h"
+#include "ui/text_compare.h"
+
+namespace quarvel::app {
+
+namespace fs = std::filesystem;
+using analysis::ERegistryException;
+using analysis::SettingsKey;
+
+namespace {
+
+// Page indexes of the result tabs.
+constexpr int MetaTagPage = 0;
+constexpr int EmailPage = 1;
+constexpr int FaxPage = 2;
+constexpr int TelPage = 3;
+constexpr int MergedListPage = 4;
+constexpr int InactiveSitesPage = 5;
+
+constexpr const char* NoRecordSelected = "未选定记录!";
+
+bool IsFolder(const std::string& path) {
+  std::error_code error;
+  return !path.empty() && fs::is_directory(path, error);
+}
+
+// Secure pages are as much a page address as plain ones.
+bool HoldsUrl(const std::string& text) {
+  const std::string lowered = ui::LowerAscii(text);
+  return lowered.find("http://") != std::string::npos ||
+         lowered.find("https://") != std::string::npos;
+}
+
+using Column = ui::ListColumn;
+using Align = ui::ListColumn::Align;
+
+}  // namespace
+
+TMainForm::TMainForm(ui::Services& services) : ui::Form(services, "MainForm") {
+  SetUpComponents();
+  SetUpResultLists();
+  SetUpMenus();
+  WireEvents();
+}
+
+TMainForm::~TMainForm() { FormDestroy(); }
+
+void TMainForm::SetUpComponents() {
+  SetCaption("Quarvel");
+  DefaultCloseAction = ui::CloseAction::Free;
+  SetMinSize(725, 625);
+  SetBounds(0, 0, 940, 680);
+
+  const auto tool = [](ui::Button& button, const char* caption, const char* hint,
+                       const char* glyph) {
+    button.SetCaption(caption);
+    button.SetHint(hint);
+    button.SetGlyph(glyph);
+  };
+  tool(btnNew, "新建", "新建搜集", "document-new");
+  tool(btnOpenData, "打开", "打开数据文件夹", "folder-open");
+  tool(btnStopEnitreExtraction, "停止", "停止搜集", "process-stop");
+  tool(btnPause, "暂停", "暂停 / 重新开始搜集", "media-playback-pause");
+  tool(btnSaveData, "保存", "", "document-save");
+  tool(btnFilterList, "过滤", "过滤 Email 列表", "view-filter");
+  tool(btnExit, "退出", "", "application-exit");
+  btnStopEnitreExtraction.SetEnabled(false);
+  btnPause.SetEnabled(false);
+  btnSaveData.SetEnabled(false);
+  btnImagePause.SetGlyph("media-playback-pause");
+  btnImageRestart.SetGlyph("media-playback-start");
+  btnImagePause.SetVisible(false);
+  btnImageRestart.SetVisible(false);
+
+  lblStatus.SetVisible(false);
+  ProgressBar1.SetRange(0, 100);
+  ProgressBar1.SetVisible(false);
+  btnStopLoadingURLs.SetCaption("停止");
+  btnStopLoadingURLs.SetVisible(false);
+
+  Label6.SetCaption("总计已搜集的 Email:");
+  lblInactiveSitesTotal.SetCaption("总计无效的网站:");
+  lblInactiveSitesTotal.SetVisible(false);
+  Label14.SetCaption("0");
+
+  Memo1.SetReadOnly(true);
+  txtCurrentSite.SetReadOnly(true);
+  txtCurrentSite.SetVisible(false);
+  btnStop.SetCaption("停止");
+  btnStop.SetEnabled(false);
+  btnStop.SetVisible(false);
+  Memo2.SetVisible(false);
+
+  const auto status = [](ui::Label& label, const char* caption, ui::Edit& field,
+                         const char* text) {
+    label.SetCaption(caption);
+    field.SetReadOnly(true);
+    field.SetText(text);
+  };
+  status(lblUrlQueued, "队列中的 URL:", txtUrlQueued, "0");
+  status(lblURLProcessed, "已搜集的 URL:", txtURLProcessed, "0");
+  status(lblThreadRunning, "正在运行的线程:", txtThreadRunning, "0");
+  status(lblTransferSpeed, "传输速度:", txtTransferSpeed, "0.0 Kbps");
+  status(lblTrafficReceived, "已接收的流量:", txtTrafficReceived, "0");
+
+  for (ui::Edit* counter : {&txtURLFound, &txtURLFound_LastBox, &txtTotalPageRead,
+                            &txtTotalPageRead_CurrentSite, &txtEmailFound, &txtFaxFound,
+                            &txtMetaFound, &txtTelFound}) {
+    counter->SetText("0");
+    counter->SetVisible(false);
+  }
+
+  Timer_CheckRequestStatus.SetInterval(30000);
+  Timer_DataTransferSpeed.SetInterval(5000);
+
+  OpenDialog1.Filter = "搜集日志文件 (*.log)|*.log|所有文件 (*.*)|*.*";
+  OpenDialog1.Title = "选择搜集日志文件...";
+  OpenDialog1.MustExist = true;
+  OpenDialog2.Filter = "文本文件 (CSV 格式)|*.txt;*.csv|所有文件|*.*";
+}
+
+void TMainForm::SetUpResultLists() {
+  TabSheet_MetaTag.SetCaption("Meta 标签");
+  TabSheet_Email.SetCaption("Email");
+  TabSheet_Fax.SetCaption("传真");
+  TabSheet_Tel.SetCaption("电话");
+  TabSheet_MergedList.SetCaption("已合并的列表");
+  TabSheet_InactiveSites.SetCaption("无效的网站");
+
+  ListView_MetaTag.SetColumns({{"URL", 170}, {"基本", 100}, {"域", 80}, {"标题", 150},
+                               {"描述", 150}, {"关键字", 350},
+                               {"页面大小", 100, Align::Right},
+                               {"页面最后修改时间", 200, Align::Center}});
+  ListView_Email.SetColumns({{"Email", 200}, {"URL", 250}, {"标题", 300}});
+  const std::vector<Column> contactColumns = {
+      {"", 170}, {"来源", 170}, {"标签", 80}, {"URL", 200}, {"标题", 300}};
+  auto faxColumns = contactColumns;
+  faxColumns[0].Caption = "传真";
+  ListView_Fax.SetColumns(faxColumns);
+  auto telColumns = contactColumns;
+  telColumns[0].Caption = "电话";
+  ListView_Tel.SetColumns(telColumns);
+  ListView_MergedList.SetColumns(
+      {{"URL", 170}, {"基本", 100}, {"域", 80}, {"标题", 150}, {"描述", 150},
+       {"关键字", 350}, {"Email", 170}, {"电话", 170}, {"Tel_Source", 170},
+       {"Tel_Tag", 100}, {"传真", 170}, {"Fax_Source", 170}, {"Fax_Tag", 100}});
+  ListBox_InactiveSites.SetSorted(true);
+}
+
+void TMainForm::SetUpMenus() {
+  const auto item = [](ui::MenuItem& menuItem, const char* caption, const char* shortCut = "") {
+    menuItem.SetCaption(caption);
+    menuItem.SetShortCut(shortCut);
+  };
+  item(File1, "文件(&F)");
+  item(NewSession1, "新建搜集(&N)", "Ctrl+N");
+  item(OpenSession1, "打开搜集(&O)", "Ctrl+O");
+  item(StopEntireExtraction1, "停止整个搜集操作(&E)", "Ctrl+E");
+  item(StopSessionNOW2, "停止当前网站搜集操作(&W)", "Ctrl+W");
+  item(mnuStopQueueURL, "停止队列网站(&Q)", "Ctrl+Q");
+  item(OpenDataFolder1, "打开数据文件夹(&D)", "Ctrl+D");
+  item(Exit1, "退出(&X)", "Alt+X");
+  // Idle state: nothing to stop yet.
+  StopEntireExtraction1.SetEnabled(false);
+  StopSessionNOW2.SetEnabled(false);
+  mnuStopQueueURL.SetEnabled(false);
+
+  item(Edit1, "编辑(&E)");
+  item(Copy1, "复制(&C)", "Ctrl+C");
+  item(Delete1, "删除(&D)", "Del");
+  item(SelectAll1, "全选(&A)", "Ctrl+A");
+  item(InvertSelection1, "反选(&I)", "Ctrl+I");
+
+  item(View1, "查看(&V)");
+  item(DataFolder1, "数据文件夹(&F)");
+  item(CurrentKeyword1, "当前关键字(&K)");
+  item(DisplayDatainListPanel1, "在“数据”标签中显示数据(&D)");
+  item(AutoSaveData1, "自动将数据保存到磁盘文件中(&A)");
+  for (ui::MenuItem* check : {&DisplayDatainListPanel1, &AutoSaveData1}) {
+    check->SetAutoCheck(true);
+    check->SetChecked(true);
+    check->SetVisible(false);
+  }
+
+  item(Help1, "帮助(&H)");
+  item(Manual1, "使用说明(&I)", "F1");
+
+  item(pmCopy, "复制(&C)");
+  item(pmDelete, "删除(&D)");
+  item(pmClear, "清除(&R)");
+  item(pmSelectAll, "全选(&A)");
+  item(pmInvertSelection, "反选(&I)");
+  item(pmLoadURLInBrowser, "在浏览器中载入 &URL");
+  item(pmCopySelectedURL, "复制选定的 &URL");
+}
+
+void TMainForm::WireEvents() {
+  OnShow = [this] { FormShow(); };
+  OnClose = [this](ui::CloseAction& action) { FormClose(action); };
+  btnExit.OnClick = [this] { btnExitClick(); };
+  Exit1.OnClick = [this] { btnExitClick(); };
+
+  ListView_Email.OnColumnClick = [this](int column) { ListView_EmailColumnClick(column); };
+  PageControl1.OnChange = [this] { PageControl1Change(); };
+  File1.OnClick = [this] { File1Click(); };
+  Copy1.OnClick = pmCopy.OnClick = [this] { Copy1Click(); };
+  Delete1.OnClick = pmDelete.OnClick = [this] { Delete1Click(); };
+  pmClear.OnClick = [this] { Clear1Click(); };
+  SelectAll1.OnClick = pmSelectAll.OnClick = [this] { SelectAll1Click(); };
+  InvertSelection1.OnClick = pmInvertSelection.OnClick = [this] { InvertSelection1Click(); };
+  pmLoadURLInBrowser.OnClick = [this] { LoadURLInBrowser1Click(); };
+  PopupMenu_InactiveSites.OnClick = [this] { PopupMenu_InactiveSitesPopup(); };
+  pmCopySelectedURL.OnClick = [this] { CopySelectedURL1Click(); };
+  OpenDataFolder1.OnClick = btnOpenData.OnClick = [this] { OpenDataFolder1Click(); };
+  DataFolder1.OnClick = [this] { DataFolder1Click(); };
+}
+
+// --- Life cycle ---------------------------------------------------------------------------
+
+void TMainForm::FormCreate() {
+  ApplyWindowFonts();
+  // The taskbar set-up of the original platform has no counterpart: every top-level window
+  // gets its own taskbar entry and dialogs are transient for the main window.
+
+  for (ui::ListView* list :
+       {&ListView_MetaTag, &ListView_Email, &ListView_Fax, &ListView_Tel, &ListView_MergedList}) {
+    list->Clear();
+  }
+  ListBox_InactiveSites.Clear();
+  SetCaption("Quarvel");
+
+  for (ui::TabSheet* hidden : {&TabSheet_MetaTag, &TabSheet_Fax, &TabSheet_Tel,
+                               &TabSheet_MergedList}) {
+    hidden->SetTabVisible(false);
+  }
+  PageControl1.SetActivePage(&TabSheet_Email);
+  Label6.SetVisible(true);
+
+  ClientList.clear();
+  crawl::ResetRunState(State);
+  State.ExternalSiteList.Clear();
+  State.DomainList.Clear();
+  State.SearchEngineDomains.Clear();
+
+  State.PageExtensions = ".html.htm.shtml.shtm.phtml.stm.cgi.idc.asp.php.php3.chm";
+  State.ImageExtensions = ".bmp.gif.jpg.jpeg.jpe.emf.wmf.ico.png";
+
+  RootDataFolder = output::DefaultRootDataFolder();
+  std::error_code ignored;  // without a data root the dialogs open in their default folder
+  fs::create_directories(RootDataFolder, ignored);
+  OpenDialog1.InitialDir = OpenDialog2.InitialDir = RootDataFolder;
+
+  PlaceWindow();
+  Show();
+  App().ProcessMessages();
+  output::RemoveEmptyDataFolders(RootDataFolder, App());
+
+  CreateStartupForms();
+}
+
+void TMainForm::CreateStartupForms() {
+  // The dialogs the program reuses for its whole life are created here, after the main window,
+  // in this order: TNewSessionForm, TSearchEnginesForm, TSaveResultsForm, TStopSessionForm,
+  // TURLGeneratorForm.
+}
+
+void TMainForm::PlaceWindow() {
+  const ui::SettingsStore& store = App().Settings();
+  try {
+    if (analysis::RegReadBool(store, SettingsKey, "Maximized")) {
+      CentreWindow();  // the size the window restores to
+      SetWindowState(ui::WindowState::Maximized);
+      return;
+    }
+    SetWindowState(ui::WindowState::Normal);
+    if (analysis::RegReadInteger(store, SettingsKey, "Left") >= 1) {
+      SetPosition(ui::FormPosition::Designed);
+      SetBounds(analysis::RegReadInteger(store, SettingsKey, "Left"),
+                analysis::RegReadInteger(store, SettingsKey, "Top"),
+                analysis::RegReadInteger(store, SettingsKey, "Width"),
+                analysis::RegReadInteger(store, SettingsKey, "Height"));
+    } else {
+      CentreWindow();
+    }
+  } catch (const ERegistryException&) {
+    CentreWindow();
+  }
+}
+
+void TMainForm::CentreWindow() {
+  const ui::ScreenArea area = App().WorkArea();
+  SetPosition(ui::FormPosition::ScreenCenter);
+  SetBounds(area.Left + (area.Width - Width()) / 2, area.Top + (area.Height - Height()) / 2,
+            Width(), Height());
+}
+
+void TMainForm::FormShow() { ReadListOptions(); }
+
+void TMainForm::ReadListOptions() {
+  const ui::SettingsStore& store = App().Settings();
+  try {
+    if (analysis::RegValueExists(store, SettingsKey, "DisplayDatainListPanel")) {
+      DisplayDatainListPanel1.SetChecked(
+          analysis::RegReadBool(store, SettingsKey, "DisplayDatainListPanel"));
+      AutoSaveData1.SetChecked(analysis::RegReadBool(store, SettingsKey, "AutoSaveData"));
+    }
+  } catch (const ERegistryException&) {
+  }
+  try {
+    if (analysis::RegValueExists(store, SettingsKey, "l2Col0")) {
+      for (int column = 0; column < 3; ++column) {
+        ListView_Email.SetColumnWidth(
+            column,
+            analysis::RegReadInteger(store, SettingsKey, "l2Col" + std::to_string(column)));
+      }
+    }
+  } catch (const ERegistryException&) {
+  }
+}
+
+void TMainForm::FormClose(ui::CloseAction& action) {
+  if (RunActive() && App().MessageBox("关闭该应用程序吗?", ui::MsgKind::Confirmation,
+                                      ui::MsgButtons::YesNo) != ui::MsgAnswer::Yes) {
+    action = ui::CloseAction::None;
+    return;
+  }
+  // The new-extraction dialog stores its recent-entry lists here (SaveRecentLists).
+  WriteRegistryValues();
+  action = ui::CloseAction::Free;
+}
+
+void TMainForm::WriteRegistryValues() {
+  ui::SettingsStore& store = App().Settings();
+  analysis::RegWriteBool(store, SettingsKey, "Maximized", true,
+                         GetWindowState() == ui::WindowState::Maximized);
+  const std::pair<const char*, int> bounds[] = {
+      {"Left", Left()}, {"Top", Top()}, {"Width", Width()}, {"Height", Height()}};
+  for (const auto& [name, value] : bounds) {
+    if (value >= 0) analysis::RegWriteInteger(store, SettingsKey, name, true, value);
+  }
+  analysis::RegWriteBool(store, SettingsKey, "DisplayDatainListPanel", true,
+                         DisplayDatainListPanel1.Checked());
+  analysis::RegWriteBool(store, SettingsKey, "AutoSaveData", true, AutoSaveData1.Checked());
+  for (std::size_t column = 0; column < 3; ++column) {
+    analysis::RegWriteInteger(store, SettingsKey, "l2Col" + std::to_string(column), true,
+                              ListView_Email.Columns()[column].Width);
+  }
+}
+
+void TMainForm::FormDestroy() {
+  crawl::FreeRunLists(State);
+  State.ExternalSiteList.Clear();
+  State.DomainList.Clear();
+  State.SearchEngineDomains.Clear();
+}
+
+void TMainForm::btnExitClick() { Close(); }
+
+void TMainForm::ApplyWindowFonts() {
+  // The system's general UI font stands for the icon-title font. The Vista steps (switching to
+  // "Segoe UI", then "Calibri") belong to one version of the original platform and never
+  // apply here.
+  SetFont(App().SystemFont());
+}
+
+void TMainForm::ClearResults() {
+  ui::WaitCursor wait(App());
+  lblStatus.SetCaption("正在清除结果...");
+  lblStatus.SetVisible(true);
+
+  for (ui::Edit* counter : {&txtUrlQueued, &txtURLProcessed, &txtTrafficReceived,
+                            &txtThreadRunning, &txtTotalPageRead, &txtTotalPageRead_CurrentSite,
+                            &txtEmailFound, &txtURLFound, &txtTelFound, &txtFaxFound,
+                            &txtMetaFound, &txtURLFound_LastBox}) {
+    counter->SetText("0");
+  }
+  txtTransferSpeed.SetText("0.0 Kbps");
+
+  for (ui::ListView* list :
+       {&ListView_MetaTag, &ListView_Email, &ListView_Fax, &ListView_Tel, &ListView_MergedList}) {
+    list->BeginUpdate();
+    list->Clear();
+    list->EndUpdate();
+  }
+  UpdateCountLabel();
+
+  lblStatus.SetCaption("");
+  lblStatus.SetVisible(false);
+}
+
+// --- Result lists -------------------------------------------------------------------------
+
+ui::ListView& TMainForm::CurrentList() {
+  switch (PageControl1.ActivePageIndex()) {
+    case EmailPage: return ListView_Email;
+    case FaxPage: return ListView_Fax;
+    case TelPage: return ListView_Tel;
+    case MergedListPage: return ListView_MergedList;
+    default: return ListView_MetaTag;
+  }
+}
+
+void TMainForm::UpdateCountLabel() {
+  const int page = PageControl1.ActivePageIndex();
+  const std::size_t count =
+      page == InactiveSitesPage ? ListBox_InactiveSites.Count() : CurrentList().Count();
+  Label14.SetCaption(std::to_string(count));
+  Label6.SetVisible(page == EmailPage);
+  lblInactiveSitesTotal.SetVisible(page == InactiveSitesPage);
+}
+
+bool TMainForm::CompareEmailRows(const ui::ListItem& a, const ui::ListItem& b) const {
+  const int order = ui::CompareTextAnsi(a.Column(SortColumn), b.Column(SortColumn));
+  return SortColumn == LastSortColumn ? order > 0 : order < 0;
+}
+
+void TMainForm::ListView_EmailColumnClick(int column) {
+  SortColumn = column;
+  ListView_Email.Sort(
+      [this](const ui::ListItem& a, const ui::ListItem& b) { return CompareEmailRows(a, b); });
+  LastSortColumn = LastSortColumn == SortColumn ? NoSortColumn : SortColumn;
+}
+
+bool TMainForm::EnsureSelection(const ui::ListView& list) {
+  if (list.SelCount() > 0) return true;
+  App().MessageBox(NoRecordSelected, ui::MsgKind::Information, ui::MsgButtons::OK);
+  return false;
+}
+
+void TMainForm::Copy1Click() {
+  ui::ListView& list = CurrentList();
+  if (!EnsureSelection(list)) return;
+  ui::WaitCursor wait(App());
+  if (list.SelCount() == 1) {
+    App().SetClipboardText(list.Item(static_cast<std::size_t>(list.FirstSelected())).Caption);
+    return;
+  }
+  std::string text;
+  for (const ui::ListItem& item : list.Items()) {
+    if (!item.Selected) continue;
+    text += item.Caption;
+    text += "\r\n";
+  }
+  App().SetClipboardText(text);
+}
+
+void TMainForm::Delete1Click() {
+  ui::ListView& list = CurrentList();
+  if (!EnsureSelection(list)) return;
+  if (App().MessageBox("你确定你想要删除选定的行吗?", ui::MsgKind::Confirmation,
+                       ui::MsgButtons::YesNo) != ui::MsgAnswer::Yes) {
+    return;
+  }
+  if (list.SelCount() == 1) {
+    list.Delete(static_cast<std::size_t>(list.FirstSelected()));
+  } else {
+    ui::WaitCursor wait(App());
+    list.BeginUpdate();
+    list.DeleteSelected();
+    list.EndUpdate();
+  }
+  UpdateCountLabel();
+}
+
+void TMainForm::Clear1Click() {
+  ui::ListView& list = CurrentList();
+  if (App().MessageBox("你确定你想要删除所有行吗?", ui::MsgKind::Confirmation,
+                       ui::MsgButtons::YesNo) != ui::MsgAnswer::Yes) {
+    return;
+  }
+  ui::WaitCursor wait(App());
+  list.BeginUpdate();
+  list.Clear();
+  list.EndUpdate();
+  UpdateCountLabel();
+}
+
+void TMainForm::SelectAll1Click() {
+  ui::ListView& list = CurrentList();
+  ui::WaitCursor wait(App());
+  list.BeginUpdate();
+  for (std::size_t row = 0; row < list.Count(); ++row) list.SetSelected(row, true);
+  list.EndUpdate();
+}
+
+void TMainForm::InvertSelection1Click() {
+  ui::ListView& list = CurrentList();
+  ui::WaitCursor wait(App());
+  list.BeginUpdate();
+  for (std::size_t row = 0; row < list.Count(); ++row) list.SetSelected(row, !list.Selected(row));
+  list.EndUpdate();
+}
+
+void TMainForm::LoadURLInBrowser1Click() {
+  ui::ListView& list = CurrentList();
+  if (!EnsureSelection(list)) return;
+  const ui::ListItem& item = list.Item(static_cast<std::size_t>(list.FirstSelected()));
+  const std::string* address = HoldsUrl(item.Caption) ? &item.Caption : nullptr;
+  for (std::size_t i = 0; !address && i < item.SubItems.size(); ++i) {
+    if (HoldsUrl(item.SubItems[i])) address = &item.SubItems[i];
+  }
+  if (address) {
+    App().ShellOpen(*address);
+  } else {
+    App().MessageBox("无效的 URL!", ui::MsgKind::Information, ui::MsgButtons::OK);
+  }
+}
+
+void TMainForm::PopupMenu_InactiveSitesPopup() {
+  pmCopySelectedURL.SetEnabled(ListBox_InactiveSites.ItemIndex() >= 0);
+}
+
+void TMainForm::CopySelectedURL1Click() {
+  const int index = ListBox_InactiveSites.ItemIndex();
+  if (index < 0) return;
+  App().SetClipboardText(ListBox_InactiveSites.Items()[static_cast<std::size_t>(index)]);
+}
+
+void TMainForm::PageControl1Change() {
+  UpdateCountLabel();
+  const int page = PageControl1.ActivePageIndex();
+  const std::size_t rows =
+      page == InactiveSitesPage ? ListBox_InactiveSites.Count() : ListView_Email.Count();
+  btnSaveData.SetEnabled(!RunActive() && rows > 0);
+  btnFilterList.SetEnabled(page == EmailPage);
+}
+
+void TMainForm::File1Click() {
+  NewSession1.SetEnabled(btnNew.Enabled());
+  OpenSession1.SetEnabled(btnNew.Enabled());
+  StopEntireExtraction1.SetEnabled(RunActive());
+  StopSessionNOW2.SetEnabled(RunActive() && btnPause.Caption() != "继续");
+  mnuStopQueueURL.SetEnabled(RunActive() && !State.StopQueueing);
+  OpenDataFolder1.SetEnabled(btnOpenData.Enabled() || RunActive());
+}
+
+void TMainForm::OpenDataFolder1Click() {
+  const std::string& folder = State.DownloadSession.SaveInFolder;
+  if (IsFolder(folder)) {
+    App().ShellOpen(folder);
+  } else {
+    App().MessageBox("文件未找到!", ui::MsgKind::Information, ui::MsgButtons::OK);
+  }
+}
+
+void TMainForm::DataFolder1Click() {
+  const std::string folder = App().ProgramFolder() + "Data";
+  if (IsFolder(folder)) {
+    App().ShellOpen(folder);
+  } else {
+    App().MessageBox("未找到文件夹!\r" + folder, ui::MsgKind::Information, ui::MsgButtons::OK);
+  }
+}
+
+}  // namespace quarvel::app
