@@ -42,6 +42,7 @@ class TCodePageConverter {
 
  private:
   void* handle_ = nullptr;  // iconv_t
+  bool fromUtf8_ = false;
 };
 
 // Converters between the program's UTF-8 and the file code page as it is now.
