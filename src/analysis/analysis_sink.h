@@ -30,7 +30,8 @@ class TAnalysisSink {
   virtual void ShowCounter(TShownCounter counter) = 0;
 
   // The hidden log memo Memo2 (e-mail lines, and external sites found from search results).
-  // The analysis itself applies the "clear it when it holds more than 100 lines" rule.
+  // The analysis itself applies the "clear it when it holds more than 100 lines" rule
+  // (AddMemo2LogLine below).
   virtual std::size_t Memo2LineCount() = 0;
   virtual void ClearMemo2() = 0;
   virtual void AddMemo2Line(const std::string& line) = 0;
@@ -59,6 +60,12 @@ class TAnalysisSink {
   virtual void PopWaitCursor() = 0;
   virtual void ProcessMessages() = 0;
 };
+
+// Memo2 keeps about a hundred lines: it is emptied before a line is added once it holds more.
+inline void AddMemo2LogLine(TAnalysisSink& sink, const std::string& line) {
+  if (sink.Memo2LineCount() > 100) sink.ClearMemo2();
+  sink.AddMemo2Line(line);
+}
 
 // Shows the hourglass for the lifetime of the object, also when the analysis throws.
 class TSinkWaitCursor {

@@ -1,0 +1,217 @@
+#include "analysis/email_extraction.h"
+
+#include "analysis/list_search.h"
+#include "analysis/page_analysis.h"
+#include "analysis/text_utils.h"
+#include "ui/text_compare.h"
+
+namespace quarvel::analysis {
+namespace {
+
+constexpr const char* DisplayLimitCaption = "警告!";
+constexpr const char* DisplayLimitText =
+    "!!!---数据显示超出范围---!!!\r\r!!!---自动保存选项已关闭---!!!\r\r提取操作将会被自动停止!\r\r"
+    "如果要避免出现这种情况，那么你必须在“查看”菜单中选中“自动保存”选项";
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool Contains(const std::string& s, std::string_view sub) {
+  return s.find(sub) != std::string::npos;
+}
+
+// 1-based position of c in s, 0 when absent.
+std::size_t PosOf(const std::string& s, char c) {
+  const auto p = s.find(c);
+  return p == std::string::npos ? 0 : p + 1;
+}
+
+// Whole-number text as the platform's integer conversion takes it: optional blanks and sign,
+// then decimal digits or a '$'/"0x" hexadecimal number, nothing after it, within 32 bits.
+bool ToInteger(const std::string& text, long long& value) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  int base = 10;
+  if (i < text.size() && text[i] == '$') {
+    base = 16;
+    ++i;
+  } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    base = 16;
+    i += 2;
+  }
+  if (i == text.size()) return false;
+  long long v = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    int digit;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    else return false;
+    v = v * base + digit;
+    if (v > 0xFFFFFFFFLL) return false;
+  }
+  if (base == 10 && v > (negative ? 2147483648LL : 2147483647LL)) return false;
+  value = negative ? -v : v;
+  return true;
+}
+
+bool PassesEmailFilters(const crawl::TDownloadSession& session, const std::string& lowered) {
+  return !InEmailExcludeFilter(session, lowered) && InEmailIncludeFilter(session, lowered);
+}
+
+// The first-address rule: leave the site once it has given one address.
+void ApplyFirstAddressRule(TAnalysisContext& ctx) {
+  crawl::CrawlState& st = ctx.State;
+  if (!st.ExternalURL_StopSiteOnFirstEMailFound) return;
+  if (!(st.FromURLFile || (!st.OnStartSource && !st.ProcessOnlyFirstHTMLPage))) return;
+  if (st.ExternalURL_StopSiteOnFirstEMailFound_ModeStopSessionNow && !st.SiteStopInProgress) {
+    ctx.Sink.StopSiteNow();
+  } else {
+    st.StopSiteRequested = true;
+  }
+}
+
+// Shared by both sources. fromMailto: the row's title is the page's own, worked out once.
+void AcceptEmail(TAnalysisContext& ctx, TEmailPage& page, const std::string& address,
+                 bool fromMailto) {
+  crawl::CrawlState& st = ctx.State;
+  crawl::TDownloadSession& session = st.DownloadSession;
+  session.PendingEmails.Add(address);
+  if (st.SaveDataInCSV) session.PendingEmailSources.Add(page.PageUrl);
+  st.EmailCount += 1;
+  ctx.Sink.ShowCounter(TShownCounter::EmailCount);
+  AddMemo2LogLine(ctx.Sink, "Email: " + address);
+
+  if (ctx.Sink.DisplayDataInListPanel()) {
+    if (st.EmailCount > EmailDisplayLimit) {
+      if (!ctx.Sink.AutoSaveData()) {
+        ctx.Sink.ShowWarning(DisplayLimitCaption, DisplayLimitText);
+        st.StopAllRequested = true;
+      }
+    } else {
+      if (fromMailto) {
+        if (page.Title.empty()) page.Title = ExtractTitle(page.Text);
+        page.Title = Trim(page.Title);
+      }
+      ctx.Sink.AddEmailRow(address, page.PageUrl, page.Title);
+    }
+  }
+  ApplyFirstAddressRule(ctx);
+}
+
+}  // namespace
+
+bool IsAddressChar(char c) {
+  return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
+         c == '{';
+}
+
+int CountDigits(const std::string& s) {
+  int n = 0;
+  for (const char c : s) n += (c >= '0' && c <= '9') ? 1 : 0;
+  return n;
+}
+
+int CountDots(const std::string& s) {
+  int n = 0;
+  for (const char c : s) n += c == '.' ? 1 : 0;
+  return n;
+}
+
+std::string JoinEmail(const std::string& local, const std::string& domain, bool validate) {
+  if (local.size() < 2 || domain.size() < 3) return {};
+  std::string e = local + "@" + domain;
+  if (e.back() == '.') e.pop_back();
+  const std::size_t at = PosOf(e, '@');
+  if (at == 1 || at == e.size() || !Contains(e, ".")) return {};
+  if (validate && !IsPlausibleEmail(e, local, domain)) return {};
+  return e;
+}
+
+bool IsPlausibleEmail(const std::string& e, const std::string& local, const std::string& domain) {
+  if (e.empty() || !(IsAsciiLetter(e[0]) || e[0] == '_')) return false;
+  if (Contains(ui::LowerAscii(e), "@pop.")) return false;
+  const std::size_t dot = PosOf(local, '.');
+  if (dot > 20 || (dot == 0 && local.size() > 20)) return false;
+  if (CountDigits(local) > 8 || CountDigits(domain) > 8) return false;
+  if (CountDots(e) > 6) return false;
+  if (Contains(UpperAscii(e), "MAILER-DAEMON")) return false;
+  return true;
+}
+
+std::string DecodeCharRefs(const std::string& s) {
+  std::string t = ReplaceAll(s, "&#", "", false);
+  t = Trim(ReplaceAll(t, ";", "\r\n", true));
+  std::string decoded;
+  std::size_t start = 0;
+  while (start < t.size()) {
+    std::size_t end = t.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = t.size();
+    long long code = 0;
+    if (!ToInteger(t.substr(start, end - start), code)) break;
+    decoded += static_cast<char>(static_cast<unsigned char>(code & 0xFF));
+    // One line break: CR LF, CR or LF.
+    start = end;
+    if (start < t.size() && t[start] == '\r') ++start;
+    if (start < t.size() && t[start] == '\n') ++start;
+  }
+  return decoded;
+}
+
+bool InEmailExcludeFilter(const crawl::TDownloadSession& session, const std::string& address) {
+  return AnyEntryOccursIn(session.Filter_Data_Email_Exclude, address);
+}
+
+bool InEmailIncludeFilter(const crawl::TDownloadSession& session, const std::string& address) {
+  return session.Filter_Data_Email_Include.Empty() ||
+         AnyEntryOccursIn(session.Filter_Data_Email_Include, address);
+}
+
+void ExtractEmails(TAnalysisContext& ctx, const std::string& pageUrl, const std::string& title,
+                   const std::string& text) {
+  if (text.size() > MaxEmailScanLength) return;
+  {
+    TSinkWaitCursor hourglass(ctx.Sink);
+    const std::string t = ReplaceAll(text, "&#64;", "@", false);
+    TEmailPage page{pageUrl, text, title};
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      if (t[i] != '@') continue;
+      std::size_t domainEnd = i + 1;
+      while (domainEnd < t.size() && IsAddressChar(t[domainEnd])) ++domainEnd;
+      std::size_t localStart = i;
+      while (localStart > 0 && IsAddressChar(t[localStart - 1])) --localStart;
+      const std::string address =
+          JoinEmail(t.substr(localStart, i - localStart), t.substr(i + 1, domainEnd - i - 1), true);
+      const std::string trimmed = Trim(address);
+      if (trimmed.empty() || PosOf(trimmed, '@') <= 1) continue;
+      if (ctx.State.DownloadSession.PendingEmails.Contains(address)) continue;
+      if (!PassesEmailFilters(ctx.State.DownloadSession, ui::LowerAscii(address))) continue;
+      AcceptEmail(ctx, page, address, false);
+    }
+  }
+  ctx.Sink.ProcessMessages();
+}
+
+void MailtoStep(TAnalysisContext& ctx, TEmailPage& page, const std::string& linkValue) {
+  if (!ctx.State.DownloadSession.ExtractEmail) return;
+  std::string value = ui::LowerAscii(linkValue);
+  if (!Contains(value, "mailto:")) return;
+  value = value.size() > 7 ? value.substr(7) : std::string();
+  if (Contains(value, "&#")) value = DecodeCharRefs(value);
+  if (const auto q = value.find('?'); q != std::string::npos) value.resize(q);
+  if (!Contains(value, "@") && Contains(value, "%40")) value = ReplaceAll(value, "%40", "@", false);
+  if (const auto colon = value.find(':'); colon != std::string::npos) value.erase(colon, 1);
+  if (const auto quote = value.find('\''); quote != std::string::npos) value.erase(quote, 1);
+  value = Trim(value);
+
+  const crawl::TDownloadSession& session = ctx.State.DownloadSession;
+  if (PosOf(value, '@') <= 1) return;
+  if (session.PendingEmails.Contains(value)) return;
+  if (value.find_first_of(";#%") != std::string::npos) return;
+  if (!PassesEmailFilters(session, value)) return;
+  AcceptEmail(ctx, page, value, true);
+}
+
+}  // namespace quarvel::analysis

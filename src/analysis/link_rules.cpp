@@ -1,0 +1,196 @@
+#include "analysis/link_rules.h"
+
+#include <filesystem>
+
+#include "analysis/list_search.h"
+#include "analysis/local_name.h"
+#include "analysis/text_utils.h"
+#include "analysis/url_routines.h"
+#include "ui/text_compare.h"
+
+namespace quarvel::analysis {
+namespace {
+
+bool Contains(std::string_view s, std::string_view sub) { return s.find(sub) != std::string::npos; }
+
+std::string WithoutTrailingSlash(std::string s) {
+  if (!s.empty() && s.back() == '/') s.pop_back();
+  return s;
+}
+
+bool IsBlank(const std::string& s) { return Trim(s).empty(); }
+
+bool FileExists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(path, error);
+}
+
+void AppendToQueue(TAnalysisContext& ctx, const std::string& link) {
+  crawl::TDownloadSession& session = ctx.State.DownloadSession;
+  session.AllURLList.Add(link);
+  session.URLQueue.Add(link);
+  session.QueuedCount += 1;
+  ctx.Sink.ShowCounter(TShownCounter::QueuedCount);
+}
+
+// The end of v from its last '.', at most 7 characters (the last 7 when no '.' is among them).
+std::string ExtensionTail(const std::string& v) {
+  const std::size_t from = v.size() > 7 ? v.size() - 7 : 0;
+  const std::size_t dot = v.rfind('.');
+  return v.substr(dot != std::string::npos && dot >= from ? dot : from);
+}
+
+bool HasListedDomain(const crawl::CrawlState& state, const std::string& url) {
+  std::string d = UrlPrefix(url, 1);
+  if (d.empty() || d.back() != '/') d += '/';
+  const std::string t = ui::LowerAscii(DomainTail(d));
+  return state.DomainList.Contains(t.empty() ? t : "." + t);
+}
+
+// Records an external URL in PendingURLs and ExternalSiteList (or, in one-page-per-site runs
+// past the start source, in the queue itself) when it passes every filter.
+void RecordExternalUrl(TAnalysisContext& ctx, std::string url) {
+  crawl::CrawlState& st = ctx.State;
+  crawl::TDownloadSession& session = st.DownloadSession;
+
+  url = ReplaceAll(url, "http%3A//", "http://", false);
+  if (const std::size_t star = ui::LowerAscii(url).find("*http://"); star != std::string::npos) {
+    url.erase(0, star + 1);
+  }
+  if (!url.empty() && url.front() == '\'') url.erase(0, 1);
+
+  std::string v = st.ExternalURL_GetBaseURLOnly ? UrlPrefix(url, 1) : url;
+  if (st.ExternalURL_IgnoreCaseOfURLs) v = ui::LowerAscii(v);
+  if (const std::size_t hash = v.find('#'); hash != std::string::npos) v.resize(hash);
+  if (IsBlank(v)) return;
+
+  if (InUrlExcludeFilter(st, v) || !InUrlIncludeFilter(st, v)) return;
+  const std::size_t scheme = v.find("://");
+  if (v.size() < 10 || scheme == std::string::npos || scheme > 5) return;
+  if (!st.ExternalURL_GetBaseURLOnly) {
+    const std::string tail = ui::LowerAscii(ExtensionTail(v));
+    if (tail.empty() || OccursIn(tail, st.BinaryFilesExtList)) return;
+  }
+  if (st.DomainCheck && !HasListedDomain(st, url)) return;
+  if (IsSkippedLink(v) || HasNonPrintable(v)) return;
+  const std::string lowV = ui::LowerAscii(v);
+  if (st.FromSearchEngines && AnyEntryOccursIn(st.SearchEngineDomains, lowV)) return;
+  const std::string stripped = StripHttpWww(lowV);
+  if (Contains(stripped, "http://") || Contains(stripped, "www.")) return;
+
+  if (st.ExtractExternalURL) {
+    const std::string s = st.ExtractExternalURL_BaseURL ? UrlPrefix(url, 1) : url;
+    if (!s.empty() && !session.PendingURLs.Contains(s)) {
+      session.PendingURLs.Add(s);
+      st.SavedUrlCount += 1;
+      ctx.Sink.ShowCounter(TShownCounter::SavedUrlCount);
+    }
+  }
+  if (!st.FollowExternalURL || !(st.OnStartSource || st.SpiderExternalURLUnlimited)) return;
+  if (st.ProcessOnlyFirstHTMLPage && !st.OnStartSource && !st.StopQueueing) {
+    if (!session.URLQueue.Contains(v) && !session.AllURLList.Contains(v) && !IsBlank(v) &&
+        session.QueuedCount < crawl::MaxQueuedUrls) {
+      AppendToQueue(ctx, v);
+    }
+  } else if (!st.ExternalSiteList.Contains(v) && !IsBlank(v) && !st.StopQueueing &&
+             st.ExternalSiteList.Count() < static_cast<std::size_t>(crawl::MaxQueuedUrls)) {
+    st.ExternalSiteList.Add(v);
+    st.ExternalUrlCount += 1;
+    ctx.Sink.ShowCounter(TShownCounter::ExternalUrlCount);
+    if (st.FromSearchEngines) AddMemo2LogLine(ctx.Sink, v);
+  }
+}
+
+// Both kinds of same-site link: tag attributes (ResolveLink) and script targets
+// (ResolveScriptLink, which also refuses a link holding '=').
+TQueuedLink QueueLink(TAnalysisContext& ctx, std::string value, const std::string& pageFolder,
+                      const std::string& parentFolder, bool fromScript) {
+  crawl::CrawlState& st = ctx.State;
+  crawl::TDownloadSession& session = st.DownloadSession;
+  TQueuedLink found;
+  if (!value.empty() && value.front() == '\'') value.erase(0, 1);
+  if (value.empty()) return found;
+
+  found.ResolvedLink = fromScript
+                           ? ResolveScriptLink(value, pageFolder, parentFolder, st.SiteRoot)
+                           : ResolveLink(value, pageFolder, parentFolder, st.SiteRoot);
+  found.LocalName = LocalNameOf(ctx, found.ResolvedLink);
+  if (found.LocalName.empty()) return found;
+
+  const std::string& resolved = found.ResolvedLink;
+  const std::string safeName = SafeLocalName(found.LocalName);
+  const bool candidate = !safeName.empty() && !FileExists(session.SaveInFolder + safeName) &&
+                         IsFollowableUrl(resolved, st.SiteRoot) &&
+                         !ConsiderExternalUrl(ctx, resolved) &&
+                         resolved.find_first_of("<>") == std::string::npos &&
+                         !Contains(resolved, "../") && !(fromScript && Contains(resolved, "="));
+  if (!candidate) return found;
+
+  const std::string extension = ui::LowerAscii(ExtractFileExt(found.LocalName));
+  found.ResolvedLink = StripFragment(resolved);
+  const std::string& link = found.ResolvedLink;
+
+  if (InUrlExcludeFilter(st, link) || !InUrlIncludeFilter(st, link)) return found;
+  if (session.AllURLList.Contains(link) || session.URLQueue.Contains(link)) return found;
+  if (!PassesFileTypeFilter(session, extension)) return found;
+  if (!OccursIn(extension, st.ImageExtensions) && session.StayWithinFullURL &&
+      !ContainsText(link, st.StartFolder)) {
+    return found;
+  }
+  if (session.Depth != 0 && UrlDepth(link) > session.Depth) return found;
+  if (HasInnerPageExtension(link)) return found;
+  if ((st.ProcessOnlyFirstHTMLPage || st.StopQueueing) &&
+      !(st.FromURLFile && st.FollowExternalURL)) {
+    return found;
+  }
+  if (session.QueuedCount >= crawl::MaxQueuedUrls) return found;
+  AppendToQueue(ctx, link);
+  return found;
+}
+
+}  // namespace
+
+TQueuedLink QueueSiteLink(TAnalysisContext& ctx, const std::string& value,
+                          const std::string& pageFolder, const std::string& parentFolder) {
+  return QueueLink(ctx, value, pageFolder, parentFolder, false);
+}
+
+void QueueScriptLink(TAnalysisContext& ctx, const std::string& target,
+                     const std::string& pageFolder, const std::string& parentFolder) {
+  QueueLink(ctx, target, pageFolder, parentFolder, true);
+}
+
+bool ConsiderExternalUrl(TAnalysisContext& ctx, const std::string& url) {
+  const crawl::CrawlState& st = ctx.State;
+  if (url.empty() || url == "/" || !Contains(ui::LowerAscii(url), "http://")) return false;
+  const std::string site = WithoutTrailingSlash(StripHttpWww(st.SiteRootLower));
+  const bool external =
+      !WithoutTrailingSlash(ui::LowerAscii(StripHttpWww(url))).starts_with(site);
+  if (external && (st.FollowExternalURL || st.ExtractExternalURL)) {
+    try {
+      RecordExternalUrl(ctx, url);
+    } catch (const std::exception&) {
+      // A URL that cannot be recorded is simply not recorded; the link decision stands.
+    }
+  }
+  return external;
+}
+
+bool InUrlExcludeFilter(const crawl::CrawlState& state, const std::string& url) {
+  const crawl::UrlList& exclude = state.DownloadSession.Filter_URL_Exclude;
+  return !exclude.Empty() && AnyEntryOccursIn(exclude, ui::LowerAscii(url));
+}
+
+bool InUrlIncludeFilter(const crawl::CrawlState& state, const std::string& url) {
+  const crawl::UrlList& include = state.DownloadSession.Filter_URL_Include;
+  return include.Empty() || AnyEntryOccursIn(include, ui::LowerAscii(url));
+}
+
+bool PassesFileTypeFilter(const crawl::TDownloadSession& session, const std::string& extension) {
+  if (session.AllFileTypes) return true;
+  const std::string lowered = ui::LowerAscii(extension);
+  if (session.FileTypeFilterOn) return !OccursIn(lowered, session.FileTypeFilter);
+  return OccursIn(lowered, session.FileTypeFilter);
+}
+
+}  // namespace quarvel::analysis

@@ -1,0 +1,268 @@
+#include "analysis/page_analysis.h"
+
+#include <array>
+#include <filesystem>
+#include <string_view>
+
+#include "analysis/email_extraction.h"
+#include "analysis/file_utils.h"
+#include "analysis/link_rules.h"
+#include "analysis/result_pages.h"
+#include "analysis/script_redirects.h"
+#include "analysis/text_utils.h"
+#include "analysis/url_routines.h"
+#include "ui/text_compare.h"
+
+namespace quarvel::analysis {
+namespace {
+
+constexpr std::array<std::string_view, 9> LinkTags = {"A",     "IMG",   "BODY",   "OPTION", "AREA",
+                                                      "FRAME", "APPLET", "SCRIPT", "LINK"};
+constexpr std::array<std::string_view, 5> LinkAttributes = {"HREF", "SRC", "BACKGROUND", "VALUE",
+                                                            "CODE"};
+
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+bool IsValueBreak(char c) { return IsLineEnd(c) || c == ' ' || c == '"' || c == '\''; }
+
+bool IsLinkTag(std::string_view name) {
+  for (const std::string_view tag : LinkTags) {
+    if (name == tag) return true;
+  }
+  return false;
+}
+
+bool HoldsLinkAttribute(std::string_view upperText) {
+  for (const std::string_view name : LinkAttributes) {
+    if (upperText.find(name) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// Upper-case letters A to Z of text, everything else dropped ("a1" and "A" are both "A").
+std::string TagNameOf(std::string_view gathered) {
+  std::string name;
+  for (const char c : gathered) {
+    const char up = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    if (up >= 'A' && up <= 'Z') name += up;
+  }
+  return name;
+}
+
+void DeleteFile(const std::string& fileName) {
+  std::error_code error;
+  std::filesystem::remove(fileName, error);
+}
+
+// The page text: the file loaded as lines (which stops at a NUL byte), or, when that lost more
+// than a few bytes, every line of the whole file joined without line ends.
+std::string ReadPageText(const std::string& fileName) {
+  std::string bytes;
+  if (!ReadFileBytes(fileName, bytes)) return {};
+  std::string text = StringListText(bytes);
+  if (bytes.size() > text.size() + 10) text = ReadWholeFile(fileName);
+  return text;
+}
+
+// The character scan of one page. position is the index of the character being examined; every
+// move appends the passed character to the copy that the script scan reads afterwards.
+class TTagScan {
+ public:
+  TTagScan(TAnalysisContext& ctx, const std::string& pageUrl, const std::string& text)
+      : ctx_(ctx), text_(text), page_{pageUrl, text, {}} {
+    pageFolder_ = analysis::PageFolder(pageUrl, ctx.State.SiteRoot);
+    if (pageFolder_.size() > ctx.State.SiteRoot.size()) {
+      parentFolder_ = UrlFolder(std::string_view(pageFolder_).substr(0, pageFolder_.size() - 1));
+    } else {
+      parentFolder_ = pageFolder_;
+    }
+    copy_.reserve(text.size() + text.size() / 8);
+  }
+
+  void Run() {
+    while (Advance()) {
+      const char c = text_[pos_];
+      if (c == '<') {
+        ScanTag();
+      } else if (c == '.' && pos_ + 4 < text_.size() && IsSrcAhead()) {
+        ScanSrcAssignment();
+      }
+    }
+  }
+
+  const std::string& Copy() const { return copy_; }
+  const std::string& Folder() const { return pageFolder_; }
+  const std::string& Parent() const { return parentFolder_; }
+  const std::string& Title() const { return page_.Title; }
+
+ private:
+  bool AtEnd() const { return pos_ >= text_.size(); }
+  char Current() const { return text_[pos_]; }
+
+  // Moves one character on and appends it to the copy; false at the end of the text.
+  bool Advance() {
+    ++pos_;
+    if (AtEnd()) return false;
+    copy_ += text_[pos_];
+    return true;
+  }
+
+  bool IsSrcAhead() const {
+    return UpperAscii(std::string_view(text_).substr(pos_ + 1, 3)) == "SRC";
+  }
+
+  void ScanTag() {
+    attribute_.clear();
+    while (Advance()) {
+      attribute_ += Current();
+      const char c = Current();
+      if (IsLineEnd(c) || c == ' ' || c == '/' || c == '>') break;
+    }
+    if (AtEnd() || Current() == '>') return;
+    const std::string name =
+        TagNameOf(std::string_view(attribute_).substr(0, attribute_.size() - 1));
+    if (!IsLinkTag(name)) return;
+
+    bool found = false;
+    while (!found) {
+      attribute_.clear();
+      while (Advance()) {
+        attribute_ += Current();
+        if (Current() == '<' || Current() == '=') break;
+      }
+      attribute_ = UpperAscii(attribute_);
+      found = HoldsLinkAttribute(attribute_);
+      if (AtEnd() || Current() == '<') break;
+    }
+    if (AtEnd()) return;
+    if (Current() == '<') copy_ += '<';
+    if (found) HandleLinkValue();
+  }
+
+  // "img.src = "x.gif"" in scripts: only a double-quoted value is a link.
+  void ScanSrcAssignment() {
+    Advance();
+    while (Advance()) {
+      if (Current() == '<' || Current() == '=') break;
+    }
+    if (AtEnd()) return;
+    std::size_t ahead = pos_ + 1;
+    while (ahead < text_.size()) {
+      const char c = text_[ahead];
+      if (c == '"' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) break;
+      ++ahead;
+    }
+    if (ahead < text_.size() && text_[ahead] == '"') {
+      HandleLinkValue();
+    } else {
+      --pos_;
+    }
+  }
+
+  // From the '=' or '<' that ended the attribute text: blanks and quotes are skipped, then the
+  // value runs to the first blank, quote or '>'. The position is left on that character.
+  std::string ReadAttributeValue() {
+    std::string value;
+    while (Advance()) {
+      if (!IsValueBreak(Current())) break;
+    }
+    if (!AtEnd()) copy_.pop_back();  // the first value character is appended by the caller
+    while (!AtEnd()) {
+      const char c = Current();
+      if (!IsValueBreak(c)) value += c;
+      if (c != '>') ++pos_;
+      if (AtEnd() || IsValueBreak(Current()) || Current() == '>') break;
+    }
+    return value;
+  }
+
+  void HandleLinkValue() {
+    const std::string value = ReadAttributeValue();
+    TQueuedLink link;
+    const bool valueTagTest = attribute_.find("VALUE") != std::string::npos;
+    if (valueTagTest && value.find('/') == std::string::npos && ExtractFileExt(value).empty()) {
+      copy_ += value;
+    } else {
+      if (!IsSkippedLink(value) && !ConsiderExternalUrl(ctx_, value)) {
+        link = QueueSiteLink(ctx_, value, pageFolder_, parentFolder_);
+      }
+      const std::string& resolved = link.ResolvedLink;
+      if (!resolved.empty() && !IsSkippedLink(resolved) && !ConsiderExternalUrl(ctx_, resolved)) {
+        // The script scan only has to see that this is no URL any more.
+        if (IsFollowableUrl(resolved, ctx_.State.SiteRoot) ||
+            IsSiteRoot(resolved, ctx_.State.SiteRoot)) {
+          copy_ += link.LocalName;
+        }
+      } else {
+        copy_ += value;
+      }
+    }
+    if (!AtEnd()) copy_ += Current();
+    attribute_ = value;
+    MailtoStep(ctx_, page_, value);
+  }
+
+  TAnalysisContext& ctx_;
+  const std::string& text_;
+  TEmailPage page_;
+  std::string pageFolder_;
+  std::string parentFolder_;
+  std::string copy_;
+  std::string attribute_;
+  std::size_t pos_ = static_cast<std::size_t>(-1);
+};
+
+void AnalyseLinksAndAddresses(TAnalysisContext& ctx, const std::string& pageUrl,
+                              const std::string& fileName, std::string& resultText) {
+  const std::string text = ReadPageText(fileName);
+  if (ctx.State.DownloadSession.ExtractEmail) resultText = text;
+  TTagScan scan(ctx, pageUrl, text);
+  scan.Run();
+  ScanScriptRedirects(ctx, scan.Copy(), scan.Folder(), scan.Parent());
+  if (ctx.State.DownloadSession.ExtractEmail) ExtractEmails(ctx, pageUrl, scan.Title(), text);
+}
+
+}  // namespace
+
+void AnalysePage(TAnalysisContext& ctx, const std::string& pageUrl, const std::string& fileName,
+                 std::string& resultText) {
+  crawl::CrawlState& st = ctx.State;
+  if (!CanOpenFile(fileName)) {
+    if (st.DeleteDownloadedFiles) DeleteFile(fileName);
+    return;
+  }
+  if (st.FromSearchEngines) {
+    ParseResultPage(ctx, fileName, false, pageUrl);
+    DeleteFile(fileName);
+    return;
+  }
+  TSinkWaitCursor hourglass(ctx.Sink);
+  try {
+    AnalyseLinksAndAddresses(ctx, pageUrl, fileName, resultText);
+  } catch (const std::exception&) {
+    // A page that cannot be read or scanned whole simply yields fewer links.
+  }
+  if (st.DeleteDownloadedFiles) DeleteFile(fileName);
+}
+
+std::string ReadWholeFile(const std::string& fileName) {
+  std::string bytes;
+  ReadFileBytes(fileName, bytes);
+  std::string joined;
+  joined.reserve(bytes.size());
+  for (const char c : bytes) {
+    if (!IsLineEnd(c)) joined += c;
+  }
+  return joined;
+}
+
+std::string ExtractTitle(const std::string& text) {
+  const std::string lower = ui::LowerAscii(text);
+  const std::size_t open = lower.find("<title>");
+  const std::size_t close = lower.find("</title>");
+  if (open == std::string::npos || close == std::string::npos) return {};
+  const std::size_t start = open + 7;
+  if (close < start) return {};
+  return text.substr(start, close - start);
+}
+
+}  // namespace quarvel::analysis

@@ -1,0 +1,159 @@
+#include "analysis/result_pages.h"
+
+#include <array>
+
+#include "analysis/file_utils.h"
+#include "analysis/html_tokenizer.h"
+#include "analysis/link_rules.h"
+#include "analysis/list_search.h"
+#include "analysis/text_utils.h"
+#include "ui/text_compare.h"
+
+namespace quarvel::analysis {
+namespace {
+
+constexpr int MaxCandidatesPerPass = 10000;
+constexpr std::size_t MaxContactResults = 5;
+constexpr std::string_view ContactQueryTail = "&btnG=Google+Search";
+
+bool Contains(std::string_view s, std::string_view sub) { return s.find(sub) != std::string::npos; }
+
+bool IsUrlTextChar(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return c == ' ' || c == '#' || c == '$' || c == '%' || c == '&' || (u >= 40 && u <= 126);
+}
+
+// Switches DomainCheck on for one result page and puts the run's own value back on every path.
+class TDomainCheckOn {
+ public:
+  explicit TDomainCheckOn(crawl::CrawlState& state) : state_(state), saved_(state.DomainCheck) {
+    state_.DomainCheck = true;
+  }
+  ~TDomainCheckOn() { state_.DomainCheck = saved_; }
+  TDomainCheckOn(const TDomainCheckOn&) = delete;
+  TDomainCheckOn& operator=(const TDomainCheckOn&) = delete;
+
+ private:
+  crawl::CrawlState& state_;
+  bool saved_;
+};
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end;
+    if (start < text.size() && text[start] == '\r') ++start;
+    if (start < text.size() && text[start] == '\n') ++start;
+  }
+  return lines;
+}
+
+void ExtractPass(const std::string& text, std::string_view pattern, std::string& result) {
+  std::size_t from = 0;
+  for (int round = 0; round < MaxCandidatesPerPass; ++round) {
+    const std::size_t p = text.find(pattern, from);
+    if (p == std::string::npos) return;
+    std::size_t end = p;
+    while (end < text.size() && IsUrlTextChar(text[end])) ++end;
+    std::string candidate = text.substr(p, end - p);
+    if (end < text.size() && !candidate.empty()) {
+      if (!Contains(ui::LowerAscii(candidate), "://")) candidate.insert(0, "http://");
+      result += CutAfterPageExtension(candidate);
+      result += "\r\n";
+    }
+    from = end > p ? end : p + 4;
+  }
+}
+
+// A contact query's result: up to five results on the queried host go straight to the queue.
+void QueueContactResults(TAnalysisContext& ctx, const std::vector<std::string>& lines,
+                         const std::string& queryUrl) {
+  std::string host = queryUrl;
+  if (const std::size_t site = host.find("site:"); site != std::string::npos) {
+    host.erase(0, site + 5);
+  }
+  if (const std::size_t tail = host.find(ContactQueryTail); tail != std::string::npos) {
+    host.resize(tail);
+  }
+  host = ui::LowerAscii(host);
+  crawl::UrlList& queue = ctx.State.DownloadSession.URLQueue;
+  std::size_t appended = 0;
+  for (const std::string& line : lines) {
+    if (!OccursIn(host, ui::LowerAscii(line))) continue;
+    const std::string url = ResultUrlOf(line);
+    if (!Trim(line).empty() && !queue.Contains(url)) {
+      queue.Add(url);
+      ++appended;
+    }
+    if (appended >= MaxContactResults) return;
+  }
+}
+
+}  // namespace
+
+bool IsSearchQueryUrl(const std::string& url, const std::string& contactSearchAddress) {
+  return Contains(url, contactSearchAddress + "search?q=+") && Contains(url, ContactQueryTail) &&
+         Contains(url, "+site:");
+}
+
+void ParseResultPage(TAnalysisContext& ctx, const std::string& fileName, bool restrict,
+                     const std::string& queryUrl) {
+  TDomainCheckOn domainCheck(ctx.State);
+  try {
+    std::string bytes;
+    if (!ReadFileBytes(fileName, bytes)) return;
+    const std::vector<std::string> lines =
+        SplitLines(ExtractUrlsFromText(HtmlToText(StringListText(bytes))));
+    if (restrict) {
+      QueueContactResults(ctx, lines, queryUrl);
+      return;
+    }
+    for (const std::string& line : lines) {
+      if (!Trim(line).empty()) ConsiderExternalUrl(ctx, ResultUrlOf(line));
+    }
+  } catch (const std::exception&) {
+    // A result page that cannot be read or parsed ends here; the caller deletes its file.
+  }
+}
+
+std::string ExtractUrlsFromText(const std::string& text) {
+  std::string result;
+  ExtractPass(text, "www.", result);
+  ExtractPass(text, "http://", result);
+  return result;
+}
+
+std::string CutAfterPageExtension(const std::string& candidate) {
+  const std::size_t space = candidate.find(' ');
+  if (space == std::string::npos) return candidate;
+  std::string result = candidate.substr(0, space);
+  const std::string rest = ui::LowerAscii(std::string_view(candidate).substr(space));
+  if (!Contains(rest, ".htm") && !Contains(rest, ".asp") && !Contains(rest, ".php")) return result;
+  const std::size_t dot = candidate.find('.', space);
+  result += candidate.substr(space, dot == std::string::npos ? std::string::npos : dot - space);
+  const std::string lower = ui::LowerAscii(candidate);
+  for (const std::string_view extension : {".html", ".htm", ".asp", ".php"}) {
+    if (Contains(lower, extension)) {
+      result += extension;
+      break;
+    }
+  }
+  std::erase(result, ' ');
+  return result;
+}
+
+std::string ResultUrlOf(const std::string& line) {
+  std::string low = ui::LowerAscii(line);
+  if (Contains(low, "http://")) low.erase(0, std::min<std::size_t>(7, low.size()));
+  const std::size_t slash = low.rfind('/');
+  if (slash == std::string::npos) return line + "/";
+  const std::string after = low.substr(slash + 1);
+  if (after.empty() || after.find_first_of(".?:#&") != std::string::npos) return line;
+  return line + "/";
+}
+
+}  // namespace quarvel::analysis
