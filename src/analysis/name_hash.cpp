@@ -1,0 +1,63 @@
+#include "analysis/name_hash.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace quarvel::analysis {
+namespace {
+
+// Stored local names depend on every rounding step of the product, so the type must be the
+// 80-bit extended format (x86-64 Linux long double). Another platform needs a software
+// multiplication with a 64-bit mantissa here.
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "NameHash needs long double with a 64-bit mantissa (80-bit extended precision)");
+static_assert(std::numeric_limits<long double>::radix == 2);
+
+constexpr int SignificantDigits = 15;
+
+// General format: up to 15 significant digits, no trailing zeros, an exponent only when more
+// than 15 digits would stand before the point.
+std::string GeneralFormat(long double value) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+  if (value == 0) return "0";
+
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*Le", SignificantDigits - 1, value);
+  std::string scientific(text);
+  const std::size_t e = scientific.find('e');
+  const int exponent = std::atoi(scientific.c_str() + e + 1);
+  std::string sign;
+  std::string digits;
+  for (std::size_t i = 0; i < e; ++i) {
+    if (scientific[i] == '-') sign = "-";
+    else if (scientific[i] != '.') digits += scientific[i];
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+  if (exponent >= SignificantDigits) {
+    std::string mantissa = digits.substr(0, 1);
+    if (digits.size() > 1) mantissa += "." + digits.substr(1);
+    return sign + mantissa + "E" + std::to_string(exponent);
+  }
+  if (exponent < 0) {
+    return sign + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  }
+  const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
+  if (digits.size() <= integerDigits) {
+    return sign + digits + std::string(integerDigits - digits.size(), '0');
+  }
+  return sign + digits.substr(0, integerDigits) + "." + digits.substr(integerDigits);
+}
+
+}  // namespace
+
+std::string NameHash(std::string_view s) {
+  long double product = 1.0L;
+  for (char c : s) product *= static_cast<long double>(static_cast<unsigned char>(c));
+  return GeneralFormat(product);
+}
+
+}  // namespace quarvel::analysis

@@ -1,0 +1,290 @@
+#include "analysis/url_routines.h"
+
+#include <algorithm>
+
+#include "analysis/text_utils.h"
+#include "ui/text_compare.h"
+
+namespace quarvel::analysis {
+namespace {
+
+using ui::LowerAscii;
+
+bool Contains(std::string_view s, std::string_view sub) {
+  return s.find(sub) != std::string_view::npos;
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+
+std::string_view DropTrailingSlash(std::string_view s) {
+  if (!s.empty() && s.back() == '/') s.remove_suffix(1);
+  return s;
+}
+
+// The 0-based index from which the slashes of the path are counted: two past the "//" of the
+// scheme, or 1 when there is none.
+std::size_t PathSlashesFrom(std::string_view u) {
+  const std::size_t s = u.find("//");
+  return s == std::string_view::npos ? 1 : s + 2;
+}
+
+// Removes every "amp;" (ignoring case), also those that a removal brings together, in one
+// pass: a removal can only create a new occurrence that ends at the character appended next,
+// and "amp;" cannot overlap itself, so the order of removals does not change the result.
+std::string RemoveAmpEntities(std::string_view r) {
+  std::string out;
+  out.reserve(r.size());
+  for (char c : r) {
+    out += c;
+    if (out.size() >= 4 && ui::SameTextAnsi(std::string_view(out).substr(out.size() - 4), "amp;")) {
+      out.resize(out.size() - 4);
+    }
+  }
+  return out;
+}
+
+// Steps 1 to 5 of resolving a link: the link against the page and site folders.
+std::string ResolveAgainstFolders(std::string_view link, std::string_view pageFolder,
+                                  std::string_view parentFolder, std::string_view siteRoot) {
+  if (StartsWith(link, "../") || link == "/") {
+    if (link == "/") return std::string(parentFolder);
+    std::string_view t = link;
+    std::string b(pageFolder);
+    while (StartsWith(t, "../")) {
+      t.remove_prefix(3);
+      if (!b.empty() && b.back() == '/') b.pop_back();
+      b = UrlFolder(b);
+    }
+    if (!b.empty() && b.back() == '/' && t.size() > 1 && t.front() == '/') t.remove_prefix(1);
+    return b + std::string(t);
+  }
+  if (StartsWith(link, "./")) {
+    std::string_view t = link;
+    while (StartsWith(t, "./")) t.remove_prefix(t.find('/') + 1);
+    return std::string(pageFolder) + std::string(t);
+  }
+  if (StartsWith(link, "/")) {
+    std::string_view root = siteRoot;
+    if (!root.empty()) root.remove_suffix(1);
+    return std::string(root) + std::string(link);
+  }
+  const std::string lower = LowerAscii(link);
+  if (Contains(lower, "http://") || Contains(lower, "www.")) return std::string(link);
+  return std::string(pageFolder) + std::string(link);
+}
+
+}  // namespace
+
+bool IsNameIllegalChar(char c) {
+  switch (c) {
+    case '"': case '%': case '*': case '/': case ':':
+    case '<': case '>': case '?': case '\\': case '|':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsPrintableChar(char c) { return c >= '!' && c <= '~'; }
+
+std::string SiteRootOf(std::string_view startFolder) {
+  if (UrlDepth(startFolder) > 1) return UrlPrefix(startFolder, 1);
+  return std::string(startFolder);
+}
+
+void SetSiteFolders(crawl::CrawlState& state, std::string_view mainUrl) {
+  state.StartFolder = UrlFolder(mainUrl);
+  state.SiteRoot = SiteRootOf(state.StartFolder);
+  state.SiteRootLower = LowerAscii(state.SiteRoot);
+}
+
+std::string UrlFolder(std::string_view u) {
+  const std::string t = Trim(u);
+  const std::size_t from = PathSlashesFrom(t);
+  const std::size_t k = t.rfind('/');
+  if (k != std::string::npos && k >= from) return t.substr(0, k + 1);
+  return t + "/";
+}
+
+int UrlDepth(std::string_view u) {
+  const std::size_t from = PathSlashesFrom(u);
+  if (from >= u.size()) return 0;
+  return static_cast<int>(std::count(u.begin() + static_cast<std::ptrdiff_t>(from), u.end(), '/'));
+}
+
+std::string UrlPrefix(std::string_view u, int n) {
+  std::size_t k = std::string_view::npos;
+  int count = 0;
+  for (std::size_t i = PathSlashesFrom(u); i < u.size(); ++i) {
+    if (u[i] != '/') continue;
+    k = i;
+    if (++count == n) break;
+  }
+  if (k == std::string_view::npos) return std::string(u) + "/";
+  return std::string(u.substr(0, k + 1));
+}
+
+std::string PageFolder(std::string_view u, std::string_view siteRoot) {
+  std::string f;
+  if (ui::SameTextAnsi(u, siteRoot)) {
+    f = u;
+  } else {
+    const std::string_view p = u.substr(0, u.find('?'));
+    // Whether the folder is cut before or after a final '/', it ends up with exactly one.
+    const std::size_t i = p.find_last_of("/:");
+    if (i != std::string_view::npos) f = p.substr(0, i + 1);
+  }
+  if (f.empty() || f.back() != '/') f += '/';
+  return f;
+}
+
+std::string StripHttpWww(std::string_view u) {
+  if (Contains(u, "http://")) u.remove_prefix(7);
+  if (Contains(u, "www.")) u.remove_prefix(4);
+  return std::string(u);
+}
+
+std::string StripFragment(std::string_view u) { return std::string(u.substr(0, u.find('#'))); }
+
+std::string AddFolderSlash(std::string_view u) {
+  if (!u.empty() && u.back() == '/') return std::string(u);
+  const std::size_t slash = u.rfind('/');
+  const std::string_view tail = slash == std::string_view::npos ? u : u.substr(slash + 1);
+  if (tail.find_first_of(".=#&?@") == std::string_view::npos) return std::string(u) + "/";
+  return std::string(u);
+}
+
+bool IsSiteRoot(std::string_view u, std::string_view siteRoot) {
+  const std::string r = StripHttpWww(LowerAscii(siteRoot));
+  const std::string t = LowerAscii(StripHttpWww(u));
+  return DropTrailingSlash(r) == DropTrailingSlash(t);
+}
+
+bool IsFollowableUrl(std::string_view u, std::string_view siteRoot) {
+  if (Contains(u, "://") && !Contains(LowerAscii(u), "http://")) return false;
+  if (ui::SameTextAnsi(u, siteRoot)) return false;
+  return !HasNonPrintable(u);
+}
+
+bool IsSkippedLink(std::string_view v) {
+  const std::string l = LowerAscii(v);
+  if (l.empty() || l == "none" || l == ".") return true;
+  for (std::string_view marker : {"\\", "mailto:", "()", "news:", "javascript:"}) {
+    if (Contains(l, marker)) return true;
+  }
+  return Contains(l, "://") && !Contains(l, "http://");
+}
+
+bool HasNonPrintable(std::string_view s) {
+  return std::any_of(s.begin(), s.end(), [](char c) { return !IsPrintableChar(c); });
+}
+
+bool HasNoExtension(std::string_view u) {
+  const std::size_t slash = u.rfind('/');
+  std::string f = slash == std::string_view::npos ? "C:\\" + std::string(u)
+                                                   : std::string(u.substr(slash + 1));
+  if (f.size() > 255) f.resize(255);
+  return ExtractFileExt(f).empty();
+}
+
+bool HasInnerPageExtension(std::string_view u) {
+  static constexpr std::string_view Extensions[] = {".htm", ".gif", ".jpg", ".jpe",
+                                                    ".png", ".shtm", ".ph", ".idc",
+                                                    ".stm", ".asp"};
+  const std::string lower = LowerAscii(u);
+  const bool named = std::any_of(std::begin(Extensions), std::end(Extensions),
+                                 [&](std::string_view e) { return Contains(lower, e); });
+  return named && !Contains(LastSegment(u), ".");
+}
+
+std::string LastSegment(std::string_view u) {
+  u = DropTrailingSlash(u);
+  const std::size_t k = u.rfind('/');
+  const std::string_view tail = k == std::string_view::npos ? u : u.substr(k + 1);
+  if (k == 6) return "http://" + std::string(tail) + "/";
+  return std::string(tail);
+}
+
+std::string DomainTail(std::string_view u) {
+  if (!Contains(u, ".")) return {};
+  if (Contains(u, "/")) u.remove_suffix(1);
+  u = u.substr(0, u.find(".."));
+  std::string_view t = u.substr(u.rfind('.') + 1);
+  t = t.substr(0, t.find(':'));
+  return std::string(t);
+}
+
+std::string RootDomainOf(std::string_view u) {
+  if (!Contains(u, ".")) return {};
+  if (Contains(u, "/")) u.remove_suffix(1);
+  u = u.substr(0, u.find(".."));
+  const std::size_t slash = u.rfind('/');
+  std::string_view t = slash == std::string_view::npos ? u : u.substr(slash);
+  if (StartsWith(t, ".")) t.remove_prefix(1);
+  if (StartsWith(t, "/")) t.remove_prefix(1);
+  std::string root = StripHttpWww(t);
+  if (Contains(root, ".com") || Contains(root, ".net") || Contains(root, ".info") ||
+      Contains(root, ".org")) {
+    const std::size_t last = root.rfind('.');
+    const std::size_t secondLast = last == 0 ? std::string::npos : root.rfind('.', last - 1);
+    if (secondLast != std::string::npos) root.erase(0, secondLast + 1);
+  }
+  return root;
+}
+
+std::string HostOf(std::string_view u) {
+  std::string t = UrlPrefix(u, 1);
+  if (const std::size_t at = t.find("http://"); at != std::string::npos) t.erase(at, 7);
+  if (const std::size_t at = t.find("www."); at != std::string::npos) t.erase(at, 4);
+  return std::string(DropTrailingSlash(t));
+}
+
+std::string SiteDomainOf(std::string_view u) {
+  const std::string host = HostOf(u);
+  const std::size_t last = host.rfind('.');
+  if (last == std::string::npos || last == 0) return host;
+  const std::size_t secondLast = host.rfind('.', last - 1);
+  if (secondLast == std::string::npos) return host;
+  return host.substr(secondLast + 1);
+}
+
+std::string ResolveLink(std::string_view link, std::string_view pageFolder,
+                        std::string_view parentFolder, std::string_view siteRoot) {
+  const std::string r = ResolveAgainstFolders(link, pageFolder, parentFolder, siteRoot);
+  return AddFolderSlash(RemoveAmpEntities(r));
+}
+
+std::string ResolveScriptLink(std::string_view link, std::string_view pageFolder,
+                              std::string_view parentFolder, std::string_view siteRoot) {
+  return ResolveAgainstFolders(link, pageFolder, parentFolder, siteRoot);
+}
+
+std::string ExtractFileExt(std::string_view name) {
+  const std::size_t i = name.find_last_of(".\\:");
+  if (i == std::string_view::npos || name[i] != '.') return {};
+  return std::string(name.substr(i));
+}
+
+std::string ExtractFileName(std::string_view path) {
+  const std::size_t i = path.find_last_of("\\:");
+  return std::string(i == std::string_view::npos ? path : path.substr(i + 1));
+}
+
+std::string UrlToDiskPath(std::string_view u) {
+  return "c:\\" + SlashToBackslash(u.substr(0, u.find('?')));
+}
+
+std::string ShortenName(std::string_view s, std::size_t maxLength) {
+  if (maxLength >= s.size()) return std::string(s);
+  while (s.size() >= maxLength) {
+    const std::size_t underscore = s.find('_');
+    if (underscore == std::string_view::npos) break;
+    s.remove_prefix(underscore + 1);
+  }
+  if (s.size() > maxLength) s = s.substr(s.size() - std::min<std::size_t>(maxLength, 500));
+  return std::string(s);
+}
+
+}  // namespace quarvel::analysis
