@@ -26,8 +26,8 @@ class Signal {
 
   void Emit(Args... args) const {
     // Copy, so that an observer may disconnect itself while being called.
-    const auto slots = slots_;
-    for (const auto& [id, slot] : slots) slot(args...);
+    const auto current = slots_;
+    for (const auto& [id, slot] : current) slot(args...);
   }
 
  private:
