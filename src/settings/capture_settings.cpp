@@ -1,0 +1,181 @@
+#include "settings/capture_settings.h"
+
+#include "settings/capture_text.h"
+#include "settings/new_session_form.h"
+#include "ui/text_compare.h"
+
+namespace quarvel::settings {
+namespace {
+
+constexpr int FallbackMaxThreads = 10;
+constexpr int FallbackRequestTimeOut = 300;
+constexpr int FallbackBigSitePageCount = 5000;
+constexpr int FallbackExternalCount = 1;
+
+SourceKind CheckedSource(const TNewSessionForm& form) {
+  if (form.optWebSiteOrDirs.Checked()) return SourceKind::WebSite;
+  if (form.optURLsFromFile.Checked()) return SourceKind::URLFile;
+  return SourceKind::SearchEngines;
+}
+
+void CaptureStartSite(TNewSessionForm& form, ExtractionSettings& s) {
+  s.SourceKind = CheckedSource(form);
+  s.Search_Keyword = form.memKeywords.Lines();
+  s.MainURL = form.cboMainUrl.Text();
+  s.URLFileName = form.txtURLFileName.Text();
+  s.Search_CountryIndex = form.CountryChoice().CountryIndex();
+  // Folder names keep their case: file names on this system are case-sensitive.
+  s.SaveInFolder = form.cboSaveFolder.Text();
+  s.SaveDataInCSV = form.optSaveEMailsCSV.Checked();
+  const TPageCountMode mode =
+      CapturePageCountMode(form.chkGeneralProcessFirstPageOnly.Checked(),
+                           form.txtProcessMaxPageVisit, form.txtSearchDepth, 0);
+  s.ProcessOnlyFirstHTMLPage = mode.ProcessOnlyFirstHTMLPage;
+  s.ProcessMaxPageVisit = mode.ProcessMaxPageVisit;
+  s.Depth = mode.Depth;
+  s.StayWithinFullURL = form.chkStayWithinFullUrl.Checked();
+  s.ExtractEmail = form.chkExtractEmail.Checked();
+  s.ExtractExternalURL = form.chkSaveExternalURLList.Checked();
+  s.ExtractExternalURL_BaseURL = form.cboSaveExternalURLListType.ItemIndex() != 1;
+}
+
+void CaptureExternalSites(TNewSessionForm& form, ExtractionSettings& s) {
+  s.FollowExternalURL = form.chkFollowExternalURL.Checked();
+  s.ExternalURL_SpideringMode = form.cboSpideringMode_ExternalSite.ItemIndex();
+  s.SpiderExternalURLUnlimited = form.cboSpiderExternalURLLoop.ItemIndex() == 1;
+  s.ExternalURL_ProcessOnlyFirstHTMLPage = form.chkProcessFirstPageOnly_ExternalSite.Checked();
+  const TPageCountMode mode = CapturePageCountMode(
+      s.ExternalURL_ProcessOnlyFirstHTMLPage, form.txtProcessMaxPageVisit_External,
+      form.txtSearchDepth_ExternalURL, FallbackExternalCount);
+  s.ExternalURL_Depth = mode.Depth;
+  s.ExternalURL_ProcessMaxPageVisit = mode.ProcessMaxPageVisit;
+  s.ExternalURL_StayWithinFullURL = form.chkStayWithinFullUrl_ExternalSite.Checked();
+  s.ExternalURL_StopSiteOnFirstEMailFound = form.chkStopSiteOnFirstEMailFound.Checked();
+  s.ExternalURL_StopSiteOnFirstEMailFound_ModeStopSessionNow =
+      form.cboStopSiteOnFirstEmaiFound.ItemIndex() == 0;
+  s.ExternalURL_GetBaseURLOnly = form.chkSpiderBaseURLOnly.Checked() && s.FollowExternalURL;
+  s.ExternalURL_IgnoreCaseOfURLs = form.chkIgnoreCaseOfURLs.Checked();
+  s.InteliSpidering = false;
+}
+
+void CaptureFilters(const TNewSessionForm& form, ExtractionSettings& s) {
+  s.Filter_Data_Email_Include = CaptureTextList(form.memEmailIncludeFilter.Text());
+  s.Filter_Data_Email_Exclude = CaptureTextList(form.memEmailExcludeFilter.Text());
+  s.Filter_Text = CaptureTextList(form.memContainingText.Text());
+  s.Filter_Text_ON = form.chkFileMustContain.Checked() && !s.Filter_Text.empty();
+  s.Filter_Text_Mode = form.RadioGroup_TextFilter_Condition.ItemIndex();
+  s.Filter_mem_DonotExtractSites = CommaText(form.mem_DonotExtractSites.Lines());
+  s.DomainCheck = form.chkDomainCheck.Checked();
+  s.DomainList = form.memDomainList.Lines();
+  s.Filter_URL_Include = CaptureTextList(form.memIncludeFilter.Text());
+  s.Filter_URL_Exclude = CaptureTextList(form.memExcludeFilter.Text());
+}
+
+void CaptureConnection(TNewSessionForm& form, ExtractionSettings& s) {
+  s.MaxThreads = std::min(WholeNumberOr(form.txtMaximumThreads.Text(), FallbackMaxThreads),
+                          crawl::MaxThreadsLimit);
+  s.CheckRequestTimeOut = form.chkRequestTimeOutPeriod.Checked();
+  s.RequestTimeOut = WholeNumberOr(form.txtRequestTimeOutPeriod.Text(), FallbackRequestTimeOut);
+  s.StopBigBlackHoleSites = form.chkStopBigBlackHoleSites.Checked();
+  const auto bigSitePages = WholeNumber(form.txtPageReadCountOfStopBigBlackHoleSites.Text());
+  if (!bigSitePages) {
+    form.txtPageReadCountOfStopBigBlackHoleSites.SetText(
+        std::to_string(FallbackBigSitePageCount));
+  }
+  s.PageReadCountOfStopBigBlackHoleSites = bigSitePages.value_or(FallbackBigSitePageCount);
+  s.Agent = form.cboAgent.Text();
+  s.BinaryFilesExtList = ui::LowerAscii(form.txtBinaryFilesExtList.Text());
+  s.ForceBackSlash = form.chkForceBackSlash.Checked();
+  s.ShowAllErrorSites = form.chkShowAllErrorSites.Checked();
+  s.UserName = form.txtUserName.Text();
+  s.Password = form.txtPassword.Text();
+  s.ConnectViaProxy = form.RProxyConnection.Checked();
+  if (s.ConnectViaProxy) {
+    s.ProxyAddress = form.txtProxyAddress.Text();
+    s.ProxyPort = form.txtProxyPort.Text();
+    s.ProxyUserName = form.txtProxyUserName.Text();
+    s.ProxyPassword = form.txtProxyPassword.Text();
+  }
+}
+
+void Fill(crawl::UrlList& list, const std::vector<std::string>& lines) { list.Assign(lines); }
+
+// The engine's working copies of the settings.
+void CopyIntoCrawlState(const ExtractionSettings& s, crawl::CrawlState& state) {
+  crawl::TDownloadSession& session = state.DownloadSession;
+  session.Depth = s.Depth;
+  session.FileTypeFilter = s.BinaryFilesExtList;
+  session.FileTypeFilterOn = true;
+  session.AllFileTypes = false;
+  session.ProcessMaxPageVisit = s.ProcessMaxPageVisit;
+  session.Agent = s.Agent;
+  session.UserName = s.UserName;
+  session.Password = s.Password;
+  session.ProxyAddress = s.ProxyAddress;
+  session.ProxyPort = s.ProxyPort;
+  session.ProxyUserName = s.ProxyUserName;
+  session.ProxyPassword = s.ProxyPassword;
+  session.ExtractEmail = s.ExtractEmail;
+  session.MaxThreads = s.MaxThreads;
+  session.StayWithinFullURL = s.StayWithinFullURL;
+  Fill(session.Filter_URL_Include, s.Filter_URL_Include);
+  Fill(session.Filter_URL_Exclude, s.Filter_URL_Exclude);
+  Fill(session.Filter_Data_Email_Include, s.Filter_Data_Email_Include);
+  Fill(session.Filter_Data_Email_Exclude, s.Filter_Data_Email_Exclude);
+  session.Filter_Text_ON = s.Filter_Text_ON;
+  session.TextMatchAny = s.Filter_Text_Mode == 0;
+  Fill(session.Filter_Text, s.Filter_Text);
+  session.RequestTimeOut = s.RequestTimeOut;
+  session.CheckRequestTimeOut = s.CheckRequestTimeOut;
+
+  state.BinaryFilesExtList = s.BinaryFilesExtList;
+  state.FollowExternalURL = s.FollowExternalURL;
+  state.ExtractExternalURL = s.ExtractExternalURL;
+  state.ExtractExternalURL_BaseURL = s.ExtractExternalURL_BaseURL;
+  state.ExternalURL_GetBaseURLOnly = s.ExternalURL_GetBaseURLOnly;
+  state.ExternalURL_IgnoreCaseOfURLs = s.ExternalURL_IgnoreCaseOfURLs;
+  state.SpiderExternalURLUnlimited = s.SpiderExternalURLUnlimited;
+  state.ExternalURL_StopSiteOnFirstEMailFound = s.ExternalURL_StopSiteOnFirstEMailFound;
+  state.ExternalURL_StopSiteOnFirstEMailFound_ModeStopSessionNow =
+      s.ExternalURL_StopSiteOnFirstEMailFound_ModeStopSessionNow;
+  state.ProcessOnlyFirstHTMLPage = s.ProcessOnlyFirstHTMLPage;
+  state.SaveDataInCSV = s.SaveDataInCSV;
+  state.DomainCheck = s.DomainCheck;
+  Fill(state.DomainList, s.DomainList);
+  state.StopBigBlackHoleSites = s.StopBigBlackHoleSites;
+  state.PageReadCountOfStopBigBlackHoleSites = s.PageReadCountOfStopBigBlackHoleSites;
+  state.InteliSpidering = s.InteliSpidering;
+}
+
+}  // namespace
+
+TPageCountMode CapturePageCountMode(bool pageCount, ui::Edit& maxPageVisit,
+                                    const ui::Edit& depth, int depthFallback) {
+  TPageCountMode mode;
+  mode.ProcessOnlyFirstHTMLPage = pageCount && maxPageVisit.Text() == "1";
+  if (pageCount && !mode.ProcessOnlyFirstHTMLPage) {
+    mode.Depth = 0;
+    if (const auto pages = WholeNumber(maxPageVisit.Text())) {
+      mode.ProcessMaxPageVisit = *pages;
+    } else {
+      mode.ProcessMaxPageVisit = 1;
+      mode.ProcessOnlyFirstHTMLPage = true;
+      maxPageVisit.SetText("1");
+    }
+  } else {
+    mode.Depth = WholeNumberOr(depth.Text(), depthFallback);
+  }
+  return mode;
+}
+
+ExtractionSettings CaptureSettings(TNewSessionForm& form, crawl::CrawlState& state) {
+  ExtractionSettings settings;
+  CaptureStartSite(form, settings);
+  CaptureExternalSites(form, settings);
+  CaptureFilters(form, settings);
+  CaptureConnection(form, settings);
+  CopyIntoCrawlState(settings, state);
+  return settings;
+}
+
+}  // namespace quarvel::settings

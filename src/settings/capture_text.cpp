@@ -1,0 +1,69 @@
+#include "settings/capture_text.h"
+
+#include <charconv>
+
+#include "ui/text_compare.h"
+
+namespace quarvel::settings {
+
+std::optional<int> WholeNumber(std::string_view text) {
+  std::string_view digits = text;
+  // from_chars takes "-" but not "+".
+  if (!digits.empty() && digits.front() == '+') {
+    digits.remove_prefix(1);
+    if (!digits.empty() && digits.front() == '-') return std::nullopt;
+  }
+  if (digits.empty()) return std::nullopt;
+  int value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return value;
+}
+
+int WholeNumberOr(std::string_view text, int fallback) {
+  return WholeNumber(text).value_or(fallback);
+}
+
+std::vector<std::string> CaptureTextList(std::string_view text) {
+  const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  std::vector<std::string> lines;
+  if (text.empty()) return lines;
+  const std::string lowered = ui::LowerAscii(text);
+  std::string line;
+  for (std::size_t i = 0; i < lowered.size(); ++i) {
+    const char c = lowered[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(std::move(line));
+      line.clear();
+      if (c == '\r' && i + 1 < lowered.size() && lowered[i + 1] == '\n') ++i;
+    } else {
+      line += c;
+    }
+  }
+  lines.push_back(std::move(line));
+  return lines;
+}
+
+std::string CommaText(const std::vector<std::string>& lines) {
+  std::string text;
+  bool first = true;
+  for (const std::string& line : lines) {
+    if (!first) text += ',';
+    first = false;
+    if (line.find_first_of(" ,\"") == std::string::npos) {
+      text += line;
+      continue;
+    }
+    text += '"';
+    for (const char c : line) {
+      if (c == '"') text += '"';
+      text += c;
+    }
+    text += '"';
+  }
+  return text;
+}
+
+}  // namespace quarvel::settings

@@ -1,0 +1,70 @@
+#include "settings/data_folder_names.h"
+
+#include <cstddef>
+
+#include "analysis/text_utils.h"
+
+namespace quarvel::settings {
+namespace {
+
+constexpr std::size_t MaxSiteFolderLength = 55;
+
+bool IsNameBreaker(char c) {
+  switch (c) {
+    case '"': case '%': case '*': case '/': case ':': case '<': case '>': case '?': case '\\':
+    case '|':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Characters a file name cannot hold become "_"; the path separators of the root stay.
+std::string ReplaceNameBreakers(std::string text, bool keepSeparators) {
+  for (char& c : text) {
+    if (IsNameBreaker(c) && !(keepSeparators && c == '/')) c = '_';
+  }
+  return text;
+}
+
+std::string WithSeparator(std::string root) {
+  if (!root.empty() && root.back() != '/') root += '/';
+  return root;
+}
+
+// Removes the first occurrence of part, found without regard to case.
+std::string RemoveFirst(const std::string& text, const std::string& part) {
+  const std::string upper = analysis::UpperAscii(text);
+  const std::size_t at = upper.find(analysis::UpperAscii(part));
+  if (at == std::string::npos) return text;
+  return text.substr(0, at) + text.substr(at + part.size());
+}
+
+// Cuts to at most max bytes without splitting a UTF-8 character.
+std::string CutAtCharacter(const std::string& text, std::size_t max) {
+  if (text.size() <= max) return text;
+  std::size_t end = max;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
+}  // namespace
+
+std::string SiteFolderName(const std::string& rootDataFolder, const std::string& address) {
+  std::string site = RemoveFirst(RemoveFirst(address, "http://"), "www.");
+  site = CutAtCharacter(analysis::ReplaceChar(site, '/', '_'), MaxSiteFolderLength);
+  std::string folder = ReplaceNameBreakers(WithSeparator(rootDataFolder) + site, true);
+  if (!folder.empty() && folder.back() == '-') folder.pop_back();
+  if (folder.size() >= 2 && folder.back() == '_') folder.pop_back();
+  return folder;
+}
+
+std::string KeywordFolderName(const std::string& rootDataFolder, const std::string& firstKeyword) {
+  return WithSeparator(rootDataFolder) + ReplaceNameBreakers(firstKeyword, false);
+}
+
+std::string FileFolderName(const std::string& rootDataFolder, const std::string& dateTimeText) {
+  return WithSeparator(rootDataFolder) + ReplaceNameBreakers(dateTimeText, false);
+}
+
+}  // namespace quarvel::settings

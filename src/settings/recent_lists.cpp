@@ -1,0 +1,67 @@
+#include "settings/recent_lists.h"
+
+#include <algorithm>
+
+#include "analysis/registry.h"
+#include "settings/new_session_form.h"
+
+namespace quarvel::settings {
+namespace {
+
+using analysis::SettingsKey;
+
+struct RecentList {
+  const char* Name;
+  ui::ComboBox TNewSessionForm::*Combo;
+};
+
+constexpr RecentList RecentLists[] = {
+    {"SiteAddress", &TNewSessionForm::cboMainUrl},
+    {"URLFileName", &TNewSessionForm::txtURLFileName},
+    {"SaveFolder", &TNewSessionForm::cboSaveFolder},
+};
+
+std::string CountName(const RecentList& list) { return std::string("Count_") + list.Name; }
+std::string ItemName(const RecentList& list, int number) {
+  return std::string("Item_") + list.Name + std::to_string(number);
+}
+
+}  // namespace
+
+void LoadRecentLists(TNewSessionForm& form, const ui::SettingsStore& store) {
+  for (const RecentList& list : RecentLists) {
+    if (!analysis::RegValueExists(store, SettingsKey, CountName(list))) continue;
+    const int count =
+        std::min(analysis::RegReadInteger(store, SettingsKey, CountName(list)), MaxRecentEntries);
+    ui::ComboBox& combo = form.*list.Combo;
+    for (int number = 1; number <= count; ++number) {
+      combo.AddItem(analysis::RegReadString(store, SettingsKey, ItemName(list, number)));
+    }
+  }
+}
+
+void SaveRecentLists(const TNewSessionForm& form, ui::SettingsStore& store) {
+  for (const RecentList& list : RecentLists) {
+    const auto& items = (form.*list.Combo).Items();
+    const int count = std::min(static_cast<int>(items.size()), MaxRecentEntries);
+    analysis::RegWriteInteger(store, SettingsKey, CountName(list), true, count);
+    for (int number = 1; number <= count; ++number) {
+      analysis::RegWriteString(store, SettingsKey, ItemName(list, number), true,
+                               items[number - 1]);
+    }
+  }
+}
+
+void PromoteRecentEntry(ui::ComboBox& combo) {
+  const std::string text = combo.Text();
+  // An empty box (the URL file of a site run) is no entry worth remembering.
+  if (text.empty()) return;
+  std::vector<std::string> items = combo.Items();
+  std::erase(items, text);
+  items.insert(items.begin(), text);
+  combo.SetItems(std::move(items));
+  // Keep the text and point the selection at the entry that now holds it.
+  combo.SetItemIndex(0);
+}
+
+}  // namespace quarvel::settings

@@ -1,0 +1,145 @@
+#include "settings/stored_settings.h"
+
+#include <cstdio>
+
+#include "analysis/registry.h"
+#include "analysis/scramble.h"
+#include "settings/capture_text.h"
+#include "settings/new_session_form.h"
+
+namespace quarvel::settings {
+namespace {
+
+using analysis::RegReadBool;
+using analysis::RegReadInteger;
+using analysis::RegReadString;
+using analysis::RegValueExists;
+using analysis::SettingsKey;
+
+constexpr int FallbackMaxThreads = 10;
+constexpr int FallbackRequestTimeOut = 300;
+
+// A missing value leaves its control as it is.
+template <typename Apply>
+void IfStored(const ui::SettingsStore& store, const char* name, Apply apply) {
+  if (RegValueExists(store, SettingsKey, name)) apply(name);
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::string StoredProxyPassword(const std::string& password) {
+  std::string hex;
+  char byte[3];
+  for (const unsigned char c : analysis::ScrambleText(password)) {
+    std::snprintf(byte, sizeof byte, "%02X", c);
+    hex += byte;
+  }
+  return hex;
+}
+
+std::optional<std::string> ProxyPasswordFromStored(const std::string& stored) {
+  if (stored.size() % 2 != 0) return std::nullopt;
+  std::string scrambled;
+  for (std::size_t i = 0; i < stored.size(); i += 2) {
+    const int high = HexDigit(stored[i]);
+    const int low = HexDigit(stored[i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    scrambled += static_cast<char>(high * 16 + low);
+  }
+  return analysis::UnscrambleText(scrambled);
+}
+
+void LoadStoredSettings(TNewSessionForm& form, const ui::SettingsStore& store) {
+  const auto text = [&](const char* name) { return RegReadString(store, SettingsKey, name); };
+  const auto number = [&](const char* name) {
+    return std::to_string(RegReadInteger(store, SettingsKey, name));
+  };
+  const auto intoEdit = [&](ui::Edit& edit) {
+    return [&, target = &edit](const char* name) { target->SetText(text(name)); };
+  };
+  const auto intoMemo = [&](ui::Memo& memo) {
+    return [&, target = &memo](const char* name) { target->SetText(text(name)); };
+  };
+
+  IfStored(store, "ProxyAddress", intoEdit(form.txtProxyAddress));
+  IfStored(store, "ProxyPort", intoEdit(form.txtProxyPort));
+  IfStored(store, "ProxyUserName", intoEdit(form.txtProxyUserName));
+  IfStored(store, "ProxyPassword", [&](const char* name) {
+    if (const auto password = ProxyPasswordFromStored(text(name))) {
+      form.txtProxyPassword.SetText(*password);
+    }
+  });
+  IfStored(store, "ConnectViaProxy", [&](const char* name) {
+    if (RegReadBool(store, SettingsKey, name)) {
+      form.RProxyConnection.SetChecked(true);
+    } else {
+      form.RDirectConnection.SetChecked(true);
+    }
+  });
+  IfStored(store, "MaxThreads",
+           [&](const char* name) { form.txtMaximumThreads.SetText(number(name)); });
+  IfStored(store, "RequestTimeOut",
+           [&](const char* name) { form.txtRequestTimeOutPeriod.SetText(number(name)); });
+  IfStored(store, "CheckRequestTimeOut", [&](const char* name) {
+    form.chkRequestTimeOutPeriod.SetChecked(RegReadBool(store, SettingsKey, name));
+  });
+  IfStored(store, "SearchCountryIndex", [&](const char* name) {
+    form.CountryChoice().SelectCountry(RegReadInteger(store, SettingsKey, name));
+  });
+  IfStored(store, "Agent", [&](const char* name) { form.cboAgent.SetText(text(name)); });
+  IfStored(store, "CheckFileDateTime_LastDate", intoEdit(form.txtLastDate));
+  IfStored(store, "CheckFileDateTime_LastTime", intoEdit(form.txtLastTime));
+  IfStored(store, "IncludeFilter", intoMemo(form.memIncludeFilter));
+  IfStored(store, "ExcludeFilter", intoMemo(form.memExcludeFilter));
+  IfStored(store, "ExcludeFilter_Email", intoMemo(form.memEmailExcludeFilter));
+  IfStored(store, "IncludeFilter_Email", intoMemo(form.memEmailIncludeFilter));
+  IfStored(store, "Filter_memContainingText", intoMemo(form.memContainingText));
+  IfStored(store, "Filter_mem_DonotExtractSites", intoMemo(form.mem_DonotExtractSites));
+  IfStored(store, "BinaryFilesExtList", intoEdit(form.txtBinaryFilesExtList));
+  IfStored(store, "SaveEMailsLineByLine", [&](const char* name) {
+    if (RegReadBool(store, SettingsKey, name)) form.optSaveEMailsLineByLine.SetChecked(true);
+  });
+}
+
+void SaveStoredSettings(const TNewSessionForm& form, ui::SettingsStore& store) {
+  const auto writeText = [&](const char* name, const std::string& value) {
+    analysis::RegWriteString(store, SettingsKey, name, true, value);
+  };
+  const auto writeNumber = [&](const char* name, int value) {
+    analysis::RegWriteInteger(store, SettingsKey, name, true, value);
+  };
+  const auto writeFlag = [&](const char* name, bool value) {
+    analysis::RegWriteBool(store, SettingsKey, name, true, value);
+  };
+
+  writeFlag("ConnectViaProxy", form.RProxyConnection.Checked());
+  writeText("ProxyAddress", form.txtProxyAddress.Text());
+  writeText("ProxyPort", form.txtProxyPort.Text());
+  writeText("ProxyUserName", form.txtProxyUserName.Text());
+  writeText("ProxyPassword", StoredProxyPassword(form.txtProxyPassword.Text()));
+  writeText("CheckFileDateTime_LastDate", form.txtLastDate.Text());
+  writeText("CheckFileDateTime_LastTime", form.txtLastTime.Text());
+  writeText("IncludeFilter", form.memIncludeFilter.Text());
+  writeText("ExcludeFilter", form.memExcludeFilter.Text());
+  writeText("ExcludeFilter_Email", form.memEmailExcludeFilter.Text());
+  writeText("IncludeFilter_Email", form.memEmailIncludeFilter.Text());
+  writeText("Filter_memContainingText", form.memContainingText.Text());
+  writeText("Filter_mem_DonotExtractSites", form.mem_DonotExtractSites.Text());
+  writeText("BinaryFilesExtList", form.txtBinaryFilesExtList.Text());
+  writeNumber("SearchCountryIndex", form.CountryChoice().CountryIndex());
+  writeNumber("MaxThreads", WholeNumberOr(form.txtMaximumThreads.Text(), FallbackMaxThreads));
+  writeNumber("RequestTimeOut",
+              WholeNumberOr(form.txtRequestTimeOutPeriod.Text(), FallbackRequestTimeOut));
+  writeFlag("CheckRequestTimeOut", form.chkRequestTimeOutPeriod.Checked());
+  writeText("Agent", form.cboAgent.Text());
+  writeFlag("SaveEMailsLineByLine", form.optSaveEMailsLineByLine.Checked());
+}
+
+}  // namespace quarvel::settings
