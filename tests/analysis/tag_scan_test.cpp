@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "analysis/html_tokenizer.h"
+#include "analysis/page_analysis.h"
+#include "analysis_fixture.h"
+
+namespace quarvel::analysis::testing {
+namespace {
+
+class TagScan : public AnalysisTest {
+ protected:
+  // Analyses body as a page of http://www.example.com/d/index.htm; returns the queue.
+  std::vector<std::string> Analyse(const std::string& body) {
+    state.DownloadSession.URLQueue.Clear();
+    state.DownloadSession.AllURLList.Clear();
+    std::string result;
+    AnalysePage(ctx, "http://www.example.com/d/index.htm", WritePage(body), result);
+    return Queue();
+  }
+};
+
+TEST_F(TagScan, LinkTagsOfferTheirFirstLinkAttribute) {
+  const std::string d = "http://www.example.com/d/";
+  struct Case {
+    const char* body;
+    std::vector<std::string> queued;
+  };
+  const Case cases[] = {
+      {"<A HREF=page.htm>x</A>", {d + "page.htm"}},
+      {"<a href=\"page.htm\">x</a>", {d + "page.htm"}},
+      {"<a1 href='page.htm'>", {d + "page.htm"}},  // only the letters of the tag name count
+      {"<a name=\"x\">text<b>", {}},
+      {"<option value=Beijing>", {}},
+      {"<option value=\"/cn/index.htm\">", {"http://www.example.com/cn/index.htm"}},
+      {"<option value=\"list.asp\">", {d + "list.asp"}},
+      {"<body background=\"bg.htm\">", {d + "bg.htm"}},
+      {"<frame src=\"main.htm\">", {d + "main.htm"}},
+      {"<area href=\"x.htm\">", {d + "x.htm"}},
+      {"<link href=\"s.htm\">", {d + "s.htm"}},
+      {"<applet code=\"a.htm\">", {d + "a.htm"}},
+      {"<link href=\"s.css\"><applet code=\"a.class\"><img src=\"a.gif\">", {}},  // file types
+      {"<img src=\"a.htm\" lowsrc=\"b.htm\">", {d + "a.htm"}},
+      {"<a title='HREF list' href='y.htm'>", {d + "y.htm"}},  // names count anywhere
+      {"<a href=\"my page.htm\">", {d + "my/"}},
+      {"<div><a href=x.htm>", {d + "x.htm"}},
+      {"<p/><a\nhref\n=\n\"nl.htm\">", {d + "nl.htm"}},
+      // The attribute search runs on past the tag's '>' ...
+      {"<script type=js>var s; value=\"v.htm\";</script>", {d + "v.htm"}},
+      // ... but a link tag closed right after its name is not searched.
+      {"<script>var s; value=\"v.htm\";</script>", {}},
+      {"<a id=1<a href=lost.htm>", {}},  // the '<' ending the search is consumed
+      {"<a href=\"javascript:go()\"><a href=\"news:x\"><a href=\"ftp://h/x\">", {}},
+      {"<a href=", {}},
+      {"<a", {}},
+      {"<", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Analyse(c.body), c.queued) << c.body;
+}
+
+TEST_F(TagScan, ScriptSourcesAndRedirectsAreQueued) {
+  const std::string d = "http://www.example.com/d/";
+  struct Case {
+    const char* body;
+    std::vector<std::string> queued;
+  };
+  const Case cases[] = {
+      {"<script>img.src=\"pic.htm\";</script>", {d + "pic.htm"}},
+      {"<script>img.src = \"pic.htm\";</script>", {d + "pic.htm"}},
+      {"<script>img.src='pic.htm';</script>", {}},
+      {"<script>img.src=name;</script>", {}},
+      {"x.SRC=\"up.htm\"", {d + "up.htm"}},
+      {"<script>location.href = 'news.htm';</script>", {d + "news.htm"}},
+      {"<script>window.location.href=\"a.asp\"</script>", {d + "a.asp"}},
+      {"<script>location.href=url;later.htm;</script>", {d + "later.htm"}},
+      {"<script>location.href=url; x='no.htm';</script>", {}},
+      {"<script>location.href='q.asp?id=1';</script>", {}},  // '=' in a script target
+      {"<script>location.href='http://other.test/';</script>", {}},
+      {"location.href='", {}},
+      {"location.href", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Analyse(c.body), c.queued) << c.body;
+}
+
+TEST_F(TagScan, TakenLinksAreNotTakenAgainAsScriptTargets) {
+  // The tag scan replaces the value in the copy, so "location.href" before it finds a name.
+  EXPECT_EQ(Analyse("location.href=<a href='t.htm'>"),
+            std::vector<std::string>{"http://www.example.com/d/t.htm"});
+}
+
+TEST_F(TagScan, AFileWithAnEarlyNulByteIsReadAgainWithoutLineEnds) {
+  std::string body = std::string("x\0", 2) + std::string(20, ' ') +
+                     "<a href=\"jo\r\nined.htm\">mail: ab\r\ncd@example.com";
+  const auto queued = Analyse(body);
+  EXPECT_EQ(queued, std::vector<std::string>{"http://www.example.com/d/joined.htm"});
+  ASSERT_EQ(sink.Rows.size(), 1u);
+  EXPECT_EQ(sink.Rows[0].Address, "abcd@example.com");
+}
+
+TEST_F(TagScan, ResultTextAndFileDeletion) {
+  std::string result = "untouched";
+  const std::string file = WritePage("<a href=a.htm>");
+  state.DeleteDownloadedFiles = false;
+  state.DownloadSession.ExtractEmail = false;
+  AnalysePage(ctx, "http://www.example.com/", file, result);
+  EXPECT_EQ(result, "untouched");
+  EXPECT_TRUE(std::filesystem::exists(file));
+  state.DownloadSession.ExtractEmail = true;
+  state.DeleteDownloadedFiles = true;
+  AnalysePage(ctx, "http://www.example.com/", file, result);
+  EXPECT_EQ(result, "<a href=a.htm>\r\n");
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(sink.CursorDepth, 0);
+
+  result = "untouched";
+  AnalysePage(ctx, "http://www.example.com/", (folder_ / "missing.htm").string(), result);
+  EXPECT_EQ(result, "untouched");
+}
+
+TEST_F(TagScan, ResultPagesAreNeverTagScanned) {
+  state.FromSearchEngines = true;
+  state.FollowExternalURL = true;
+  state.DomainList.Add(".com");
+  state.DeleteDownloadedFiles = false;
+  const std::string file = WritePage(
+      "<a href=\"inner.htm\">x</a> <p>www.found.com/ - 12k\r\n mailto:a@b.com<p>");
+  std::string result;
+  AnalysePage(ctx, "http://engine.test/s?q=x", file, result);
+  EXPECT_TRUE(Queue().empty());
+  EXPECT_EQ(External(), std::vector<std::string>{"http://www.found.com/"});
+  EXPECT_TRUE(sink.Rows.empty());
+  EXPECT_FALSE(std::filesystem::exists(file)) << "a result page's file is always deleted";
+  EXPECT_FALSE(state.DomainCheck);
+}
+
+TEST(HtmlToText, BreaksParagraphsAndNbsp) {
+  struct Case {
+    const char* html;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"<P>a<br>b", "\r\n\r\n a\r\n b"},
+      {"<BR clear=all>x<br/>y", "\r\n x y"},
+      {"<PRE>a<pre>b<PARAM>", "\r\n\r\n a b\r\n\r\n"},
+      {"a&NBSP;b&nbsp;c", " abc"},
+      {"  line one  \r\n\tline two<", " line one   line two"},
+      {"<unclosed", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HtmlToText(c.html), c.text) << c.html;
+}
+
+TEST(HtmlToText, TokenizerKindsAndPositions) {
+  TSimpleHTMLParser parser("  <b>text\r\n<i");
+  EXPECT_EQ(parser.TokenKind, TSimpleHTMLParser::TagToken);
+  EXPECT_EQ(parser.Token, "b");
+  EXPECT_EQ(parser.TokenStart, 2u);
+  EXPECT_TRUE(parser.IsTag("B"));
+  EXPECT_FALSE(parser.IsTag("BR"));
+  parser.Next();
+  EXPECT_EQ(parser.TokenKind, TSimpleHTMLParser::TextToken);
+  EXPECT_EQ(parser.Token, "text");
+  parser.Next();
+  EXPECT_EQ(parser.Token, "i");
+  parser.Next();
+  EXPECT_EQ(parser.TokenKind, TSimpleHTMLParser::EndOfText);
+}
+
+TEST(ExtractTitle, BetweenTheTitleTags) {
+  EXPECT_EQ(ExtractTitle("<html><TITLE> My Page </Title>"), " My Page ");
+  EXPECT_EQ(ExtractTitle("<title>no end"), "");
+  EXPECT_EQ(ExtractTitle("</title><title>"), "");
+}
+
+}  // namespace
+}  // namespace quarvel::analysis::testing
