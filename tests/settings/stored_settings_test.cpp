@@ -1,0 +1,127 @@
+#include "settings/stored_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "analysis/registry.h"
+#include "analysis/scramble.h"
+#include "recording_services.h"
+#include "settings/new_session_form.h"
+#include "settings/recent_lists.h"
+
+namespace quarvel::settings {
+namespace {
+
+using analysis::RegReadInteger;
+using analysis::RegReadString;
+using analysis::SettingsKey;
+
+class StoredSettingsTest : public ::testing::Test {
+ protected:
+  ui::SettingsStore& Store() { return services.Settings(); }
+
+  testing::RecordingServices services;
+  crawl::CrawlState state;
+  TNewSessionForm form{services, state, "/data/"};
+};
+
+TEST_F(StoredSettingsTest, ValuesComeBackIntoAFreshDialog) {
+  form.RProxyConnection.SetChecked(true);
+  form.txtProxyAddress.SetText("10.0.0.1");
+  form.txtProxyPassword.SetText("pa\xe5\x90\x8dss");
+  form.txtMaximumThreads.SetText("7");
+  form.chkRequestTimeOutPeriod.SetChecked(false);
+  form.memExcludeFilter.SetText("ads\r\nbanner");
+  form.mem_DonotExtractSites.SetText("example.com");
+  form.cboAgent.SetText("Agent/1");
+  form.optSaveEMailsLineByLine.SetChecked(true);
+  form.btnCancel.Click();  // closing either way stores the values
+
+  EXPECT_EQ(RegReadString(Store(), SettingsKey, "ExcludeFilter"), "ads\r\nbanner\r\n");
+  EXPECT_EQ(RegReadInteger(Store(), SettingsKey, "MaxThreads"), 7);
+
+  TNewSessionForm other(services, state, "/data/");
+  LoadStoredSettings(other, Store());
+  EXPECT_TRUE(other.RProxyConnection.Checked());
+  EXPECT_EQ(other.txtProxyAddress.Text(), "10.0.0.1");
+  EXPECT_EQ(other.txtProxyPassword.Text(), "pa\xe5\x90\x8dss");
+  EXPECT_EQ(other.txtMaximumThreads.Text(), "7");
+  EXPECT_FALSE(other.chkRequestTimeOutPeriod.Checked());
+  EXPECT_EQ(other.memExcludeFilter.Lines(), (std::vector<std::string>{"ads", "banner"}));
+  EXPECT_EQ(other.mem_DonotExtractSites.Lines(), std::vector<std::string>{"example.com"});
+  EXPECT_EQ(other.cboAgent.Text(), "Agent/1");
+  EXPECT_TRUE(other.optSaveEMailsLineByLine.Checked());
+}
+
+TEST_F(StoredSettingsTest, MissingValuesLeaveTheControls) {
+  form.txtProxyAddress.SetText("kept");
+  LoadStoredSettings(form, Store());
+  EXPECT_EQ(form.txtProxyAddress.Text(), "kept");
+  EXPECT_FALSE(Store().KeyExists(SettingsKey));  // reading never creates the key
+}
+
+TEST_F(StoredSettingsTest, StoredLineByLineFalseDoesNotRecheckCsv) {
+  analysis::RegWriteBool(Store(), SettingsKey, "SaveEMailsLineByLine", true, false);
+  form.optSaveEMailsLineByLine.SetChecked(true);
+  LoadStoredSettings(form, Store());
+  EXPECT_TRUE(form.optSaveEMailsLineByLine.Checked());
+  EXPECT_FALSE(form.optSaveEMailsCSV.Checked());
+}
+
+TEST(ProxyPassword, ScrambleRoundTripKeepsEveryByteAndTheLength) {
+  std::string everyByte;
+  for (int b = 0; b < 256; ++b) everyByte += static_cast<char>(b);
+  for (const std::string& password : {std::string("secret"), everyByte, std::string()}) {
+    EXPECT_EQ(analysis::ScrambleText(password).size(), password.size());
+    const std::string stored = StoredProxyPassword(password);
+    EXPECT_EQ(stored.size(), 2 * password.size());
+    EXPECT_EQ(stored.find_first_not_of("0123456789ABCDEF"), std::string::npos);
+    EXPECT_EQ(ProxyPasswordFromStored(stored), password);
+  }
+  EXPECT_NE(StoredProxyPassword("secret").find("736563726574"), 0u);  // not the plain bytes
+  EXPECT_FALSE(ProxyPasswordFromStored("ABC").has_value());
+  EXPECT_FALSE(ProxyPasswordFromStored("ZZ").has_value());
+}
+
+TEST_F(StoredSettingsTest, EmptyProxyPasswordStoresEmptyText) {
+  SaveStoredSettings(form, Store());
+  EXPECT_EQ(RegReadString(Store(), SettingsKey, "ProxyPassword"), "");
+}
+
+TEST_F(StoredSettingsTest, RecentListsStoreAtMost15) {
+  std::vector<std::string> items;
+  for (int i = 1; i <= 20; ++i) items.push_back("http://site" + std::to_string(i) + ".com");
+  form.cboMainUrl.SetItems(items);
+  SaveRecentLists(form, Store());
+  EXPECT_EQ(RegReadInteger(Store(), SettingsKey, "Count_SiteAddress"), 15);
+  EXPECT_EQ(RegReadString(Store(), SettingsKey, "Item_SiteAddress1"), "http://site1.com");
+  EXPECT_EQ(RegReadString(Store(), SettingsKey, "Item_SiteAddress15"), "http://site15.com");
+  EXPECT_FALSE(analysis::RegValueExists(Store(), SettingsKey, "Item_SiteAddress16"));
+  EXPECT_EQ(RegReadInteger(Store(), SettingsKey, "Count_SaveFolder"), 0);
+
+  // A stored count above 15 loads 15 entries.
+  analysis::RegWriteInteger(Store(), SettingsKey, "Count_SiteAddress", true, 20);
+  TNewSessionForm other(services, state, "/data/");
+  ASSERT_EQ(other.cboMainUrl.Items().size(), 15u);
+  EXPECT_EQ(other.cboMainUrl.Items().front(), "http://site1.com");
+}
+
+TEST(RecentEntries, PromotingMovesAnExistingEntryToTheTop) {
+  testing::RecordingServices services;
+  crawl::CrawlState state;
+  TNewSessionForm form(services, state, "/data/");
+  ui::ComboBox& combo = form.cboMainUrl;
+  combo.SetItems({"http://a.com", "http://b.com", "http://c.com"});
+  combo.SetText("http://c.com");
+  PromoteRecentEntry(combo);
+  EXPECT_EQ(combo.Items(), (std::vector<std::string>{"http://c.com", "http://a.com",
+                                                      "http://b.com"}));
+  EXPECT_EQ(combo.Text(), "http://c.com");
+  combo.SetText("http://new.com");
+  PromoteRecentEntry(combo);
+  EXPECT_EQ(combo.Items().size(), 4u);
+  EXPECT_EQ(combo.Items().front(), "http://new.com");
+  EXPECT_EQ(combo.Text(), "http://new.com");
+}
+
+}  // namespace
+}  // namespace quarvel::settings
