@@ -1,0 +1,43 @@
+// NameHash: the product of the byte codes in 80-bit extended precision, in general format.
+// The expected texts were worked out with exact integer arithmetic rounded to a 64-bit
+// mantissa after each step; the last two differ from both double precision and exact products.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "analysis/name_hash.h"
+
+namespace quarvel::analysis {
+namespace {
+
+TEST(NameHash, WritesTheExtendedProductInGeneralFormat) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "1"},
+      {"a", "97"},
+      {"ab", "9506"},
+      {"dir", "1197000"},
+      {"zzzzzzz", "402271083010688"},  // 15 digits: still without exponent
+      {"zzzzzzzz", "4.90770721273039E16"},
+      {"www.example.com", "6.68659813478442E29"},
+      {"dir_page_id=5&x=1", "5.64905076847689E32"},
+      {std::string(70, 'z'), "1.10965544163784E146"},
+      {"jwoeftfnzfctgbrdvmxcibssdxmt", "9.74027614593179E56"},      // double: ...178
+      {"phuecxocuzgny.trfeacomuzejevjalm", "5.64412954276861E64"},  // exact: ...862
+      {std::string("\0abc", 4), "0"},
+  };
+  for (const auto& [text, hash] : cases) EXPECT_EQ(NameHash(text), hash) << text;
+}
+
+TEST(NameHash, DependsOnlyOnWhichBytesTheNameHolds) {
+  EXPECT_EQ(NameHash("dir_page"), NameHash("page_dir"));
+  EXPECT_NE(NameHash("dir_page"), NameHash("dir_pagf"));
+  // Bytes of 128 or more count with their unsigned code.
+  EXPECT_EQ(NameHash("\xE4"), "228");
+}
+
+TEST(NameHash, NamesAProductBeyondTheRangeInsteadOfFailing) {
+  EXPECT_EQ(NameHash(std::string(3000, '\xFF')), "INF");
+}
+
+}  // namespace
+}  // namespace quarvel::analysis
