@@ -2,12 +2,15 @@
 #include <cstring>
 #include <iostream>
 
+#include "main/cli_run.h"
+
 namespace {
 
 void PrintUsage(std::ostream& out) {
   out << "Usage: quarvel-cli [--help] [--version]\n"
          "  --help     show this text\n"
          "  --version  show the program's version\n";
+  quarvel::cli::PrintRunUsage(out);
 }
 
 }  // namespace
@@ -22,10 +25,8 @@ int main(int argc, char** argv) {
       std::cout << "quarvel-cli " << QUARVEL_VERSION << "\n";
       return 0;
     }
-    std::cerr << "quarvel-cli: unknown argument '" << argv[i] << "'\n";
-    PrintUsage(std::cerr);
-    return 2;
   }
+  if (argc > 1) return quarvel::cli::RunExtraction(argc, argv);
   PrintUsage(std::cout);
   return 0;
 }

@@ -1,0 +1,215 @@
+#include "main/cli_run.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/main_form.h"
+#include "app/run_commands.h"
+#include "crawl/count_text.h"
+#include "platform/curl_http_client.h"
+#include "platform/headless_services.h"
+#include "platform/qsettings_store.h"
+#include "settings/new_session_form.h"
+#include "ui/component_value.h"
+
+namespace quarvel::cli {
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int) { interrupted = 1; }
+
+struct TRunOptions {
+  // Components of the new-extraction dialog and their values, in command-line order.
+  std::vector<std::pair<std::string, std::string>> Values;
+  bool Yes = false;
+};
+
+// The friendly options are short forms of component settings.
+const std::map<std::string, std::vector<std::pair<std::string, std::string>>>& FriendlyOptions() {
+  static const std::map<std::string, std::vector<std::pair<std::string, std::string>>> options{
+      {"--site", {{"optWebSiteOrDirs", "1"}, {"cboMainUrl", ""}}},
+      {"--url-file", {{"optURLsFromFile", "1"}, {"txtURLFileName", ""}}},
+      {"--folder", {{"cboSaveFolder", ""}}},
+      {"--depth", {{"optProcessMaxPageVisit", "1"}, {"txtSearchDepth", ""}}},
+      {"--pages", {{"optGeneralProcessFirstPageOnly", "1"}, {"txtProcessMaxPageVisit", ""}}},
+      {"--threads", {{"txtMaximumThreads", ""}}},
+  };
+  return options;
+}
+
+// Empty on success, else the reason the command line was refused.
+std::string ParseOptions(int argc, char** argv, TRunOptions& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--yes") {
+      options.Yes = true;
+    } else if (arg == "--follow-external") {
+      options.Values.emplace_back("chkFollowExternalURL", "1");
+    } else if (arg == "--set" || FriendlyOptions().contains(arg)) {
+      if (i + 1 >= argc) return arg + " needs a value";
+      const std::string value = argv[++i];
+      if (arg == "--set") {
+        const auto eq = value.find('=');
+        if (eq == std::string::npos || eq == 0) return "--set takes COMPONENT=VALUE";
+        options.Values.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+        continue;
+      }
+      // The last pair of each friendly option takes the value.
+      const auto& pairs = FriendlyOptions().at(arg);
+      for (std::size_t k = 0; k + 1 < pairs.size(); ++k) options.Values.push_back(pairs[k]);
+      options.Values.emplace_back(pairs.back().first, value);
+    } else {
+      return "unknown argument '" + arg + "'";
+    }
+  }
+  return {};
+}
+
+const char* KindName(ui::MsgKind kind) {
+  switch (kind) {
+    case ui::MsgKind::Warning: return "warning";
+    case ui::MsgKind::Error: return "error";
+    case ui::MsgKind::Information: return "information";
+    case ui::MsgKind::Confirmation: return "question";
+  }
+  return "message";
+}
+
+// Message texts break their lines with CR.
+std::string Printable(std::string text) {
+  for (char& c : text) {
+    if (c == '\r') c = '\n';
+  }
+  return text;
+}
+
+void PrintProgress(const app::TMainForm& main) {
+  std::cerr << "queued " << main.txtUrlQueued.Text() << ", processed "
+            << crawl::CountText(main.State.TotalPagesRead) << ", threads "
+            << main.txtThreadRunning.Text() << ", speed " << main.txtTransferSpeed.Text()
+            << ", addresses " << crawl::CountText(main.State.EmailCount) << "\n";
+}
+
+void PrintUrlLog(const app::TMainForm& main) {
+  for (const std::string& line : main.Memo1.Lines()) std::cerr << line << "\n";
+}
+
+}  // namespace
+
+void PrintRunUsage(std::ostream& out) {
+  out << "       quarvel-cli [--set COMPONENT=VALUE]... [--site URL] [--url-file FILE]\n"
+         "                   [--folder DIR] [--depth N] [--pages N] [--threads N]\n"
+         "                   [--follow-external] [--yes]\n"
+         "  runs one extraction as if the new-extraction dialog had been set so and\n"
+         "  confirmed, starting from the stored settings of the window program.\n"
+         "  --set NAME=VALUE   a component of the dialog by its name: check boxes and radio\n"
+         "                     buttons 1/0, drop-down lists and radio groups an item index,\n"
+         "                     memos their lines separated by \\n, edits their text\n"
+         "  --site URL         --set optWebSiteOrDirs=1 --set cboMainUrl=URL\n"
+         "  --url-file FILE    --set optURLsFromFile=1 --set txtURLFileName=FILE\n"
+         "  --folder DIR       --set cboSaveFolder=DIR\n"
+         "  --depth N          --set optProcessMaxPageVisit=1 --set txtSearchDepth=N\n"
+         "  --pages N          --set optGeneralProcessFirstPageOnly=1 --set txtProcessMaxPageVisit=N\n"
+         "  --threads N        --set txtMaximumThreads=N\n"
+         "  --follow-external  --set chkFollowExternalURL=1\n"
+         "  --yes              answer Yes to the program's questions (default No)\n"
+         "  Progress goes to standard error every second; Ctrl+C stops the whole run and\n"
+         "  keeps what was found. At the end standard output gets the line\n"
+         "  \"done: N addresses, M pages, T s, folder DIR\".\n"
+         "  Exit status: 0 done, 1 the run did not start or reached no server, 2 bad\n"
+         "  arguments or a dialog that refused the settings, 130 stopped by Ctrl+C.\n";
+}
+
+int RunExtraction(int argc, char** argv) {
+  TRunOptions options;
+  if (const std::string error = ParseOptions(argc, argv, options); !error.empty()) {
+    std::cerr << "quarvel-cli: " << error << "\n";
+    return 2;
+  }
+
+  QCoreApplication application(argc, argv);
+  platform::QSettingsStore store;
+  platform::HeadlessServices services(&store);
+  services.SetMessagePolicy([&options](const std::string& text, ui::MsgKind kind,
+                                       ui::MsgButtons buttons) {
+    const bool question = buttons == ui::MsgButtons::YesNo;
+    const ui::MsgAnswer answer =
+        question ? (options.Yes ? ui::MsgAnswer::Yes : ui::MsgAnswer::No) : ui::MsgAnswer::OK;
+    std::cerr << KindName(kind) << ": " << Printable(text);
+    if (question) std::cerr << " -> " << (answer == ui::MsgAnswer::Yes ? "yes" : "no");
+    std::cerr << "\n";
+    return answer;
+  });
+
+  app::TMainForm main(services);
+  main.FormCreate();
+  settings::TNewSessionForm form(services, main.State, main.RootDataFolder);
+  platform::CurlHttpClientFactory factory;
+  app::TRunCommands commands(main, form, factory);
+  crawl::TCrawlEngine& engine = commands.Engine();
+
+  std::string setError;
+  bool refused = false;
+  services.QueueModal(form.Name(), [&](ui::Form& dialog) {
+    for (const auto& [name, value] : options.Values) {
+      setError = ui::SetComponentValue(dialog, name, value);
+      if (!setError.empty()) return ui::ModalResult::Cancel;
+    }
+    form.btnOK.Click();
+    refused = form.GetModalResult() != ui::ModalResult::OK;
+    return ui::ModalResult::None;
+  });
+
+  QElapsedTimer clock;
+  clock.start();
+  engine.OnRunEnded = [] { QCoreApplication::quit(); };
+  main.btnNew.Click();
+  if (!setError.empty()) {
+    std::cerr << "quarvel-cli: " << setError << "\n";
+    return 2;
+  }
+  if (refused) return 2;  // the dialog's own message is already on standard error
+
+  if (engine.RunInProgress()) {
+    std::signal(SIGINT, OnInterrupt);
+    QTimer progress;
+    QObject::connect(&progress, &QTimer::timeout, [&main] { PrintProgress(main); });
+    progress.start(1000);
+    QTimer interruptCheck;
+    QObject::connect(&interruptCheck, &QTimer::timeout, [&] {
+      if (!interrupted) return;
+      interruptCheck.stop();
+      std::cerr << "stopping the run\n";
+      engine.StopEntireExtraction();
+    });
+    interruptCheck.start(100);
+    QCoreApplication::exec();
+    std::signal(SIGINT, SIG_DFL);
+  }
+
+  const bool completed =
+      !main.Memo1.Lines().empty() && main.Memo1.Lines().back() == "提取已完成!";
+  if (!completed) {
+    PrintUrlLog(main);
+    return 1;
+  }
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.1f", clock.elapsed() / 1000.0);
+  std::cout << "done: " << crawl::CountText(main.State.EmailCount) << " addresses, "
+            << crawl::CountText(main.State.TotalPagesRead) << " pages, " << seconds
+            << " s, folder " << main.State.DownloadSession.SaveInFolder << "\n";
+  return interrupted ? 130 : 0;
+}
+
+}  // namespace quarvel::cli
