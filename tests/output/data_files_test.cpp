@@ -1,0 +1,236 @@
+#include "output/data_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "analysis/file_utils.h"
+#include "output/run_folder.h"
+
+namespace quarvel::output {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecordingSink : public TDataFileSink {
+ public:
+  std::uint32_t TickCount() override { return Tick; }
+  void PushWaitCursor() override { ++CursorDepth; }
+  void PopWaitCursor() override { --CursorDepth; }
+  void AddUrlLogLine(const std::string& line) override { Log.push_back(line); }
+
+  std::uint32_t Tick = 777;
+  int CursorDepth = 0;
+  std::vector<std::string> Log;
+};
+
+class DataFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() /
+           ("quarvel-h5-output-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    ASSERT_TRUE(PrepareRunFolder(state, (root / "run").string()));
+    folder = state.DownloadSession.SaveInFolder;
+    state.DownloadSession.ExtractEmail = true;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(folder + EmailFileName, fs::perms::owner_all, ignored);
+    fs::remove_all(root, ignored);
+  }
+
+  void Found(const std::string& address, const std::string& page) {
+    state.DownloadSession.PendingEmails.AddUnique(address);
+    if (state.SaveDataInCSV) state.DownloadSession.PendingEmailSources.Add(page);
+  }
+  bool SaveEmails() {
+    return SavePendingList(state, state.DownloadSession.PendingEmails, folder + EmailFileName,
+                           EmailsKind, sink);
+  }
+  bool SaveUrls() {
+    return SavePendingList(state, state.DownloadSession.PendingURLs, folder + UrlFileName,
+                           UrlsKind, sink);
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  fs::path root;
+  std::string folder;
+  crawl::CrawlState state;
+  RecordingSink sink;
+};
+
+TEST_F(DataFilesTest, LineByLineBatchesEndWithAnEmptyLine) {
+  for (const char* a : {"a1@x.com", "a2@x.com", "a3@x.com", "a2@x.com"}) Found(a, "");
+  EXPECT_TRUE(SaveEmails());
+  for (const char* a : {"a4@x.com", "a5@x.com"}) Found(a, "");
+  EXPECT_TRUE(SaveEmails());
+  EXPECT_EQ(Read(folder + EmailFileName),
+            "a1@x.com\r\na2@x.com\r\na3@x.com\r\n\r\na4@x.com\r\na5@x.com\r\n\r\n");
+  EXPECT_TRUE(state.DownloadSession.PendingEmails.Empty());
+  EXPECT_EQ(sink.CursorDepth, 0);
+  // No download running: both writes are end-of-pass writes.
+  EXPECT_EQ(sink.Log, (std::vector<std::string>{"|------保存到一个文件 EMAILS -------|",
+                                                 "|------保存到一个文件 EMAILS -------|"}));
+}
+
+TEST_F(DataFilesTest, TwoColumnFormHasOneLinePerAddress) {
+  state.SaveDataInCSV = true;
+  state.DownloadSession.RunningThreads = 2;
+  Found("a@x.com", "http://x.com/p\"q");
+  Found("b@x.com", "http://x.com/contact");
+  EXPECT_TRUE(SaveEmails());
+  EXPECT_EQ(Read(folder + EmailFileName),
+            "\"http://x.com/p\"q\",\"a@x.com\"\r\n\"http://x.com/contact\",\"b@x.com\"\r\n");
+  EXPECT_TRUE(state.DownloadSession.PendingEmailSources.Empty());
+  EXPECT_TRUE(sink.Log.empty());  // downloads still running: not the end of a pass
+}
+
+TEST_F(DataFilesTest, TwoColumnFormWithoutSourcesUsesTheStartUrl) {
+  state.SaveDataInCSV = true;
+  state.DownloadSession.MainURL = "http://start.example/";
+  state.DownloadSession.PendingEmails.Add("a@x.com");
+  EXPECT_TRUE(SaveEmails());
+  EXPECT_EQ(Read(folder + EmailFileName), "\"http://start.example/\",\"a@x.com\"\r\n");
+
+  // One page per site with the lists out of step: one address per line.
+  state.ProcessOnlyFirstHTMLPage = true;
+  state.DownloadSession.PendingEmails.Add("b@x.com");
+  EXPECT_TRUE(SaveEmails());
+  EXPECT_EQ(Read(folder + EmailFileName),
+            "\"http://start.example/\",\"a@x.com\"\r\nb@x.com\r\n\r\n");
+}
+
+TEST_F(DataFilesTest, LargeTwoColumnBatchIsWrittenWhole) {
+  state.SaveDataInCSV = true;
+  std::string expected;
+  for (int i = 0; i < 450; ++i) {
+    const std::string address = "u" + std::to_string(i) + "@x.com";
+    Found(address, "http://p/" + std::to_string(i));
+    expected += "\"http://p/" + std::to_string(i) + "\",\"" + address + "\"\r\n";
+  }
+  EXPECT_TRUE(SaveEmails());
+  EXPECT_EQ(Read(folder + EmailFileName), expected);
+}
+
+TEST_F(DataFilesTest, UrlFileIsAlwaysOneUrlPerLine) {
+  state.SaveDataInCSV = true;
+  state.DownloadSession.PendingURLs.Add("http://a.example/");
+  state.DownloadSession.PendingURLs.Add("http://b.example/");
+  state.DownloadSession.PendingEmailSources.Add("kept for the e-mail batch");
+  EXPECT_TRUE(SaveUrls());
+  EXPECT_EQ(Read(folder + UrlFileName), "http://a.example/\r\nhttp://b.example/\r\n\r\n");
+  EXPECT_TRUE(state.DownloadSession.PendingURLs.Empty());
+  EXPECT_EQ(state.DownloadSession.PendingEmailSources.Count(), 1u);
+  EXPECT_EQ(sink.Log.back(), "|------保存到一个文件 URLs -------|");
+}
+
+TEST_F(DataFilesTest, RotationFollowsWhatTheRunCollects) {
+  std::ofstream(folder + EmailFileName) << "old mail\r\n";
+  std::ofstream(folder + UrlFileName) << "old url\r\n";
+  state.DownloadSession.ExtractEmail = false;
+  state.ExtractExternalURL = false;
+  RotateDataFiles(state, sink);
+  EXPECT_TRUE(fs::exists(folder + EmailFileName));
+  EXPECT_TRUE(fs::exists(folder + UrlFileName));
+
+  state.DownloadSession.ExtractEmail = true;
+  sink.Tick = 1234;
+  RotateDataFiles(state, sink);
+  EXPECT_FALSE(fs::exists(folder + EmailFileName));
+  EXPECT_EQ(Read(folder + "EMail_old_1234.txt"), "old mail\r\n");
+  EXPECT_TRUE(fs::exists(folder + UrlFileName));
+
+  state.ExtractExternalURL = true;
+  sink.Tick = 99;
+  RotateDataFiles(state, sink);
+  EXPECT_EQ(Read(folder + "URL_old_99.txt"), "old url\r\n");
+}
+
+TEST_F(DataFilesTest, NoEmailFileWhenNothingWasFound) {
+  RotateDataFiles(state, sink);
+  EXPECT_FALSE(fs::exists(folder + EmailFileName));
+  EXPECT_TRUE(fs::is_empty(folder));
+}
+
+// "EMail.txt" held so that it cannot be opened for writing: read-only for an ordinary user;
+// root opens read-only files all the same, so there a folder of that name stands in the way.
+void MakeUnopenable(const std::string& path) {
+  std::ofstream(path) << "";
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  if (analysis::CanOpenFile(path)) {
+    fs::remove(path);
+    fs::create_directory(path);
+  }
+}
+
+TEST_F(DataFilesTest, UnopenableEmailFileSendsTheBatchToTheSubstitute) {
+  MakeUnopenable(folder + EmailFileName);
+  Found("a@x.com", "");
+  sink.Tick = 5150;
+  EXPECT_TRUE(SaveEmails());
+  EXPECT_EQ(Read(folder + "EMAILS_5150.txt"), "a@x.com\r\n\r\n");
+  EXPECT_TRUE(state.DownloadSession.PendingEmails.Empty());
+
+  // The substitute name is taken: the tick three times over.
+  Found("b@x.com", "");
+  EXPECT_TRUE(SaveEmails());
+  EXPECT_EQ(Read(folder + "EMAILS_515051505150.txt"), "b@x.com\r\n\r\n");
+
+  // Once the file is free again, the next batch goes there.
+  fs::permissions(folder + EmailFileName, fs::perms::owner_all);
+  fs::remove_all(folder + EmailFileName);
+  Found("c@x.com", "");
+  EXPECT_TRUE(SaveEmails());
+  EXPECT_EQ(Read(folder + EmailFileName), "c@x.com\r\n\r\n");
+}
+
+TEST_F(DataFilesTest, BatchThatCannotBeWrittenStaysPendingForTheNextWrite) {
+  state.SaveDataInCSV = true;
+  Found("a@x.com", "http://p/1");
+  Found("b@x.com", "http://p/2");
+  // The run folder disappears for one write (a removed folder stops root as well).
+  fs::remove_all(folder);
+  EXPECT_FALSE(SaveEmails());
+  EXPECT_EQ(state.DownloadSession.PendingEmails.Count(), 2u);
+  EXPECT_EQ(state.DownloadSession.PendingEmailSources.Count(), 2u);
+  ASSERT_EQ(sink.Log.size(), 2u);
+  EXPECT_NE(sink.Log[1].find("无法写入文件 " + folder + EmailFileName), std::string::npos);
+  EXPECT_EQ(sink.CursorDepth, 0);
+
+  fs::create_directories(folder);
+  Found("c@x.com", "http://p/3");
+  EXPECT_TRUE(SaveEmails());
+  EXPECT_EQ(Read(folder + EmailFileName),
+            "\"http://p/1\",\"a@x.com\"\r\n\"http://p/2\",\"b@x.com\"\r\n"
+            "\"http://p/3\",\"c@x.com\"\r\n");
+  EXPECT_TRUE(state.DownloadSession.PendingEmails.Empty());
+  EXPECT_TRUE(state.DownloadSession.PendingEmailSources.Empty());
+}
+
+TEST(RunFolder, IsCreatedWithItsParentsAndEndsInASlash) {
+  const fs::path root = fs::temp_directory_path() / ("quarvel-h5-runfolder-" +
+                                                     std::to_string(::getpid()));
+  fs::remove_all(root);
+  crawl::CrawlState state;
+  const std::string text = (root / "a" / "B c").string();
+  EXPECT_TRUE(PrepareRunFolder(state, text));
+  EXPECT_EQ(state.DownloadSession.SaveInFolder, text + "/");
+  EXPECT_TRUE(fs::is_directory(text));
+
+  // A file in the way of the folder: it cannot be created.
+  std::ofstream((root / "file").string()) << "x";
+  EXPECT_FALSE(PrepareRunFolder(state, (root / "file" / "sub").string()));
+  EXPECT_EQ(RunFolderWarning("/x/"), "无法创建文件夹:\r/x/");
+  fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace quarvel::output
