@@ -5,6 +5,8 @@
 
 #include "analysis/registry.h"
 #include "output/data_folder.h"
+#include "settings/new_session_form.h"
+#include "settings/recent_lists.h"
 #include "ui/text_compare.h"
 
 namespace quarvel::app {
@@ -219,6 +221,7 @@ void TMainForm::WireEvents() {
   pmCopySelectedURL.OnClick = [this] { CopySelectedURL1Click(); };
   OpenDataFolder1.OnClick = btnOpenData.OnClick = [this] { OpenDataFolder1Click(); };
   DataFolder1.OnClick = [this] { DataFolder1Click(); };
+  CurrentKeyword1.OnClick = [this] { CurrentKeyword1Click(); };
 }
 
 // --- Life cycle ---------------------------------------------------------------------------
@@ -268,6 +271,7 @@ void TMainForm::CreateStartupForms() {
   // The dialogs the program reuses for its whole life are created here, after the main window,
   // in this order: TNewSessionForm, TSearchEnginesForm, TSaveResultsForm, TStopSessionForm,
   // TURLGeneratorForm.
+  NewSessionForm = std::make_unique<settings::TNewSessionForm>(App(), State, RootDataFolder);
 }
 
 void TMainForm::PlaceWindow() {
@@ -330,7 +334,7 @@ void TMainForm::FormClose(ui::CloseAction& action) {
     action = ui::CloseAction::None;
     return;
   }
-  // The new-extraction dialog stores its recent-entry lists here (SaveRecentLists).
+  if (NewSessionForm) settings::SaveRecentLists(*NewSessionForm, App().Settings());
   WriteRegistryValues();
   action = ui::CloseAction::Free;
 }
@@ -556,6 +560,17 @@ void TMainForm::DataFolder1Click() {
   } else {
     App().MessageBox("未找到文件夹!\r" + folder, ui::MsgKind::Information, ui::MsgButtons::OK);
   }
+}
+
+void TMainForm::CurrentKeyword1Click() {
+  const ui::Memo& keywords = NewSessionForm->memKeywords;
+  if (keywords.Lines().empty()) {
+    App().MessageBox("没有运行中的关键字!", ui::MsgKind::Information, ui::MsgButtons::OK);
+    return;
+  }
+  std::string text = keywords.Text();
+  text.resize(text.size() - 2);  // the memo's text without the line break after its last line
+  App().MessageBox("当前关键字: " + text, ui::MsgKind::Information, ui::MsgButtons::OK);
 }
 
 }  // namespace quarvel::app

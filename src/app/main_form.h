@@ -5,6 +5,7 @@
 // public components and fields below and wires its handlers (btnNewClick, the timers, the stop
 // commands ...) onto them.
 
+#include <memory>
 #include <string>
 
 #include "crawl/crawl_state.h"
@@ -15,6 +16,10 @@
 #include "ui/pages.h"
 #include "ui/services.h"
 #include "ui/timer.h"
+
+namespace quarvel::settings {
+class TNewSessionForm;
+}
 
 namespace quarvel::app {
 
@@ -53,6 +58,7 @@ class TMainForm : public ui::Form {
   void File1Click();
   void OpenDataFolder1Click();
   void DataFolder1Click();
+  void CurrentKeyword1Click();
 
   // --- Tool bar ------------------------------------------------------------------------------
   ui::Button btnNew{this, "btnNew"};
@@ -169,6 +175,8 @@ class TMainForm : public ui::Form {
   crawl::TClientList ClientList;
   // The data root, ending in "/"; parent of the run folders.
   std::string RootDataFolder;
+  // The new-extraction dialog, created once by FormCreate and reused for every run.
+  std::unique_ptr<settings::TNewSessionForm> NewSessionForm;
 
   // Sort state of the e-mail list: the column last clicked, and the column whose sort was
   // ascending last time (NoSortColumn: none).
