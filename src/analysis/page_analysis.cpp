@@ -187,9 +187,12 @@ class TTagScan {
       }
       const std::string& resolved = link.ResolvedLink;
       if (!resolved.empty() && !IsSkippedLink(resolved) && !ConsiderExternalUrl(ctx_, resolved)) {
-        // The script scan only has to see that this is no URL any more.
+        // The script scan must not take the name for a link again ("location.href" before a
+        // taken value would queue "1234.htm"): like a stored file's full local path, the '\'
+        // makes it a skipped link.
         if (IsFollowableUrl(resolved, ctx_.State.SiteRoot) ||
             IsSiteRoot(resolved, ctx_.State.SiteRoot)) {
+          copy_ += '\\';
           copy_ += link.LocalName;
         }
       } else {

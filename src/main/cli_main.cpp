@@ -2,6 +2,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "main/cli_analyse.h"
 #include "main/cli_run.h"
 
 namespace {
@@ -11,11 +12,13 @@ void PrintUsage(std::ostream& out) {
          "  --help     show this text\n"
          "  --version  show the program's version\n";
   quarvel::cli::PrintRunUsage(out);
+  quarvel::cli::PrintAnalyseUsage(out);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "analyse") == 0) return quarvel::cli::RunAnalyse(argc, argv);
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
       PrintUsage(std::cout);

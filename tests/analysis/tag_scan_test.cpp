@@ -84,9 +84,13 @@ TEST_F(TagScan, ScriptSourcesAndRedirectsAreQueued) {
 }
 
 TEST_F(TagScan, TakenLinksAreNotTakenAgainAsScriptTargets) {
-  // The tag scan replaces the value in the copy, so "location.href" before it finds a name.
-  EXPECT_EQ(Analyse("location.href=<a href='t.htm'>"),
-            std::vector<std::string>{"http://www.example.com/d/t.htm"});
+  // The script tag's attribute search takes the redirect's value; the script scan then finds
+  // the value's stand-in name in the copy, which must not be queued as a page of its own.
+  EXPECT_EQ(Analyse("<script type=\"text/javascript\">location.href = 'news.htm';</script>"),
+            std::vector<std::string>{"http://www.example.com/d/news.htm"});
+  EXPECT_EQ(Analyse("<a href=x.htm>location.href='y.htm'"),
+            (std::vector<std::string>{"http://www.example.com/d/x.htm",
+                                      "http://www.example.com/d/y.htm"}));
 }
 
 TEST_F(TagScan, AFileWithAnEarlyNulByteIsReadAgainWithoutLineEnds) {
