@@ -117,6 +117,7 @@ void TNewSessionForm::CreateComponents() {
   lblMainUrl.SetCaption("起始地址:");
   cboMainUrl.SetText("http://www.");
   lblURLFileName.SetCaption("文件名称:");
+  btnSelectURLFile.SetCaption("...");
   btnSelectURLFile.SetHint("选择 URL 文件");
   btnURLGenerator.SetCaption("URL 生成");
   btnURLGenerator.SetEnabled(false);  // the URL generator is not built yet
@@ -135,6 +136,7 @@ void TNewSessionForm::CreateComponents() {
   chkExtractEmail.SetChecked(true);
   chkExtractEmail.SetVisible(false);
   lblSaveFolder.SetCaption("文件名称:");
+  btnBrowseFolder.SetCaption("...");
   optSaveEMailsCSV.SetCaption("将数据保存为 csv 格式 (“url”，“email”)");
   optSaveEMailsLineByLine.SetCaption("逐行保存数据");
   lblSaveNote.SetCaption("注意: 你可以点击主窗口中的“保存”按钮来将数据保存为其他不同的格式。");
@@ -184,7 +186,9 @@ void TNewSessionForm::CreateComponents() {
   chkDomainCheck.SetCaption("URL 必须包含一个有效的根域");
   chkDomainCheck.SetChecked(true);
   lblDomainList.SetCaption("有效域列表");
+  btnLoadDefaultDomains.SetCaption("默认");
   btnLoadDefaultDomains.SetHint("载入默认域列表");
+  btnSaveDomainList.SetCaption("保存");
   btnSaveDomainList.SetHint("保存域列表");
   lblIncludeFilter.SetCaption("URL 必须包含下列关键字:");
   lblExcludeFilter.SetCaption("URL 禁止包含下列关键字:");
@@ -317,6 +321,11 @@ void TNewSessionForm::ResetForNewRun() {
 }
 
 void TNewSessionForm::FormShow() {
+  if (Position() == ui::FormPosition::ScreenCenter) {
+    const ui::ScreenArea area = App().WorkArea();
+    SetBounds(area.Left + (area.Width - Width()) / 2, area.Top + (area.Height - Height()) / 2,
+              Width(), Height());
+  }
   PageControl1.SetActivePage(&TabSheet_General);
 
   if (Reopening()) {
