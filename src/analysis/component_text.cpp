@@ -26,7 +26,14 @@ std::vector<std::string> StringPieces(std::string_view s) {
     }
     std::size_t end = i;
     while (end < s.size() && IsQuotable(s[end]) && end - i < LineWidth) ++end;
-    while (end < s.size() && end > i + 1 && IsUtf8Continuation(s[end])) --end;
+    // Cut before the lead byte of a UTF-8 character; a UTF-8 character has at most three
+    // continuation bytes, more in a row are no text and are cut anywhere.
+    std::size_t cut = end;
+    for (int back = 0; back < 3 && cut > i + 1 && cut < s.size() && IsUtf8Continuation(s[cut]);
+         ++back) {
+      --cut;
+    }
+    if (cut < s.size() && !IsUtf8Continuation(s[cut])) end = cut;
     pieces.push_back("'" + std::string(s.substr(i, end - i)) + "'");
     i = end;
   }
@@ -34,11 +41,14 @@ std::vector<std::string> StringPieces(std::string_view s) {
 }
 
 // Writes the pieces of s, going on on a new line (after " +") once a line of the value
-// would grow beyond the line width.
+// would grow beyond the line width. Two quoted pieces never stand side by side: they would
+// read back as one piece with a quote in it.
 void WriteString(std::string& out, std::string_view s, const std::string& continuationIndent) {
   std::size_t lineLength = 0;
+  bool lastQuoted = false;
   for (const std::string& piece : StringPieces(s)) {
-    if (lineLength > 0 && lineLength + piece.size() > LineWidth) {
+    const bool quoted = piece.front() == '\'';
+    if (lineLength > 0 && (lineLength + piece.size() > LineWidth || (lastQuoted && quoted))) {
       out += " +";
       out += LineEnd;
       out += continuationIndent;
@@ -46,6 +56,7 @@ void WriteString(std::string& out, std::string_view s, const std::string& contin
     }
     out += piece;
     lineLength += piece.size();
+    lastQuoted = quoted;
   }
 }
 
@@ -94,7 +105,9 @@ class TComponentTextReader {
       if (name == "end") return;
       ExpectChar('=');
       TPublishedProperty property{name, ReadValue(name)};
-      if (property.Name.ends_with(".Strings")) property.Name.resize(property.Name.size() - 8);
+      if (std::holds_alternative<std::vector<std::string>>(property.Value)) {
+        property.Name.resize(property.Name.size() - 8);  // ".Strings"
+      }
       if (!component.SetPublishedProperty(property)) Fail("unknown property " + property.Name);
     }
   }
@@ -119,8 +132,11 @@ class TComponentTextReader {
   std::string Identifier() {
     SkipBlanks();
     const std::size_t start = pos_;
+    const char first = Peek();
+    if (!IsNameChar(first) || first == '.' || (first >= '0' && first <= '9')) {
+      Fail("a name was expected");
+    }
     while (pos_ < text_.size() && IsNameChar(text_[pos_])) ++pos_;
-    if (pos_ == start) Fail("a name was expected");
     return std::string(text_.substr(start, pos_ - start));
   }
 
@@ -139,7 +155,7 @@ class TComponentTextReader {
     const char c = Peek();
     if (c == '\'' || c == '#') return ReadString();
     if (c == '(') {
-      if (!name.ends_with(".Strings")) Fail("a list needs a .Strings property");
+      if (name.size() <= 8 || !name.ends_with(".Strings")) Fail("a list needs a .Strings property");
       ++pos_;
       std::vector<std::string> lines;
       for (SkipBlanks(); Peek() != ')'; SkipBlanks()) lines.push_back(ReadString());

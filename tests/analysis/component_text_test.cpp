@@ -78,7 +78,9 @@ TEST(ComponentText, ReadsBackWhatItWrites) {
   written.Active = true;
   written.Tag = 42;
   written.Folder = std::string(150, 'f') + "'\x01\xE6\x95\xB0";
-  written.Words = {"", "a'b", std::string(200, 'w'), "\xE6\x95\xB0\xE6\x8D\xAE", "x)"};
+  // Bytes that are no UTF-8 text (a run of continuation bytes) come back unchanged as well.
+  written.Words = {"", "a'b", std::string(200, 'w'), "\xE6\x95\xB0\xE6\x8D\xAE", "x)",
+                   "\xC0" + std::string(100, '\x87') + "'"};
   TSample read;
   TextToComponent(ComponentToText(written), read);
   EXPECT_EQ(read.Active, written.Active);
