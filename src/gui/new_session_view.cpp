@@ -15,7 +15,7 @@ NewSessionView::NewSessionView(settings::TNewSessionForm& form)
   ui_->setupUi(this);
   // A fixed border, sized while every source input is still shown, so that switching the
   // source never resizes the dialog.
-  const QSize size = sizeHint();
+  const QSize size = sizeHint().expandedTo(minimumSizeHint());
   setFixedSize(size);
   form_.SetMinSize(size.width(), size.height());
   ui_->memKeywords->installEventFilter(this);
