@@ -19,23 +19,10 @@ namespace {
 
 using namespace quarvel;
 
-class TQuietSink : public analysis::TAnalysisSink {
+// Over the display limit the warning path runs too.
+class TQuietSink : public analysis::TSilentAnalysisSink {
  public:
-  void ShowCounter(analysis::TShownCounter) override {}
-  std::size_t Memo2LineCount() override { return lines_; }
-  void ClearMemo2() override { lines_ = 0; }
-  void AddMemo2Line(const std::string&) override { ++lines_; }
-  void AddEmailRow(const std::string&, const std::string&, const std::string&) override {}
-  bool DisplayDataInListPanel() override { return true; }
   bool AutoSaveData() override { return false; }
-  void ShowWarning(const std::string&, const std::string&) override {}
-  void StopSiteNow() override {}
-  void PushWaitCursor() override {}
-  void PopWaitCursor() override {}
-  void ProcessMessages() override {}
-
- private:
-  std::size_t lines_ = 0;
 };
 
 const std::filesystem::path& WorkFolder() {

@@ -16,25 +16,6 @@ namespace {
 
 using namespace quarvel;
 
-class TQuietSink : public analysis::TAnalysisSink {
- public:
-  void ShowCounter(analysis::TShownCounter) override {}
-  std::size_t Memo2LineCount() override { return lines_; }
-  void ClearMemo2() override { lines_ = 0; }
-  void AddMemo2Line(const std::string&) override { ++lines_; }
-  void AddEmailRow(const std::string&, const std::string&, const std::string&) override {}
-  bool DisplayDataInListPanel() override { return true; }
-  bool AutoSaveData() override { return true; }
-  void ShowWarning(const std::string&, const std::string&) override {}
-  void StopSiteNow() override {}
-  void PushWaitCursor() override {}
-  void PopWaitCursor() override {}
-  void ProcessMessages() override {}
-
- private:
-  std::size_t lines_ = 0;
-};
-
 const char* const Words[] = {"quality", "products", "service", "contact", "our", "company",
                              "订购", "产品", "the", "and", "delivery", "support", "price",
                              "catalogue", "请联系", "new", "offers", "for", "you"};
@@ -113,7 +94,7 @@ void BM_AnalysePage(benchmark::State& bench) {
     state.OnStartSource = true;
     state.FollowExternalURL = true;
     analysis::SetSiteFolders(state, "http://www.example-trading.com/shop/");
-    TQuietSink sink;
+    analysis::TSilentAnalysisSink sink;
     analysis::TAnalysisContext ctx{state, sink};
     std::string text;
     analysis::AnalysePage(ctx, "http://www.example-trading.com/shop/index.htm", file, text);

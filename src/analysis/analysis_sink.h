@@ -61,6 +61,23 @@ class TAnalysisSink {
   virtual void ProcessMessages() = 0;
 };
 
+// A sink that shows nothing: the base of sinks that care about a few of the reports only.
+class TSilentAnalysisSink : public TAnalysisSink {
+ public:
+  void ShowCounter(TShownCounter) override {}
+  std::size_t Memo2LineCount() override { return 0; }
+  void ClearMemo2() override {}
+  void AddMemo2Line(const std::string&) override {}
+  void AddEmailRow(const std::string&, const std::string&, const std::string&) override {}
+  bool DisplayDataInListPanel() override { return true; }
+  bool AutoSaveData() override { return true; }
+  void ShowWarning(const std::string&, const std::string&) override {}
+  void StopSiteNow() override {}
+  void PushWaitCursor() override {}
+  void PopWaitCursor() override {}
+  void ProcessMessages() override {}
+};
+
 // Memo2 keeps about a hundred lines: it is emptied before a line is added once it holds more.
 inline void AddMemo2LogLine(TAnalysisSink& sink, const std::string& line) {
   if (sink.Memo2LineCount() > 100) sink.ClearMemo2();

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 // Prints each finding the moment the analysis reports it. Every counter change follows exactly
 // one append to the counter's list, so the list's last entry is the finding.
-class TFindingsPrinter : public analysis::TAnalysisSink {
+class TFindingsPrinter : public analysis::TSilentAnalysisSink {
  public:
   TFindingsPrinter(crawl::CrawlState& state, std::ostream& out) : state_(state), out_(out) {}
 
@@ -33,15 +33,13 @@ class TFindingsPrinter : public analysis::TAnalysisSink {
     using analysis::TShownCounter;
     switch (counter) {
       case TShownCounter::QueuedCount:
-        out_ << "queue\t" << state_.DownloadSession.URLQueue[state_.DownloadSession.URLQueue.Count() - 1] << "\n";
+        Print("queue", state_.DownloadSession.URLQueue);
         break;
       case TShownCounter::ExternalUrlCount:
-        out_ << "external\t" << state_.ExternalSiteList[state_.ExternalSiteList.Count() - 1] << "\n";
+        Print("external", state_.ExternalSiteList);
         break;
       case TShownCounter::SavedUrlCount:
-        out_ << "saved-url\t"
-             << state_.DownloadSession.PendingURLs[state_.DownloadSession.PendingURLs.Count() - 1]
-             << "\n";
+        Print("saved-url", state_.DownloadSession.PendingURLs);
         break;
       case TShownCounter::EmailCount:
         // Every address is printed with its row, so none may count toward the display limit.
@@ -49,24 +47,16 @@ class TFindingsPrinter : public analysis::TAnalysisSink {
         break;
     }
   }
-  std::size_t Memo2LineCount() override { return 0; }
-  void ClearMemo2() override {}
-  void AddMemo2Line(const std::string&) override {}
   void AddEmailRow(const std::string& address, const std::string&,
                    const std::string& title) override {
     out_ << "email\t" << address << "\t" << title << "\n";
   }
-  bool DisplayDataInListPanel() override { return true; }
-  bool AutoSaveData() override { return true; }
-  void ShowWarning(const std::string&, const std::string& text) override {
-    std::cerr << "quarvel-cli analyse: " << text << "\n";
-  }
-  void StopSiteNow() override {}
-  void PushWaitCursor() override {}
-  void PopWaitCursor() override {}
-  void ProcessMessages() override {}
 
  private:
+  void Print(const char* kind, const crawl::UrlList& list) {
+    out_ << kind << '\t' << list[list.Count() - 1] << '\n';
+  }
+
   crawl::CrawlState& state_;
   std::ostream& out_;
 };

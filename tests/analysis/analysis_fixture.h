@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "analysis/analysis_context.h"
 #include "analysis/url_routines.h"
+#include "temp_folder.h"
 
 namespace quarvel::analysis::testing {
 
@@ -54,18 +54,15 @@ inline constexpr const char* DefaultBinaryList =
     "*.mpeg;*.mov;*.wav;*.riff;*.mp3;*.mid;*.mp2;*.arc;*.gz;*.z;*.arj;*.lha;*.bh;*.tar;*.jar;"
     "*.cab;*.rar;*.tar;*.ace;*.class;*.cla;*.js;*.css;*.ico;*.rmi;*.doc;*.scr;";
 
-// A fresh start-site run of mainUrl with its run folder in a temporary directory.
-class AnalysisTest : public ::testing::Test {
+// A fresh start-site run of http://www.example.com/ with its run folder "run/" in the test's
+// temporary folder.
+class AnalysisTest : public TempFolderTest {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::temp_directory_path() /
-              (std::string("quarvel-analysis-") + info->test_suite_name() + "-" + info->name());
-    std::filesystem::remove_all(folder_);
+    TempFolderTest::SetUp();
     std::filesystem::create_directories(folder_ / "run");
     StartSite("http://www.example.com/");
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
 
   void StartSite(const std::string& mainUrl) {
     crawl::TDownloadSession& s = state.DownloadSession;
@@ -81,17 +78,12 @@ class AnalysisTest : public ::testing::Test {
     SetSiteFolders(state, mainUrl);
   }
 
-  // Writes bytes to a page file in the run folder and returns its path.
-  std::string WritePage(const std::string& bytes, const std::string& name = "page.htm") {
-    const std::string path = (folder_ / name).string();
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
+  // A downloaded page beside the run folder; returns its path.
+  std::string WritePage(const std::string& bytes) { return Write("page.htm", bytes); }
 
   std::vector<std::string> Queue() const { return state.DownloadSession.URLQueue.ToVector(); }
   std::vector<std::string> External() const { return state.ExternalSiteList.ToVector(); }
 
-  std::filesystem::path folder_;
   crawl::CrawlState state;
   TRecordingSink sink;
   TAnalysisContext ctx{state, sink};

@@ -55,17 +55,17 @@ TEST_F(LocalNames, SameCharactersGiveTheSameNameSoTheSecondCountsAsOnDisk) {
 // Hostile URLs whose raw local name holds '/' and ".." pieces: the stored file still lands
 // directly in the run folder.
 TEST_F(LocalNames, NoUrlMakesTheProgramWriteOutsideTheRunFolder) {
-  const char* hostile[] = {
+  const std::string hostile[] = {
       "http://evil.test/x.y/../../../../tmp/pwn",
       "http://evil.test/a.b/..",
       "http://www.example.com/a#/../../../../x",
       "http://www.example.com/a#/../../../../.x/y",
       "mailto:a@b.c/../../../etc/passwd",
       "http://www.example.com/p.htm#x/../../y.z/../../w",
-      std::string("http://evil.test/a.b/\0/../../z", 29).c_str(),
+      std::string("http://evil.test/a.b/\0/../../z", 30),
   };
   const std::filesystem::path run = folder_ / "run";
-  for (const char* url : hostile) {
+  for (const std::string& url : hostile) {
     const std::string raw = LocalNameOf(ctx, url);
     const std::string path = LocalFileOf(ctx, url);
     ASSERT_FALSE(path.empty()) << url;
