@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QLineEdit>
 
 #include "platform/handler_guard.h"
@@ -13,15 +14,29 @@ namespace quarvel::gui {
 NewSessionView::NewSessionView(settings::TNewSessionForm& form)
     : form_(form), ui_(std::make_unique<Ui::NewSessionView>()) {
   ui_->setupUi(this);
-  // A fixed border, sized while every source input is still shown, so that switching the
-  // source never resizes the dialog.
-  const QSize size = sizeHint().expandedTo(minimumSizeHint());
-  setFixedSize(size);
-  form_.SetMinSize(size.width(), size.height());
   ui_->memKeywords->installEventFilter(this);
   focusConnection_ =
       form_.FocusRequested.Connect([this](ui::Component* control) { MoveFocus(control); });
   binder_ = std::make_unique<Binder>(form, *this);
+  FitPages();
+}
+
+// A fixed border, measured with the captions in; the source inputs share one place, so
+// switching the source never needs another size.
+void NewSessionView::FitPages() {
+  // Never smaller than before, so that the dialog does not shrink between showings.
+  const QSize size = sizeHint()
+                         .expandedTo(minimumSizeHint())
+                         .expandedTo(QSize(form_.MinWidth(), form_.MinHeight()));
+  setFixedSize(size);
+  form_.SetMinSize(size.width(), size.height());
+  form_.SetBounds(form_.Left(), form_.Top(), size.width(), size.height());
+}
+
+// The showing steps change captions (page markers, the stored texts): measure again.
+void NewSessionView::showEvent(QShowEvent* event) {
+  FitPages();
+  QDialog::showEvent(event);
 }
 
 // The binder goes first, while every widget it follows still exists.

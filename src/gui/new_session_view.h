@@ -25,9 +25,11 @@ class NewSessionView : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void MoveFocus(ui::Component* control);
+  void FitPages();
 
   settings::TNewSessionForm& form_;
   std::unique_ptr<Ui::NewSessionView> ui_;
