@@ -29,7 +29,8 @@ struct TDownloadSession {
   bool AllFileTypes = false;
   int PagesReadThisSite = 0;
   int QueuedCount = 0;
-  int BytesReadThisSite = 0;
+  // 64 bits: a long crawl of one big site passes 2 GiB, and a signed 32-bit sum would overflow.
+  std::int64_t BytesReadThisSite = 0;
   int ProcessMaxPageVisit = 0;
   std::string Agent;
   std::string UserName;
