@@ -48,7 +48,8 @@ void RotateDataFiles(const crawl::CrawlState& state, TDataFileSink& sink);
 //
 // A batch that cannot be written is not lost: the list (and its sources) stays pending and goes
 // out with the next write, whatever was appended of it is cut off again, and the URL log gets
-// one line naming the file. Returns whether the batch was written.
+// one line naming the file. Returns whether the batch was written; a caller that empties the
+// per-site lists after the end-of-site writes must leave a list whose write failed alone.
 bool SavePendingList(crawl::CrawlState& state, crawl::UrlList& list, const std::string& fileName,
                      const std::string& kind, TDataFileSink& sink);
 

@@ -555,7 +555,13 @@ void TNewSessionForm::btnLoadDefaultDomainsClick() {
 }
 
 void TNewSessionForm::btnSaveDomainListClick() {
-  analysis::SaveTextFile(DomainListPath(App().ProgramFolder()), memDomainList.Text());
+  try {
+    analysis::SaveTextFile(DomainListPath(App().ProgramFolder()), memDomainList.Text());
+  } catch (const analysis::EFileError& error) {
+    // Never "saved" for a list that did not reach the disk.
+    App().MessageBox(error.what(), ui::MsgKind::Error, ui::MsgButtons::OK);
+    return;
+  }
   App().MessageBox("当前域列表已被保存!", ui::MsgKind::Information, ui::MsgButtons::OK);
 }
 

@@ -374,6 +374,13 @@ TEST_F(NewSessionFormTest, SpamAndDomainButtons) {
   const std::string bytes((std::istreambuf_iterator<char>(saved)), {});
   EXPECT_EQ(bytes, ".com\r\n.net\r\n");
   EXPECT_EQ(services.Messages.back().Text, "当前域列表已被保存!");
+
+  // A program folder that cannot take the file: an error, not the "saved" message.
+  services.Folder = (program.Path / "missing" / "").string();
+  services.Messages.clear();
+  form.btnSaveDomainList.Click();
+  ASSERT_EQ(services.Messages.size(), 1u);
+  EXPECT_EQ(services.Messages[0].Kind, ui::MsgKind::Error);
 }
 
 TEST_F(NewSessionFormTest, FolderAndFileButtons) {
