@@ -63,6 +63,13 @@ void ShowAll(std::initializer_list<ui::Component*> controls, bool visible) {
   for (ui::Component* control : controls) control->SetVisible(visible);
 }
 
+// An up-down from 0 to max that writes its position into its edit.
+void Spinner(ui::UpDown& upDown, ui::Edit& edit, int max, int position) {
+  upDown.SetRange(0, max);
+  upDown.SetAssociate(&edit);
+  upDown.SetPosition(position);
+}
+
 }  // namespace
 
 TNewSessionForm::TNewSessionForm(ui::Services& services, const crawl::CrawlState& state,
@@ -123,14 +130,10 @@ void TNewSessionForm::CreateComponents() {
   btnURLGenerator.SetEnabled(false);  // the URL generator is not built yet
   optProcessMaxPageVisit.SetCaption("搜集深度");
   txtSearchDepth.SetHint("(0 = 整个网站; 1 = 当前目录;)");
-  UpDown_SearchDepth.SetRange(0, 100);
-  UpDown_SearchDepth.SetAssociate(&txtSearchDepth);
-  UpDown_SearchDepth.SetPosition(0);
+  Spinner(UpDown_SearchDepth, txtSearchDepth, 100, 0);
   lblStayWithinFullUrl.SetCaption("只处理起始 URL 内的页面:");
   optGeneralProcessFirstPageOnly.SetCaption("要处理的页面数量");
-  UpDown_ProcessMaxPageVisit.SetRange(0, 100);
-  UpDown_ProcessMaxPageVisit.SetAssociate(&txtProcessMaxPageVisit);
-  UpDown_ProcessMaxPageVisit.SetPosition(1);
+  Spinner(UpDown_ProcessMaxPageVisit, txtProcessMaxPageVisit, 100, 1);
   chkGeneralProcessFirstPageOnly.SetVisible(false);
   chkExtractEmail.SetCaption("搜集 Email");
   chkExtractEmail.SetChecked(true);
@@ -152,13 +155,9 @@ void TNewSessionForm::CreateComponents() {
   cboSpiderExternalURLLoop.SetStyle(ui::ComboBox::Style::DropDownList);
   cboSpiderExternalURLLoop.SetItems({"仅一次", "无限制，我将会手动停止该会话"});
   optSearchDepth_ExternalURL.SetCaption("搜集深度");
-  UpDown_SearchDepth_ExternalURL.SetRange(0, 100);
-  UpDown_SearchDepth_ExternalURL.SetAssociate(&txtSearchDepth_ExternalURL);
-  UpDown_SearchDepth_ExternalURL.SetPosition(0);
+  Spinner(UpDown_SearchDepth_ExternalURL, txtSearchDepth_ExternalURL, 100, 0);
   optProcessFirstPageOnly_ExternalSite.SetCaption("要处理的页面数量");
-  UpDown_ProcessMaxPageVisit_External.SetRange(0, 100);
-  UpDown_ProcessMaxPageVisit_External.SetAssociate(&txtProcessMaxPageVisit_External);
-  UpDown_ProcessMaxPageVisit_External.SetPosition(1);
+  Spinner(UpDown_ProcessMaxPageVisit_External, txtProcessMaxPageVisit_External, 100, 1);
   lblPages_External.SetCaption("页面");
   chkProcessFirstPageOnly_ExternalSite.SetVisible(false);
   lblStayWithinFullUrl_ExternalSite.SetCaption("只处理起始 URL 内的页面:");
@@ -198,14 +197,10 @@ void TNewSessionForm::CreateComponents() {
 
   // "其他"
   lblMaximumThreads.SetCaption("并发线程数量:");
-  UpDown_MaximumThreads.SetRange(0, 100);
-  UpDown_MaximumThreads.SetAssociate(&txtMaximumThreads);
-  UpDown_MaximumThreads.SetPosition(20);
+  Spinner(UpDown_MaximumThreads, txtMaximumThreads, 100, 20);
   chkRequestTimeOutPeriod.SetCaption("如果线程在指定时间内无操作则中止该线程");
   chkRequestTimeOutPeriod.SetChecked(true);
-  UpDown_RequestTimeOutPeriod.SetRange(0, 180);
-  UpDown_RequestTimeOutPeriod.SetAssociate(&txtRequestTimeOutPeriod);
-  UpDown_RequestTimeOutPeriod.SetPosition(60);
+  Spinner(UpDown_RequestTimeOutPeriod, txtRequestTimeOutPeriod, 180, 60);
   lblRequestTimeOutSeconds.SetCaption("秒");
   chkStopBigBlackHoleSites.SetCaption("较大的网站: 在读取指定数量的页面后停止:");
   chkStopBigBlackHoleSites.SetChecked(true);
