@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include "gui/views.h"
+#include "gui_fixture.h"
 #include "platform/qt_services.h"
 #include "settings/new_session_form.h"
 #include "ui/memory_settings_store.h"
@@ -23,18 +24,9 @@
 namespace quarvel::gui {
 namespace {
 
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "quarvel_gui_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
-  return application;
-}
-
 class NewSessionViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Application();
     RegisterViews(services);
     services.ShowForm(form);
     view = services.ViewOf(form);
@@ -63,6 +55,7 @@ class NewSessionViewTest : public ::testing::Test {
     poll->start(10);
   }
 
+  testing::ApplicationFirst application;
   ui::MemorySettingsStore store;
   platform::QtServices services{store};
   crawl::CrawlState state;
