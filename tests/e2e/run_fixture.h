@@ -80,7 +80,7 @@ class RunTest : public ::testing::Test {
   platform::HeadlessServices services;
   std::unique_ptr<app::TMainForm> main;
   std::unique_ptr<settings::TNewSessionForm> form;
-  platform::CurlHttpClientFactory factory;
+  std::unique_ptr<platform::CurlHttpClientFactory> factory;
   std::unique_ptr<app::TRunCommands> commands;
   std::vector<std::unique_ptr<TSite>> sites;
 };

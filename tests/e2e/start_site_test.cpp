@@ -16,7 +16,8 @@ class StartSiteTest : public RunTest {
     RunTest::SetUp();
     TSite& site = AddSite("alpha");
     site.Page("index.html",
-              "<a href=\"page1.html\">one</a> <a href=\"sub/page2.html\">two</a> top@alpha.com",
+              "<a href=\"page1.html\">one</a> <a href=\"sub/page2.html\">two</a> "
+              "<a href=\"mailto:top@alpha.com\">write</a>",
               "Alpha home");
     site.Page("page1.html", "<a href=\"page3.html\">three</a> one@alpha.com");
     site.Page("sub/page2.html",
