@@ -34,7 +34,7 @@ int HexDigit(char c) {
 
 }  // namespace
 
-std::string StoredProxyPassword(const std::string& password) {
+std::string ScramblePassword(const std::string& password) {
   std::string hex;
   char byte[3];
   for (const unsigned char c : analysis::ScrambleText(password)) {
@@ -44,7 +44,7 @@ std::string StoredProxyPassword(const std::string& password) {
   return hex;
 }
 
-std::optional<std::string> ProxyPasswordFromStored(const std::string& stored) {
+std::optional<std::string> UnscramblePassword(const std::string& stored) {
   if (stored.size() % 2 != 0) return std::nullopt;
   std::string scrambled;
   for (std::size_t i = 0; i < stored.size(); i += 2) {
@@ -72,7 +72,7 @@ void LoadStoredSettings(TNewSessionForm& form, const ui::SettingsStore& store) {
   IfStored(store, "ProxyPort", intoEdit(form.txtProxyPort));
   IfStored(store, "ProxyUserName", intoEdit(form.txtProxyUserName));
   IfStored(store, "ProxyPassword", [&](const char* name) {
-    if (const auto password = ProxyPasswordFromStored(text(name))) {
+    if (const auto password = UnscramblePassword(text(name))) {
       form.txtProxyPassword.SetText(*password);
     }
   });
@@ -123,7 +123,7 @@ void SaveStoredSettings(const TNewSessionForm& form, ui::SettingsStore& store) {
   writeText("ProxyAddress", form.txtProxyAddress.Text());
   writeText("ProxyPort", form.txtProxyPort.Text());
   writeText("ProxyUserName", form.txtProxyUserName.Text());
-  writeText("ProxyPassword", StoredProxyPassword(form.txtProxyPassword.Text()));
+  writeText("ProxyPassword", ScramblePassword(form.txtProxyPassword.Text()));
   writeText("CheckFileDateTime_LastDate", form.txtLastDate.Text());
   writeText("CheckFileDateTime_LastTime", form.txtLastTime.Text());
   writeText("IncludeFilter", form.memIncludeFilter.Text());

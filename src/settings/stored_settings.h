@@ -19,8 +19,8 @@ void SaveStoredSettings(const TNewSessionForm& form, ui::SettingsStore& store);
 
 // The proxy password's stored form: the scrambled bytes as upper-case hexadecimal text, so that
 // every byte survives a string value.
-std::string StoredProxyPassword(const std::string& password);
+std::string ScramblePassword(const std::string& password);
 // The password back from its stored form; text that is not hexadecimal gives nothing.
-std::optional<std::string> ProxyPasswordFromStored(const std::string& stored);
+std::optional<std::string> UnscramblePassword(const std::string& stored);
 
 }  // namespace quarvel::settings

@@ -72,14 +72,14 @@ TEST(ProxyPassword, ScrambleRoundTripKeepsEveryByteAndTheLength) {
   for (int b = 0; b < 256; ++b) everyByte += static_cast<char>(b);
   for (const std::string& password : {std::string("secret"), everyByte, std::string()}) {
     EXPECT_EQ(analysis::ScrambleText(password).size(), password.size());
-    const std::string stored = StoredProxyPassword(password);
+    const std::string stored = ScramblePassword(password);
     EXPECT_EQ(stored.size(), 2 * password.size());
     EXPECT_EQ(stored.find_first_not_of("0123456789ABCDEF"), std::string::npos);
-    EXPECT_EQ(ProxyPasswordFromStored(stored), password);
+    EXPECT_EQ(UnscramblePassword(stored), password);
   }
-  EXPECT_NE(StoredProxyPassword("secret").find("736563726574"), 0u);  // not the plain bytes
-  EXPECT_FALSE(ProxyPasswordFromStored("ABC").has_value());
-  EXPECT_FALSE(ProxyPasswordFromStored("ZZ").has_value());
+  EXPECT_NE(ScramblePassword("secret").find("736563726574"), 0u);  // not the plain bytes
+  EXPECT_FALSE(UnscramblePassword("ABC").has_value());
+  EXPECT_FALSE(UnscramblePassword("ZZ").has_value());
 }
 
 TEST_F(StoredSettingsTest, EmptyProxyPasswordStoresEmptyText) {
