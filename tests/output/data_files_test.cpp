@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "analysis/codepage.h"
 #include "analysis/file_utils.h"
 #include "output/run_folder.h"
 
@@ -118,6 +119,16 @@ TEST_F(DataFilesTest, LargeTwoColumnBatchIsWrittenWhole) {
   }
   EXPECT_TRUE(SaveEmails());
   EXPECT_EQ(Read(folder + EmailFileName), expected);
+}
+
+TEST_F(DataFilesTest, FilesAreWrittenInTheFileCodePage) {
+  analysis::SetFileCodePage("GB18030");
+  state.SaveDataInCSV = true;
+  Found("a@x.com", "http://x.com/联系");
+  const bool written = SaveEmails();
+  analysis::SetFileCodePage("");
+  EXPECT_TRUE(written);
+  EXPECT_EQ(Read(folder + EmailFileName), "\"http://x.com/\xc1\xaa\xcf\xb5\",\"a@x.com\"\r\n");
 }
 
 TEST_F(DataFilesTest, UrlFileIsAlwaysOneUrlPerLine) {
