@@ -1,6 +1,7 @@
 // Writes the input to a file and reads it back line by line with small, input-chosen block
 // sizes, so that every refill path is reached. The lines must be exactly the runs of bytes of
-// code 32 or more, in order; then the same lines are written and read back.
+// code 32 or more, in order (converted from GB18030 when the input picks that file code page);
+// then the same lines are written and read back.
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/codepage.h"
 #include "analysis/file_utils.h"
 #include "analysis/string_file_stream.h"
 
@@ -71,7 +73,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     Require(std::fwrite(text.data(), 1, text.size(), file) == text.size());
     std::fclose(file);
   }
-  const std::vector<std::string> expected = ExpectedLines(text);
+  const bool gb18030 = size > 1 && (bytes[1] & 1);
+  SetFileCodePage(gb18030 ? "GB18030" : "UTF-8");
+  std::vector<std::string> expected = ExpectedLines(text);
+  if (gb18030) {
+    TCodePageConverter fromFile("GB18030", "UTF-8");
+    for (auto& line : expected) line = fromFile.Convert(line);
+  }
   Require(ReadAll(path, chunk) == expected);
 
   {
