@@ -47,7 +47,10 @@ void CaptureExternalSites(TNewSessionForm& form, ExtractionSettings& s) {
   const TPageCountMode mode = CapturePageCountMode(
       s.ExternalURL_ProcessOnlyFirstHTMLPage, form.txtProcessMaxPageVisit_External,
       form.txtSearchDepth_ExternalURL, FallbackExternalCount);
-  s.ExternalURL_Depth = mode.Depth;
+  // The depth of external sites is their depth edit's number in either mode: the move to an
+  // external site applies it on its own.
+  s.ExternalURL_Depth =
+      WholeNumberOr(form.txtSearchDepth_ExternalURL.Text(), FallbackExternalCount);
   s.ExternalURL_ProcessMaxPageVisit = mode.ProcessMaxPageVisit;
   s.ExternalURL_StayWithinFullURL = form.chkStayWithinFullUrl_ExternalSite.Checked();
   s.ExternalURL_StopSiteOnFirstEMailFound = form.chkStopSiteOnFirstEMailFound.Checked();

@@ -90,7 +90,9 @@ TEST_F(CaptureTest, DepthChoiceIgnoresThePageCount) {
 TEST_F(CaptureTest, ExternalPageCountAndDepthFallBackToOne) {
   form.chkFollowExternalURL.SetChecked(true);
   form.txtProcessMaxPageVisit_External.SetText("x");
+  form.txtSearchDepth_ExternalURL.SetText("3");
   ExtractionSettings s = Capture();
+  EXPECT_EQ(s.ExternalURL_Depth, 3);
   EXPECT_TRUE(s.ExternalURL_ProcessOnlyFirstHTMLPage);
   EXPECT_EQ(s.ExternalURL_ProcessMaxPageVisit, 1);
   EXPECT_EQ(form.txtProcessMaxPageVisit_External.Text(), "1");
