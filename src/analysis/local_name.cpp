@@ -19,13 +19,9 @@ bool HasNameIllegalChar(std::string_view s) {
   return false;
 }
 
-std::string WithoutNameIllegalChars(std::string_view s) {
-  std::string kept;
-  kept.reserve(s.size());
-  for (const char c : s) {
-    if (!IsNameIllegalChar(c)) kept += c;
-  }
-  return kept;
+std::string WithoutNameIllegalChars(std::string s) {
+  std::erase_if(s, IsNameIllegalChar);
+  return s;
 }
 
 // One-page-per-site runs name every page by the hash of its whole URL.

@@ -250,12 +250,8 @@ void AnalysePage(TAnalysisContext& ctx, const std::string& pageUrl, const std::s
 std::string ReadWholeFile(const std::string& fileName) {
   std::string bytes;
   ReadFileBytes(fileName, bytes);
-  std::string joined;
-  joined.reserve(bytes.size());
-  for (const char c : bytes) {
-    if (!IsLineEnd(c)) joined += c;
-  }
-  return joined;
+  std::erase_if(bytes, IsLineEnd);
+  return bytes;
 }
 
 std::string ExtractTitle(const std::string& text) {
