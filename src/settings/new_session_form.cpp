@@ -10,6 +10,7 @@
 #include "settings/data_folder_names.h"
 #include "settings/domain_list.h"
 #include "settings/recent_lists.h"
+#include "settings/stored_settings.h"
 #include "ui/text_compare.h"
 
 namespace quarvel::settings {
