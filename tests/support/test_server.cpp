@@ -10,6 +10,10 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <cstdlib>
 #include <mutex>
 #include <set>
@@ -77,6 +81,26 @@ std::string Base64(std::string_view in) {
   return out;
 }
 
+// Answers are sent as they are: a fixed-length provider keeps the server from compressing them
+// on its own (only /gzip is compressed, and always).
+void SetBody(httplib::Response& res, std::string text, const std::string& type) {
+  auto body = std::make_shared<std::string>(std::move(text));
+  res.set_content_provider(body->size(), type.c_str(),
+                           [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                             return sink.write(body->data() + offset, length);
+                           });
+}
+
+const char* TypeOfFile(const std::string& path) {
+  static const std::pair<const char*, const char*> Types[] = {
+      {".html", "text/html"}, {".htm", "text/html"},        {".txt", "text/plain"},
+      {".css", "text/css"},   {".js", "application/javascript"}, {".gif", "image/gif"},
+      {".jpg", "image/jpeg"}, {".png", "image/png"},        {".xml", "text/xml"}};
+  for (const auto& [ext, type] : Types)
+    if (path.size() > std::strlen(ext) && path.ends_with(ext)) return type;
+  return "application/octet-stream";
+}
+
 int ListenSocket(int backlog, int& port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in addr{};
@@ -126,6 +150,7 @@ struct TestServer::TImpl {
   int InFlight = 0;
   int MaxInFlight = 0;
   int Together = 0;
+  std::string SiteFolder;
 
   void Record(const httplib::Request& req) {
     TRecordedRequest r;
@@ -152,8 +177,23 @@ struct TestServer::TImpl {
   }
 
   void Routes();
+  void ServeFile(const httplib::Request& req, httplib::Response& res) const;
   void ServeResets();
 };
+
+void TestServer::TImpl::ServeFile(const httplib::Request& req, httplib::Response& res) const {
+  const std::string path = req.path == "/" ? "/index.html" : req.path;
+  const bool escapes = path.find("..") != std::string::npos;
+  std::ifstream in(SiteFolder + path, std::ios::binary);
+  if (SiteFolder.empty() || escapes || !in || std::filesystem::is_directory(SiteFolder + path)) {
+    res.status = 404;
+    SetBody(res, "<html><body>not found</body></html>", "text/html");
+    return;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  SetBody(res, text.str(), TypeOfFile(path));
+}
 
 void TestServer::TImpl::Routes() {
   Http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
@@ -209,7 +249,7 @@ void TestServer::TImpl::Routes() {
   Http.Get(R"(/redirect/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
     const int n = std::atoi(req.matches[1].str().c_str());
     if (n <= 0) {
-      res.set_content("arrived", "text/html");
+      SetBody(res, "arrived", "text/html");
       return;
     }
     res.set_redirect("/redirect/" + std::to_string(n - 1));
@@ -220,11 +260,11 @@ void TestServer::TImpl::Routes() {
   });
   Http.Get("/type", [](const httplib::Request& req, httplib::Response& res) {
     const std::string body = req.has_param("body") ? req.get_param_value("body") : "body";
-    res.set_content(body, req.get_param_value("ct").c_str());
+    SetBody(res, body, req.get_param_value("ct"));
   });
   Http.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
     res.status = std::atoi(req.matches[1].str().c_str());
-    res.set_content("<html><body>status " + req.matches[1].str() + "</body></html>", "text/html");
+    SetBody(res, "<html><body>status " + req.matches[1].str() + "</body></html>", "text/html");
   });
   Http.Get("/empty", [](const httplib::Request&, httplib::Response& res) {
     res.set_header("Content-Type", "text/html");
@@ -235,24 +275,19 @@ void TestServer::TImpl::Routes() {
     if (req.get_header_value("Authorization") != expected) {
       res.status = 401;
       res.set_header("WWW-Authenticate", "Basic realm=\"fixture\"");
-      res.set_content("<html>who are you</html>", "text/html");
+      SetBody(res, "<html>who are you</html>", "text/html");
       return;
     }
-    res.set_content("welcome", "text/html");
+    SetBody(res, "welcome", "text/html");
   });
   Http.Get("/gzip", [](const httplib::Request&, httplib::Response& res) {
-    // A fixed-length provider keeps the server from compressing the answer a second time.
-    auto body = std::make_shared<std::string>(Gzip(GzipText()));
     res.set_header("Content-Encoding", "gzip");
-    res.set_content_provider(body->size(), "text/html",
-                             [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                               return sink.write(body->data() + offset, length);
-                             });
+    SetBody(res, Gzip(GzipText()), "text/html");
   });
   Http.Get("/headers", [](const httplib::Request& req, httplib::Response& res) {
     std::string text;
     for (const auto& [key, value] : req.headers) text += key + ": " + value + "\n";
-    res.set_content(text, "text/plain");
+    SetBody(res, text, "text/plain");
   });
   Http.Get("/together", [this](const httplib::Request& req, httplib::Response& res) {
     const int wanted = std::max(1, ParamOr(req, "n", 2));
@@ -260,8 +295,10 @@ void TestServer::TImpl::Routes() {
     ++Together;
     Wake.notify_all();
     const bool met = Wake.wait_for(lock, 20s, [&] { return Together >= wanted || Stopping; });
-    res.set_content(met && !Stopping ? "together" : "alone", "text/plain");
+    SetBody(res, met && !Stopping ? "together" : "alone", "text/plain");
   });
+  // Last: everything else comes from the site folder.
+  Http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { ServeFile(req, res); });
 }
 
 void TestServer::TImpl::ServeResets() {
@@ -306,8 +343,11 @@ TestServer::TestServer(std::string siteFolder) : impl_(std::make_unique<TImpl>()
   // Hanging endpoints hold a worker each; a small default pool would serialise the tests.
   s.Http.new_task_queue = [] { return new httplib::ThreadPool(96); };
   s.Http.set_keep_alive_max_count(100000);
-  if (!siteFolder.empty() && !s.Http.set_mount_point("/", siteFolder))
+  // Head and body go out in separate writes; Nagle would hold the body for the delayed ACK.
+  s.Http.set_tcp_nodelay(true);
+  if (!siteFolder.empty() && !std::filesystem::is_directory(siteFolder))
     throw std::runtime_error("no site folder " + siteFolder);
+  s.SiteFolder = siteFolder;
   s.Routes();
   s.HttpPort = s.Http.bind_to_any_port("127.0.0.1");
   if (s.HttpPort <= 0) throw std::runtime_error("cannot listen on 127.0.0.1");

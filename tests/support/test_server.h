@@ -5,8 +5,9 @@
 //   quarvel::testing::TestServer server(TestServer::SiteFolder("basic"));
 //   client.URL = server.Url("/index.html");
 //
-// Files of the site folder are served under "/" with a content type from their extension.
-// Fixed endpoints (they win over files only where no file of that name exists):
+// Files of the site folder are served under "/" ("/" itself is "/index.html") with a content
+// type from their extension; a missing file is a 404 page. Nothing is compressed but /gzip.
+// Fixed endpoints (they win over files of the same name):
 //   /slow?chunks=N&ms=M     N blocks of 100 bytes "s", one every M ms (defaults 20 and 50),
 //                           announced with Content-Length
 //   /hang                   reads the request and never answers (until Release() or the end)

@@ -3,6 +3,7 @@
 // a bounded way to run the loop, and a recorder that writes down every event a client delivers.
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -36,9 +37,12 @@ inline quarvel::testing::TestServer& Server() {
 // Runs the event loop until done() holds; gives up after limit. Returns done().
 inline bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s) {
   App();
+  // Waiting for events sleeps; the tick only makes sure the deadline is looked at.
+  QTimer tick;
+  tick.start(50);
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!done() && std::chrono::steady_clock::now() < deadline)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   return done();
 }
 

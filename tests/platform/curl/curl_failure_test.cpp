@@ -31,16 +31,22 @@ TEST(CurlClientFailures, EveryFailureKindEndsInExactlyOneRequestDone) {
       {"not http", "file:///etc/hostname", {}, {CURLE_UNSUPPORTED_PROTOCOL}, "RequestDone"},
       {"empty URL", "", {}, {CURLE_URL_MALFORMAT}, "RequestDone"},
   };
-  for (const TCase& c : cases) {
+  // All at once: the slow ones (the time-outs) overlap, and failures must not disturb each other.
+  std::vector<std::unique_ptr<TFetch>> fetches;
+  for (const TCase& c : cases) fetches.push_back(std::make_unique<TFetch>(c.url, c.options));
+  for (auto& fetch : fetches) fetch->Start();
+  ASSERT_TRUE(RunUntil([&] {
+    return std::all_of(fetches.begin(), fetches.end(), [](const auto& f) { return f->Recorder.Done > 0; });
+  }));
+  DrainStragglers();
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const TCase& c = cases[i];
+    const TRecorder& r = fetches[i]->Recorder;
     SCOPED_TRACE(c.name);
-    TFetch fetch(c.url, c.options);
-    fetch.Start();
-    ASSERT_TRUE(fetch.WaitDone());
-    DrainStragglers();
-    EXPECT_EQ(fetch.Recorder.Done, 1);
-    EXPECT_NE(std::find(c.codes.begin(), c.codes.end(), fetch.Recorder.DoneCode), c.codes.end())
-        << "result " << fetch.Recorder.DoneCode;
-    EXPECT_EQ(fetch.Recorder.Sequence(), c.sequence);
+    EXPECT_EQ(r.Done, 1);
+    EXPECT_NE(std::find(c.codes.begin(), c.codes.end(), r.DoneCode), c.codes.end()) << "result " << r.DoneCode;
+    EXPECT_EQ(r.Sequence(), c.sequence);
+    EXPECT_EQ(r.MaxDepth, 1);
   }
   const std::string partial(TestServer::ResetBytes, 't');
   TFetch truncated(Server().Url("/truncated"));
