@@ -1,6 +1,7 @@
 #include "app/main_form.h"
 
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "analysis/registry.h"
@@ -329,8 +330,7 @@ void TMainForm::ReadListOptions() {
 }
 
 void TMainForm::FormClose(ui::CloseAction& action) {
-  if (RunActive() && App().MessageBox("关闭该应用程序吗?", ui::MsgKind::Confirmation,
-                                      ui::MsgButtons::YesNo) != ui::MsgAnswer::Yes) {
+  if (RunActive() && !Confirmed("关闭该应用程序吗?")) {
     action = ui::CloseAction::None;
     return;
   }
@@ -388,9 +388,7 @@ void TMainForm::ClearResults() {
 
   for (ui::ListView* list :
        {&ListView_MetaTag, &ListView_Email, &ListView_Fax, &ListView_Tel, &ListView_MergedList}) {
-    list->BeginUpdate();
-    list->Clear();
-    list->EndUpdate();
+    ChangeRows(*list, [list] { list->Clear(); });
   }
   UpdateCountLabel();
 
@@ -457,48 +455,46 @@ void TMainForm::Copy1Click() {
 void TMainForm::Delete1Click() {
   ui::ListView& list = CurrentList();
   if (!EnsureSelection(list)) return;
-  if (App().MessageBox("你确定你想要删除选定的行吗?", ui::MsgKind::Confirmation,
-                       ui::MsgButtons::YesNo) != ui::MsgAnswer::Yes) {
-    return;
-  }
+  if (!Confirmed("你确定你想要删除选定的行吗?")) return;
   if (list.SelCount() == 1) {
     list.Delete(static_cast<std::size_t>(list.FirstSelected()));
   } else {
-    ui::WaitCursor wait(App());
-    list.BeginUpdate();
-    list.DeleteSelected();
-    list.EndUpdate();
+    ChangeRows(list, [&list] { list.DeleteSelected(); });
   }
   UpdateCountLabel();
 }
 
 void TMainForm::Clear1Click() {
   ui::ListView& list = CurrentList();
-  if (App().MessageBox("你确定你想要删除所有行吗?", ui::MsgKind::Confirmation,
-                       ui::MsgButtons::YesNo) != ui::MsgAnswer::Yes) {
-    return;
-  }
-  ui::WaitCursor wait(App());
-  list.BeginUpdate();
-  list.Clear();
-  list.EndUpdate();
+  if (!Confirmed("你确定你想要删除所有行吗?")) return;
+  ChangeRows(list, [&list] { list.Clear(); });
   UpdateCountLabel();
 }
 
 void TMainForm::SelectAll1Click() {
   ui::ListView& list = CurrentList();
-  ui::WaitCursor wait(App());
-  list.BeginUpdate();
-  for (std::size_t row = 0; row < list.Count(); ++row) list.SetSelected(row, true);
-  list.EndUpdate();
+  ChangeRows(list, [&list] {
+    for (std::size_t row = 0; row < list.Count(); ++row) list.SetSelected(row, true);
+  });
 }
 
 void TMainForm::InvertSelection1Click() {
   ui::ListView& list = CurrentList();
+  ChangeRows(list, [&list] {
+    for (std::size_t row = 0; row < list.Count(); ++row) list.SetSelected(row, !list.Selected(row));
+  });
+}
+
+void TMainForm::ChangeRows(ui::ListView& list, const std::function<void()>& change) {
   ui::WaitCursor wait(App());
   list.BeginUpdate();
-  for (std::size_t row = 0; row < list.Count(); ++row) list.SetSelected(row, !list.Selected(row));
+  change();
   list.EndUpdate();
+}
+
+bool TMainForm::Confirmed(const std::string& question) {
+  return App().MessageBox(question, ui::MsgKind::Confirmation, ui::MsgButtons::YesNo) ==
+         ui::MsgAnswer::Yes;
 }
 
 void TMainForm::LoadURLInBrowser1Click() {

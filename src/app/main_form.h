@@ -5,6 +5,7 @@
 // public components and fields below and wires its handlers (btnNewClick, the timers, the stop
 // commands ...) onto them.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -195,6 +196,9 @@ class TMainForm : public ui::Form {
   void ReadListOptions();
   void WriteRegistryValues();
   bool EnsureSelection(const ui::ListView& list);
+  bool Confirmed(const std::string& question);
+  // Runs a change of many rows with the hourglass up and the list's repainting suspended.
+  void ChangeRows(ui::ListView& list, const std::function<void()>& change);
   bool CompareEmailRows(const ui::ListItem& a, const ui::ListItem& b) const;
 };
 
