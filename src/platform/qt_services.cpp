@@ -149,8 +149,10 @@ QString QtServices::QtNameFilters(const std::string& filter) {
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     QString patterns = parts[i + 1];
     patterns.replace(';', ' ');
-    // Qt reads the patterns from the last parentheses; the description keeps its own text.
-    filters << parts[i] + " (" + patterns + ")";
+    // Qt reads the patterns from the last parentheses of the entry; a description that shows
+    // them already is left as it is.
+    const QString shown = " (" + patterns + ")";
+    filters << (parts[i].endsWith(shown) ? parts[i] : parts[i] + shown);
   }
   return filters.join(";;");
 }

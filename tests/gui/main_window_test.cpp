@@ -117,5 +117,14 @@ TEST_F(MainWindowTest, TheUsersTabChangeRunsTheCountDisplay) {
   EXPECT_FALSE(Widget<QWidget>("Label6")->isVisible());
 }
 
+TEST_F(MainWindowTest, TheFormFollowsTheUsersResizeAndTheMinimumSizeHolds) {
+  window_->resize(1000, 700);
+  EXPECT_TRUE(ProcessUntil([this] { return form_->Width() == 1000; }));
+  EXPECT_EQ(form_->Height(), 700);
+  window_->resize(600, 500);
+  EXPECT_TRUE(ProcessUntil([this] { return window_->width() == 725; }));
+  EXPECT_EQ(window_->height(), 625);
+}
+
 }  // namespace
 }  // namespace quarvel::gui::testing
