@@ -143,31 +143,41 @@ void ListViewModel::ColumnsChanged() {
 
 ListBoxModel::ListBoxModel(ui::ListBox& list, QObject* parent)
     : QAbstractListModel(parent), list_(&list), checkList_(dynamic_cast<ui::CheckListBox*>(&list)) {
-  shownItems_ = list.Items();
+  shownRows_ = static_cast<int>(list.Count());
+  reloadTimer_.setSingleShot(true);
+  reloadTimer_.setInterval(0);
+  QObject::connect(&reloadTimer_, &QTimer::timeout, this, [this] { Flush(); });
+  itemsChangedId_ = list.ItemsChanged.Connect([this] {
+    if (!reloadTimer_.isActive()) reloadTimer_.start();
+  });
   changedId_ = list.Changed.Connect([this] { Refresh(); });
   destroyingId_ = list.Destroying.Connect([this] {
+    reloadTimer_.stop();
     beginResetModel();
     list_ = nullptr;
     checkList_ = nullptr;
-    shownItems_.clear();
+    shownRows_ = 0;
     endResetModel();
   });
 }
 
 ListBoxModel::~ListBoxModel() {
   if (!list_) return;
+  list_->ItemsChanged.Disconnect(itemsChangedId_);
   list_->Changed.Disconnect(changedId_);
   list_->Destroying.Disconnect(destroyingId_);
 }
 
 int ListBoxModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(shownItems_.size());
+  return parent.isValid() ? 0 : shownRows_;
 }
 
 QVariant ListBoxModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || static_cast<std::size_t>(index.row()) >= shownItems_.size()) return {};
+  if (!list_ || !index.isValid() || static_cast<std::size_t>(index.row()) >= list_->Count()) {
+    return {};
+  }
   const auto row = static_cast<std::size_t>(index.row());
-  if (role == Qt::DisplayRole) return ToQt(shownItems_[row]);
+  if (role == Qt::DisplayRole) return ToQt(list_->Items()[row]);
   if (role == Qt::CheckStateRole && checkList_) {
     return checkList_->Checked(row) ? Qt::Checked : Qt::Unchecked;
   }
@@ -190,14 +200,19 @@ Qt::ItemFlags ListBoxModel::flags(const QModelIndex& index) const {
   return flags;
 }
 
+void ListBoxModel::Flush() {
+  reloadTimer_.stop();
+  if (!list_) return;
+  beginResetModel();
+  shownRows_ = static_cast<int>(list_->Count());
+  endResetModel();
+  if (WasChanged) WasChanged();
+}
+
 void ListBoxModel::Refresh() {
-  if (list_->Items() != shownItems_) {
-    beginResetModel();
-    shownItems_ = list_->Items();
-    endResetModel();
-  } else if (checkList_ && !shownItems_.empty()) {
-    emit dataChanged(index(0), index(static_cast<int>(shownItems_.size()) - 1),
-                     {Qt::CheckStateRole});
+  if (Pending()) return;  // the reload follows and shows everything
+  if (checkList_ && shownRows_ > 0) {
+    emit dataChanged(index(0), index(shownRows_ - 1), {Qt::CheckStateRole});
   }
   if (WasChanged) WasChanged();
 }

@@ -54,7 +54,8 @@ class ListViewModel : public QAbstractTableModel {
   QTimer flushTimer_;
 };
 
-// Over a ListBox or CheckListBox (check boxes for the latter).
+// Over a ListBox or CheckListBox (check boxes for the latter). Item changes within one turn of
+// the event loop reach the views as one reload, so a long failed-site list stays cheap.
 class ListBoxModel : public QAbstractListModel {
  public:
   ListBoxModel(ui::ListBox& list, QObject* parent);
@@ -65,7 +66,12 @@ class ListBoxModel : public QAbstractListModel {
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-  // Called after the component changed (items, selection or checks).
+  // Hands waiting item changes to the views now.
+  void Flush();
+  // The views know other items than the component holds until the next Flush.
+  bool Pending() const { return reloadTimer_.isActive(); }
+
+  // Called after the component changed (items, selection or checks) and the views follow.
   std::function<void()> WasChanged;
 
  private:
@@ -73,9 +79,11 @@ class ListBoxModel : public QAbstractListModel {
 
   ui::ListBox* list_;
   ui::CheckListBox* checkList_;
+  std::size_t itemsChangedId_ = 0;
   std::size_t changedId_ = 0;
   std::size_t destroyingId_ = 0;
-  std::vector<std::string> shownItems_;
+  int shownRows_ = 0;
+  QTimer reloadTimer_;
 };
 
 }  // namespace quarvel::gui

@@ -9,6 +9,7 @@ namespace quarvel::ui {
 void ListBox::SetSorted(bool sorted) {
   sorted_ = sorted;
   if (sorted_) Resort();
+  ItemsChanged.Emit();
   Changed.Emit();
 }
 
@@ -32,6 +33,7 @@ std::size_t ListBox::Add(const std::string& item) {
   items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(index), item);
   selected_.insert(selected_.begin() + static_cast<std::ptrdiff_t>(index), false);
   if (itemIndex_ >= static_cast<int>(index)) ++itemIndex_;
+  ItemsChanged.Emit();
   Changed.Emit();
   return index;
 }
@@ -41,6 +43,7 @@ void ListBox::SetItems(std::vector<std::string> items) {
   if (sorted_) Resort();
   selected_.assign(items_.size(), false);
   itemIndex_ = -1;
+  ItemsChanged.Emit();
   Changed.Emit();
 }
 
@@ -50,6 +53,7 @@ void ListBox::Delete(std::size_t index) {
   selected_.erase(selected_.begin() + static_cast<std::ptrdiff_t>(index));
   if (itemIndex_ == static_cast<int>(index)) itemIndex_ = -1;
   else if (itemIndex_ > static_cast<int>(index)) --itemIndex_;
+  ItemsChanged.Emit();
   Changed.Emit();
 }
 

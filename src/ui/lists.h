@@ -33,6 +33,9 @@ class ListBox : public Component {
   // A user's click on an item: selects it and fires OnClick.
   void UserClick(int index);
   Event OnClick;
+  // The items themselves changed (added, deleted, replaced or re-sorted), before Changed:
+  // views reload the items then, and only the selection otherwise.
+  Signal<> ItemsChanged;
 
  private:
   void Resort();

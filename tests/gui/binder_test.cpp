@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -48,6 +49,7 @@ class BinderTest : public ::testing::Test {
     caption = Add<QLabel>(root, "lblA");
     memo = Add<QPlainTextEdit>(root, "memA");
     table = Add<QTableView>(root, "lvA");
+    sites = Add<QListView>(root, "lbA");
     tabs = Add<QTabWidget>(root, "pcA");
     for (const char* name : {"tsOne", "tsTwo", "tsThree"}) {
       auto* page = new QWidget;
@@ -71,6 +73,8 @@ class BinderTest : public ::testing::Test {
     item.OnClick = [this] { ++itemClicks; };
     menuItem.OnClick = [this] { ++menuOpens; };
     list.OnColumnClick = [this](int column) { columnClicks.push_back(column); };
+    sitesList.SetSorted(true);
+    sitesList.OnClick = [this] { ++siteClicks; };
 
     binder = std::make_unique<Binder>(form, root);
     root.show();
@@ -87,6 +91,7 @@ class BinderTest : public ::testing::Test {
   ui::Label lblA{&form, "lblA"};
   ui::Memo memA{&form, "memA"};
   ui::ListView list{&form, "lvA"};
+  ui::ListBox sitesList{&form, "lbA"};
   ui::PageControl pages{&form, "pcA"};
   ui::TabSheet tsOne{&form, "tsOne", pages};
   ui::TabSheet tsTwo{&form, "tsTwo", pages};
@@ -102,18 +107,19 @@ class BinderTest : public ::testing::Test {
   QLabel* caption;
   QPlainTextEdit* memo;
   QTableView* table;
+  QListView* sites;
   QTabWidget* tabs;
   QMenu* menu;
   QAction* action;
   std::unique_ptr<Binder> binder;
 
   int clicks = 0, changes = 0, comboChanges = 0, buttonClicks = 0, pageChanges = 0,
-      itemClicks = 0, menuOpens = 0;
+      itemClicks = 0, menuOpens = 0, siteClicks = 0;
   std::vector<int> columnClicks;
 };
 
 TEST_F(BinderTest, EveryNamedWidgetIsBound) {
-  EXPECT_EQ(binder->BoundCount(), 13u);
+  EXPECT_EQ(binder->BoundCount(), 14u);
 }
 
 TEST_F(BinderTest, ChangesInCodeShowAndFireOnlyTheComponentsOwnEvents) {
@@ -234,6 +240,23 @@ TEST_F(BinderTest, MemoAppendsLinesAndListViewFollowsRowsAndSelection) {
   EXPECT_EQ(model->rowCount(), 1);
   EXPECT_EQ(model->data(model->index(0, 0)).toString(), "c@x.com");
   EXPECT_FALSE(table->selectionModel()->hasSelection());
+}
+
+TEST_F(BinderTest, ListBoxReloadsOncePerTurnAndTakesTheUsersClick) {
+  for (const char* site : {"http://c.example/", "http://a.example/", "http://B.example/"}) {
+    sitesList.Add(site);
+  }
+  QAbstractItemModel* model = sites->model();
+  ASSERT_TRUE(ProcessUntil([model] { return model->rowCount() == 3; }));
+  EXPECT_EQ(model->data(model->index(1, 0)).toString(), "http://B.example/");
+
+  QTest::mouseClick(sites->viewport(), Qt::LeftButton, {},
+                    sites->visualRect(model->index(2, 0)).center());
+  EXPECT_EQ(sitesList.ItemIndex(), 2);
+  EXPECT_EQ(siteClicks, 1);
+  sitesList.SetItemIndex(0);
+  EXPECT_TRUE(sites->selectionModel()->isSelected(model->index(0, 0)));
+  EXPECT_EQ(siteClicks, 1);
 }
 
 TEST_F(BinderTest, ClosingTheWindowAsksTheForm) {
