@@ -2,8 +2,10 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QHeaderView>
 #include <QMenu>
 #include <QStatusBar>
+#include <QTableView>
 
 #include "ui_main_window_view.h"
 
@@ -11,7 +13,8 @@ namespace quarvel::gui {
 
 MainWindowView::MainWindowView(ui::Form& form) : ui_(std::make_unique<Ui::MainWindowView>()) {
   ui_->setupUi(this);
-  statusBar()->addWidget(ui_->StatusStrip, 1);
+  // Permanent: a tool tip shown in the status bar must not hide the counters.
+  statusBar()->addPermanentWidget(ui_->StatusStrip, 1);
   ui_->ResultSplitter->setStretchFactor(0, 3);
   ui_->ResultSplitter->setStretchFactor(1, 1);
 
@@ -24,11 +27,12 @@ MainWindowView::MainWindowView(ui::Form& form) : ui_(std::make_unique<Ui::MainWi
                        menu->popup(view->viewport()->mapToGlobal(at));
                      });
   };
-  for (QAbstractItemView* list : {static_cast<QAbstractItemView*>(ui_->ListView_MetaTag),
-                                  static_cast<QAbstractItemView*>(ui_->ListView_Email),
-                                  static_cast<QAbstractItemView*>(ui_->ListView_Fax),
-                                  static_cast<QAbstractItemView*>(ui_->ListView_Tel),
-                                  static_cast<QAbstractItemView*>(ui_->ListView_MergedList)}) {
+  // Report rows as compact as the font allows.
+  const int rowHeight = fontMetrics().height() + 6;
+  for (QTableView* list : {ui_->ListView_MetaTag, ui_->ListView_Email, ui_->ListView_Fax,
+                           ui_->ListView_Tel, ui_->ListView_MergedList}) {
+    list->verticalHeader()->setMinimumSectionSize(rowHeight);
+    list->verticalHeader()->setDefaultSectionSize(rowHeight);
     popUp(list, listMenu);
   }
   popUp(ui_->ListBox_InactiveSites, sitesMenu);
