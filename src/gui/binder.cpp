@@ -280,6 +280,10 @@ void Binder::BindComboBox(QWidget& widget, ui::ComboBox& combo) {
     if (box->isEditable() != editable) {
       box->setEditable(editable);
       if (editable) {
+        // The component holds the list: typed texts are not added to it, and no completion
+        // changes the text behind the component's back.
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setCompleter(nullptr);
         // Only typing counts as the user's change of the text; a choice from the list comes
         // through `activated`.
         connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, &combo](const QString& t) {

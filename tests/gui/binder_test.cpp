@@ -45,6 +45,7 @@ class BinderTest : public ::testing::Test {
     check = Add<QCheckBox>(root, "chkA");
     line = Add<QLineEdit>(root, "txtA");
     box = Add<QComboBox>(root, "cboA");
+    editBox = Add<QComboBox>(root, "cboB");
     button = Add<QPushButton>(root, "btnA");
     caption = Add<QLabel>(root, "lblA");
     memo = Add<QPlainTextEdit>(root, "memA");
@@ -63,6 +64,8 @@ class BinderTest : public ::testing::Test {
 
     cboA.SetStyle(ui::ComboBox::Style::DropDownList);
     cboA.SetItems({"one", "two", "three"});
+    cboB.SetItems({"http://www.a.example/", "http://www.b.example/"});
+    cboB.OnChange = [this] { ++editChanges; };
     list.SetColumns({{"Email", 120}, {"URL", 80}});
     item.SetAutoCheck(true);
     chkA.OnClick = [this] { ++clicks; };
@@ -87,6 +90,7 @@ class BinderTest : public ::testing::Test {
   ui::CheckBox chkA{&form, "chkA"};
   ui::Edit txtA{&form, "txtA"};
   ui::ComboBox cboA{&form, "cboA"};
+  ui::ComboBox cboB{&form, "cboB"};
   ui::Button btnA{&form, "btnA"};
   ui::Label lblA{&form, "lblA"};
   ui::Memo memA{&form, "memA"};
@@ -103,6 +107,7 @@ class BinderTest : public ::testing::Test {
   QCheckBox* check;
   QLineEdit* line;
   QComboBox* box;
+  QComboBox* editBox;
   QPushButton* button;
   QLabel* caption;
   QPlainTextEdit* memo;
@@ -114,12 +119,12 @@ class BinderTest : public ::testing::Test {
   std::unique_ptr<Binder> binder;
 
   int clicks = 0, changes = 0, comboChanges = 0, buttonClicks = 0, pageChanges = 0,
-      itemClicks = 0, menuOpens = 0, siteClicks = 0;
+      itemClicks = 0, menuOpens = 0, siteClicks = 0, editChanges = 0;
   std::vector<int> columnClicks;
 };
 
 TEST_F(BinderTest, EveryNamedWidgetIsBound) {
-  EXPECT_EQ(binder->BoundCount(), 14u);
+  EXPECT_EQ(binder->BoundCount(), 15u);
 }
 
 TEST_F(BinderTest, ChangesInCodeShowAndFireOnlyTheComponentsOwnEvents) {
@@ -194,6 +199,24 @@ TEST_F(BinderTest, UserInputReachesTheComponentAndFiresOnce) {
   btnA.SetEnabled(false);
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_EQ(buttonClicks, 1);
+}
+
+TEST_F(BinderTest, EditableComboTakesTypingAndChoicesButKeepsItsList) {
+  ASSERT_TRUE(editBox->isEditable());
+  editBox->setFocus();
+  QTest::keyClicks(editBox->lineEdit(), "ht");
+  EXPECT_EQ(cboB.Text(), "ht");
+  EXPECT_EQ(editChanges, 2);  // one per keystroke, as typing into the box fires
+  QTest::keyClick(editBox->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(editBox->count(), 2);  // nothing typed is added to the list
+  EXPECT_EQ(cboB.Text(), "ht");
+
+  editBox->activated(1);  // the user's choice from the list
+  EXPECT_EQ(cboB.Text(), "http://www.b.example/");
+  EXPECT_EQ(editBox->currentText(), "http://www.b.example/");
+  EXPECT_EQ(editChanges, 3);
+  cboB.SetText("http://typed.example/");
+  EXPECT_EQ(editBox->currentText(), "http://typed.example/");
 }
 
 TEST_F(BinderTest, OpeningAMenuIsTheClickOnItsItem) {
