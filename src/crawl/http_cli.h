@@ -4,10 +4,10 @@
 // Contract:
 //  * Set URL, credentials, proxy and Agent before GetASync(); GetASync() returns at once.
 //  * Events arrive from the event loop, one at a time, never from inside GetASync() or Abort():
-//    OnHeaderBegin once per response, OnHeaderData once per header line, OnDocBegin (the
-//    handler assigns RcvdStream), OnDocData per block after it was written to RcvdStream,
-//    OnDocEnd, and OnRequestDone exactly once per request - after success, HTTP errors,
-//    connection failures, time-outs and Abort() alike.
+//    OnHeaderBegin once per response (the final one: followed redirects are not reported),
+//    OnHeaderData once per header line, OnDocBegin (the handler assigns RcvdStream), OnDocData
+//    per block after it was written to RcvdStream, OnDocEnd, and OnRequestDone exactly once
+//    per request - after success, HTTP errors, connection failures, time-outs and Abort() alike.
 //  * Abort() is allowed in any state (before the start, mid-body, after done; after done it
 //    does nothing). Its OnRequestDone comes later from the event loop.
 //  * Redirects are followed up to a limit, compressed bodies are decoded, server credentials go
@@ -26,7 +26,9 @@ class THttpCli;
 
 using THttpEvent = std::function<void(THttpCli& sender)>;
 using THttpDataEvent = std::function<void(THttpCli& sender, const char* data, std::size_t length)>;
-// Request type (always the GET here) and the client's error code (0 on success).
+// Request type (always the GET here) and the client's error code: 0 when a response arrived
+// completely, whatever its HTTP status (StatusCode() tells that); non-zero for connection and
+// name failures, time-outs, a broken transfer and Abort().
 using THttpDoneEvent = std::function<void(THttpCli& sender, int requestType, int errorCode)>;
 
 class THttpCli {
@@ -65,7 +67,8 @@ class THttpCli {
   virtual std::string ContentType() const = 0;
   // Document bytes received so far (after decoding).
   virtual std::int64_t RcvdCount() const = 0;
-  // The last header line delivered (for OnHeaderData handlers).
+  // The last header line delivered, without CR LF (for OnHeaderData handlers); the status line
+  // ("HTTP/1.1 200 OK") is the first one.
   virtual std::string LastResponseLine() const = 0;
   // The HTTP status of the final response, 0 before any.
   virtual int StatusCode() const = 0;

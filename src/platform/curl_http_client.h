@@ -31,8 +31,9 @@ class CurlMulti;
 
 struct TCurlOptions {
   long ConnectTimeoutMs = 30000;
-  // A transfer that receives nothing for this many seconds ends with a time-out; 0 leaves idle
-  // downloads to the engine's request-status check.
+  // A transfer slower than one byte a second over this many seconds ends with a time-out
+  // (libcurl's speed check averages, so a stall after a burst ends a few seconds later); 0 leaves
+  // idle downloads to the engine's request-status check.
   long IdleTimeoutSeconds = 0;
   long MaxRedirects = 10;
   // The user agent when the client's Agent is empty.
