@@ -275,6 +275,17 @@ TEST_F(LinkRules, CollectedExternalUrlsGoToPendingUrlsAndSearchResultsToTheLog) 
   EXPECT_EQ(sink.Memo2, std::vector<std::string>{"http://found.test/"});
 }
 
+TEST_F(LinkRules, ExternalSitesStopAtTheCapAndCanBeLowered) {
+  state.FollowExternalURL = true;
+  state.ExternalURL_IgnoreCaseOfURLs = true;
+  ConsiderExternalUrl(ctx, "http://Shop.test/Index.htm");
+  EXPECT_EQ(External(), std::vector<std::string>{"http://shop.test/index.htm"});
+  for (int i = 1; i < 25000; ++i) state.ExternalSiteList.Add("http://s" + std::to_string(i) + ".test/");
+  ConsiderExternalUrl(ctx, "http://one-more.test/");
+  EXPECT_EQ(state.ExternalSiteList.Count(), 25000u);
+  EXPECT_FALSE(state.ExternalSiteList.Contains("http://one-more.test/"));
+}
+
 TEST_F(LinkRules, OnePagePerSiteRunsPastTheStartQueueExternalSitesDirectly) {
   state.FollowExternalURL = true;
   state.SpiderExternalURLUnlimited = true;
