@@ -158,6 +158,7 @@ struct TestServer::TImpl {
     r.Path = req.path;
     r.Target = req.target;
     r.Host = req.get_header_value("Host");
+    r.Version = req.version;
     for (const auto& [key, value] : req.headers) r.Headers.emplace_back(key, value);
     std::lock_guard lock(Mutex);
     Log.push_back(std::move(r));
@@ -349,8 +350,16 @@ TestServer::TestServer(std::string siteFolder) : impl_(std::make_unique<TImpl>()
     throw std::runtime_error("no site folder " + siteFolder);
   s.SiteFolder = siteFolder;
   s.Routes();
+  int listenFd = -1;
+  s.Http.set_socket_options([&listenFd](int fd) {
+    httplib::default_socket_options(fd);
+    listenFd = fd;
+  });
   s.HttpPort = s.Http.bind_to_any_port("127.0.0.1");
   if (s.HttpPort <= 0) throw std::runtime_error("cannot listen on 127.0.0.1");
+  // The library listens with a backlog of 5: 25 clients connecting at once would wait a second
+  // for their SYN to be sent again. Listening again only widens the queue.
+  ::listen(listenFd, 256);
   // The socket listens from here on: connections wait in its backlog until the loop accepts.
   s.HttpThread = std::thread([&s] { s.Http.listen_after_bind(); });
 

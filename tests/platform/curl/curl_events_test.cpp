@@ -41,6 +41,7 @@ TEST(CurlClientEvents, ANormalDownloadDeliversEveryEventInOrder) {
   ASSERT_FALSE(requests.empty());
   const auto& request = requests.back();
   EXPECT_EQ(request.Method, "GET");
+  EXPECT_EQ(request.Version, "HTTP/1.1");
   EXPECT_EQ(request.Header("Accept"), "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*");
   EXPECT_EQ(request.Header("User-Agent"), "Mozilla/3.0 (compatible)");
 }
