@@ -54,6 +54,10 @@ std::filesystem::path TCrawlEngine::LocalFileOf(const std::string& url) {
 void TCrawlEngine::StartDownload(const std::string& url) {
   TDownloadSession& s = state_.DownloadSession;
   if (s.RunningThreads >= s.MaxThreads) return;
+  // The slot is taken before pending messages are processed: a handler that runs meanwhile
+  // sees this download as active, so it neither gives the slot away again nor ends the site
+  // (or the run) under a download that is about to start.
+  s.RunningThreads += 1;
   services_.ProcessMessages();
 
   clients_.push_back(factory_.Create());
@@ -78,7 +82,6 @@ void TCrawlEngine::StartDownload(const std::string& url) {
     HttpCli1RequestDone(c, type, error);
   };
 
-  s.RunningThreads += 1;
   ShowThreadsRunning();
   client.GetASync();
 

@@ -141,7 +141,13 @@ bool RunTest::WaitUntil(const std::function<bool()>& done) {
 }
 
 void RunTest::WaitForEnd() {
-  ASSERT_TRUE(WaitUntil([&] { return !Engine().RunInProgress(); })) << "the run did not end";
+  ASSERT_TRUE(WaitUntil([&] { return !Engine().RunInProgress(); })) << [&] {
+    std::string why = "the run did not end; running " +
+                      std::to_string(State().DownloadSession.RunningThreads) + ", queued " +
+                      std::to_string(State().DownloadSession.URLQueue.Count()) + ", clients:";
+    for (const auto& client : main->ClientList) why += " " + client->URL;
+    return why;
+  }();
   EXPECT_TRUE(main->ClientList.empty());
   EXPECT_EQ(State().DownloadSession.RunningThreads, 0);
   EXPECT_EQ(Engine().IgnoredErrors(), 0) << Engine().LastIgnoredError();
