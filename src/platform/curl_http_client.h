@@ -13,7 +13,8 @@
 //  * OnRequestDone's errorCode is the libcurl result: 0 when a response arrived completely,
 //    whatever its HTTP status (StatusCode() tells); CURLE_ABORTED_BY_CALLBACK after Abort().
 //  * After Abort() no further event comes but OnRequestDone.
-//  * Abort() before GetASync() or after OnRequestDone does nothing.
+//  * Abort() before GetASync() or after OnRequestDone does nothing. GetASync() while a request
+//    runs does nothing; after OnRequestDone (also inside it) it starts the next request.
 //  * An exception that escapes a handler is reported on stderr and swallowed here: it cannot
 //    cross the event loop.
 
