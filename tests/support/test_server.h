@@ -42,10 +42,10 @@ namespace quarvel::testing {
 
 struct TRecordedRequest {
   std::string Method;
-  std::string Path;    // without the query
-  std::string Target;  // path and query as sent
-  std::string Host;    // the Host header
-  std::string Version;   // "HTTP/1.1"
+  std::string Path;     // without the query
+  std::string Target;   // path and query as sent
+  std::string Host;     // the Host header
+  std::string Version;  // "HTTP/1.1"
   std::vector<std::pair<std::string, std::string>> Headers;
   // The value of a header (case-blind name), empty when absent.
   std::string Header(std::string_view name) const;
