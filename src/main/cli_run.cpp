@@ -154,7 +154,7 @@ int RunExtraction(int argc, char** argv) {
 
   app::TMainForm main(services);
   main.FormCreate();
-  settings::TNewSessionForm form(services, main.State, main.RootDataFolder);
+  settings::TNewSessionForm& form = *main.NewSessionForm;
   platform::CurlHttpClientFactory factory;
   app::TRunCommands commands(main, form, factory);
   crawl::TCrawlEngine& engine = commands.Engine();

@@ -88,7 +88,8 @@ void RunTest::SetUp() {
   services.SetTickCount(1000);
   main = std::make_unique<app::TMainForm>(services);
   main->FormCreate();
-  form = std::make_unique<settings::TNewSessionForm>(services, main->State, main->RootDataFolder);
+  form = main->NewSessionForm.get();
+  ASSERT_NE(form, nullptr);
   factory = std::make_unique<platform::CurlHttpClientFactory>();
   commands = std::make_unique<app::TRunCommands>(*main, *form, *factory);
 }
@@ -100,7 +101,6 @@ void RunTest::TearDown() {
     WaitUntil([&] { return main->ClientList.empty(); });
   }
   commands.reset();
-  form.reset();
   main.reset();
   // The client connections close with the last holder of the multi handle, so that the
   // servers need not wait for idle keep-alive connections when they stop.
@@ -162,7 +162,7 @@ TValues RunTest::SiteRun(const std::string& url, int threads, const std::string&
           {"txtMaximumThreads", std::to_string(threads)}};
 }
 
-std::string RunTest::ReadFile(const fs::path& file) {
+std::string ReadFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();

@@ -41,6 +41,11 @@ class TSite {
   testing::TestServer Server;
 };
 
+// Lines joined with CR LF after each: what the writer puts in a file.
+std::string Lines(const std::vector<std::string>& lines);
+// The whole file as bytes (empty when it cannot be read).
+std::string ReadFile(const fs::path& file);
+
 using TValues = std::vector<std::pair<std::string, std::string>>;
 
 class RunTest : public ::testing::Test {
@@ -68,7 +73,6 @@ class RunTest : public ::testing::Test {
   // addresses line by line, the given threads and folder.
   TValues SiteRun(const std::string& url, int threads, const std::string& folder) const;
 
-  static std::string ReadFile(const fs::path& file);
   static bool Exists(const fs::path& file);
   std::string EmailFile() const { return ReadFile(State().DownloadSession.SaveInFolder + "EMail.txt"); }
   std::vector<std::string> UrlLog() const { return main->Memo1.Lines(); }
@@ -79,13 +83,11 @@ class RunTest : public ::testing::Test {
   fs::path temp;
   platform::HeadlessServices services;
   std::unique_ptr<app::TMainForm> main;
-  std::unique_ptr<settings::TNewSessionForm> form;
+  settings::TNewSessionForm* form = nullptr;  // the main window's dialog
   std::unique_ptr<platform::CurlHttpClientFactory> factory;
   std::unique_ptr<app::TRunCommands> commands;
   std::vector<std::unique_ptr<TSite>> sites;
 };
 
-// Lines joined with CR LF after each: what the writer puts in a file.
-std::string Lines(const std::vector<std::string>& lines);
 
 }  // namespace quarvel::e2e

@@ -1,0 +1,99 @@
+// quarvel-cli as a user runs it: a whole run, a dialog that refuses the settings, Ctrl+C.
+
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <csignal>
+#include <cstdlib>
+
+#include "run_fixture.h"
+
+namespace quarvel::e2e {
+namespace {
+
+class CliRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    temp = fs::temp_directory_path() / ("quarvel_e2e_cli_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(temp);
+    site = std::make_unique<TSite>(temp / "site");
+    const char* home = std::getenv("QUARVEL_HOME");
+    ASSERT_NE(home, nullptr);
+    program = QString::fromStdString(std::string(home) + "/quarvel-cli");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QUARVEL_DATA_ROOT", QString::fromStdString((temp / "data").string()));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString((temp / "config").string()));
+    process.setProcessEnvironment(env);
+  }
+  void TearDown() override {
+    site.reset();
+    std::error_code ec;
+    fs::remove_all(temp, ec);
+  }
+  void Run(const QStringList& arguments) { process.start(program, arguments); }
+  int Finish() {
+    EXPECT_TRUE(process.waitForFinished(60000));
+    out += process.readAllStandardOutput().toStdString();
+    err += process.readAllStandardError().toStdString();
+    return process.exitCode();
+  }
+  std::string Folder() const { return (temp / "data" / "run").string(); }
+  QStringList SiteArguments() const {
+    return {"--site", QString::fromStdString(site->Root()), "--folder", QString::fromStdString(Folder()),
+            "--threads", "2", "--set", "chkDomainCheck=0", "--set", "optSaveEMailsLineByLine=1"};
+  }
+
+  fs::path temp;
+  std::unique_ptr<TSite> site;
+  QString program;
+  QProcess process;
+  std::string out, err;
+};
+
+TEST_F(CliRunTest, RunsOneExtractionAndEndsWithTheDoneLine) {
+  site->Page("index.html", "<a href=\"next.html\">n</a> first@cli.com");
+  site->Page("next.html", "second@cli.com");
+  Run(SiteArguments());
+  EXPECT_EQ(Finish(), 0) << err;
+
+  EXPECT_EQ(ReadFile(Folder() + "/EMail.txt"), Lines({"first@cli.com", "second@cli.com", ""}));
+  const std::string last = out.substr(out.rfind("done: "));
+  EXPECT_EQ(last.substr(0, 26), "done: 2 addresses, 2 pages");
+  EXPECT_NE(last.find(" s, folder " + Folder() + "/\n"), std::string::npos) << last;
+}
+
+TEST_F(CliRunTest, DialogThatWouldNotCloseRefusesWithItsMessage) {
+  Run({"--site", "http://abcde", "--folder", QString::fromStdString(Folder())});
+  EXPECT_EQ(Finish(), 2);
+  EXPECT_NE(err.find("无效的起始地址!"), std::string::npos) << err;
+  EXPECT_EQ(out.find("done: "), std::string::npos);
+  EXPECT_FALSE(fs::exists(Folder()));
+}
+
+TEST_F(CliRunTest, UnknownComponentIsRefused) {
+  Run({"--set", "noSuchBox=1"});
+  EXPECT_EQ(Finish(), 2);
+  EXPECT_NE(err.find("noSuchBox"), std::string::npos) << err;
+}
+
+TEST_F(CliRunTest, InterruptStopsTheWholeRunAndKeepsWhatWasFound) {
+  site->Page("index.html", "<a href=\"/hang?x=1\">h</a> kept@cli.com");
+  Run(SiteArguments());
+  // The address is in once the progress line counts it; the hanging page keeps the run going.
+  QElapsedTimer clock;
+  clock.start();
+  while (err.find("addresses 1") == std::string::npos && clock.elapsed() < 60000) {
+    process.waitForReadyRead(100);
+    err += process.readAllStandardError().toStdString();
+  }
+  ASSERT_NE(err.find("addresses 1"), std::string::npos) << err;
+  ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+  EXPECT_EQ(Finish(), 130) << err;
+
+  EXPECT_EQ(ReadFile(Folder() + "/EMail.txt"), Lines({"kept@cli.com", ""}));
+  EXPECT_NE(out.find("done: 1 addresses, 1 pages"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace quarvel::e2e
