@@ -142,6 +142,8 @@ class TCrawlEngine {
   // Request cycle helpers (request_cycle.cpp).
   std::filesystem::path LocalFileOf(const std::string& url);
   void CloseStream(THttpCli& client);
+  std::filesystem::path FileForDocument(THttpCli& client);
+  void KeepPage(const std::filesystem::path& file, const std::string& url);
   bool HandleResponse(THttpCli& sender, std::string& url, std::filesystem::path& file,
                       bool& isPage, bool& isContactResult);
   bool PassesTextFilter(const std::filesystem::path& file);
@@ -180,8 +182,16 @@ class TCrawlEngine {
   std::unique_ptr<TMainWindowSink> sink_;
   analysis::TAnalysisContext ctx_;
 
-  // The document stream of each download while its body arrives.
-  std::unordered_map<THttpCli*, std::unique_ptr<std::ofstream>> streams_;
+  // The file of each download whose document has begun, and its stream while the body
+  // arrives. A document is written under its local name + ".part<n>" and takes the local name
+  // only when the run keeps it: a page still in flight is never taken for a page already on
+  // disk, and two URLs with one local name never write into (or delete) each other's file.
+  struct TDownloadFile {
+    std::filesystem::path Path;
+    std::unique_ptr<std::ofstream> Stream;
+  };
+  std::unordered_map<THttpCli*, TDownloadFile> downloads_;
+  unsigned downloadSerial_ = 0;
   // Released clients wait here until their own event has returned.
   std::vector<std::unique_ptr<THttpCli>> released_;
   bool runInProgress_ = false;

@@ -35,11 +35,6 @@ std::string LowerExtension(const std::string& name) {
   return ui::LowerAscii(analysis::ExtractFileExt(name));
 }
 
-bool Exists(const fs::path& file) {
-  std::error_code ec;
-  return !file.empty() && fs::exists(file, ec);
-}
-
 void DeleteFile(const fs::path& file) {
   std::error_code ec;
   if (!file.empty()) fs::remove(file, ec);
@@ -94,6 +89,7 @@ void TCrawlEngine::StartDownload(const std::string& url) {
 
 void TCrawlEngine::ReleaseClient(THttpCli& client) {
   CloseStream(client);
+  downloads_.erase(&client);
   for (auto it = clients_.begin(); it != clients_.end(); ++it) {
     if (it->get() != &client) continue;
     // The client's own event is still on the stack: free it once that has returned.
@@ -151,7 +147,7 @@ void TCrawlEngine::HttpCli1HeaderData(THttpCli& sender) { sender.LastActivity = 
 void TCrawlEngine::HttpCli1DocBegin(THttpCli& sender) {
   sender.LastActivity = services_.Now();
   Ignoring([&] {
-    const fs::path file = LocalFileOf(sender.URL);
+    const fs::path file = FileForDocument(sender);
     auto stream = std::make_unique<std::ofstream>();
     if (!file.empty()) stream->open(file, std::ios::binary | std::ios::trunc);
     if (!stream->is_open()) {
@@ -159,7 +155,7 @@ void TCrawlEngine::HttpCli1DocBegin(THttpCli& sender) {
       return;
     }
     sender.RcvdStream = stream.get();
-    streams_[&sender] = std::move(stream);
+    downloads_[&sender] = {file, std::move(stream)};
   });
 }
 
@@ -184,7 +180,22 @@ void TCrawlEngine::HttpCli1StateChange(THttpCli&) {}
 
 void TCrawlEngine::CloseStream(THttpCli& client) {
   client.RcvdStream = nullptr;
-  streams_.erase(&client);  // closes the file
+  if (const auto it = downloads_.find(&client); it != downloads_.end()) it->second.Stream.reset();
+}
+
+fs::path TCrawlEngine::FileForDocument(THttpCli& client) {
+  fs::path file = LocalFileOf(client.URL);
+  if (file.empty()) return file;
+  file += ".part" + std::to_string(++downloadSerial_);
+  return file;
+}
+
+// A page the run keeps takes its local name once it has been read.
+void TCrawlEngine::KeepPage(const fs::path& file, const std::string& url) {
+  std::error_code ec;
+  if (file.empty() || !fs::exists(file, ec)) return;
+  const fs::path localFile = LocalFileOf(url);
+  if (!localFile.empty()) fs::rename(file, localFile, ec);
 }
 
 void TCrawlEngine::HttpCli1RequestDone(THttpCli& sender, int, int) {
@@ -228,7 +239,10 @@ bool TCrawlEngine::HandleResponse(THttpCli& sender, std::string& url, fs::path& 
   Ignoring([&] {
     CloseStream(sender);
     url = sender.URL;
-    file = LocalFileOf(url);
+    // The page test reads the extension of the URL's local name; the document itself is in
+    // the file this download wrote, if its document began at all.
+    const fs::path localFile = LocalFileOf(url);
+    if (const auto it = downloads_.find(&sender); it != downloads_.end()) file = it->second.Path;
     isContactResult = !state_.FromSearchEngines && state_.InteliSpidering &&
                       !ContactSearchAddress.empty() &&
                       analysis::IsSearchQueryUrl(url, ContactSearchAddress);
@@ -237,16 +251,17 @@ bool TCrawlEngine::HandleResponse(THttpCli& sender, std::string& url, fs::path& 
       DeleteFile(file);
       return;
     }
-    if (Exists(file)) {
+    const std::int64_t size = file.empty() ? -1 : analysis::FileSizeOf(file.string());
+    if (size >= 0) {
       s.PagesReadThisSite += 1;
       view_.txtURLProcessed.SetText(CountText(s.PagesReadThisSite));
       state_.TotalPagesRead += 1;
       view_.txtTotalPageRead.SetText(CountText(state_.TotalPagesRead));
-      const std::string ext = LowerExtension(file.filename().string());
+      const std::string ext = LowerExtension(localFile.filename().string());
       isPage = (ui::LowerAscii(sender.ContentType()).find("text/html") != std::string::npos ||
                 OccursIn(ext, state_.PageExtensions)) &&
                !OccursIn(ext, state_.ImageExtensions);
-      if (isPage && analysis::FileSizeOf(file.string()) > DocumentSizeCap && s.QueuedCount > 0) {
+      if (isPage && size > DocumentSizeCap && s.QueuedCount > 0) {
         isPage = false;
         DeleteFile(file);
       }
@@ -295,12 +310,15 @@ void TCrawlEngine::Analyse(const std::string& url, const fs::path& file, bool is
   } else if (!isContactResult) {
     analysis::AnalysePage(ctx_, url, file.string(), resultText);
   }
+  // The analysis deletes the pages it reads when the run does not keep them, and a page that
+  // failed a test went before it; only a contact query's result page is left to us.
   if (isPage && isContactResult) {
     analysis::ParseResultPage(ctx_, file.string(), true, url);
     s.QueuedCount = static_cast<int>(s.URLQueue.Count());
     ShowQueuedCount();
+    if (state_.DeleteDownloadedFiles) DeleteFile(file);
   }
-  if (!isPage || state_.DeleteDownloadedFiles) DeleteFile(file);
+  if (isPage && !state_.DeleteDownloadedFiles) KeepPage(file, url);
 }
 
 void TCrawlEngine::ApplySiteLimits() {

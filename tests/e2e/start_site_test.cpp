@@ -128,6 +128,26 @@ TEST_F(StartSiteTest, DroppedUrlDoesNotUseUpTheOnlySlot) {
   EXPECT_EQ(State().TotalPagesRead, 2);
 }
 
+// Two URLs whose names hold the same characters have one local name ("p12.html" and
+// "p21.html", and the two slow ones, which are downloaded at the same time): each download
+// must keep its own document.
+TEST_F(StartSiteTest, UrlsWithOneLocalNameKeepTheirOwnPages) {
+  TSite& site = AddSite("twins");
+  site.Page("index.html",
+            "<a href=\"/slow?chunks=5&ms=40&id=1\">s</a> <a href=\"/slow?id=1&ms=40&chunks=5\">s</a> "
+            "<a href=\"p12.html\">a</a> <a href=\"p21.html\">b</a> home@twins.com");
+  site.Page("p12.html", "one.two@twins.com");
+  site.Page("p21.html", "two.one@twins.com");
+  StartAndFinish(SiteRun(site.Root(), 2, RunFolder()));
+
+  const std::string file = EmailFile();  // the last two pages run at the same time
+  EXPECT_TRUE(file == Lines({"home@twins.com", "one.two@twins.com", "two.one@twins.com", ""}) ||
+              file == Lines({"home@twins.com", "two.one@twins.com", "one.two@twins.com", ""}))
+      << file;
+  EXPECT_EQ(main->ListBox_InactiveSites.Count(), 0u);
+  EXPECT_EQ(State().TotalPagesRead, 5);
+}
+
 TEST_F(StartSiteTest, SearchSourceWithoutEnginesIsRefused) {
   Start({{"optSearchEngines", "1"}, {"memKeywords", "flowers"}, {"cboSaveFolder", RunFolder()}});
 
