@@ -125,6 +125,27 @@ TEST_P(FirstAddressRuleTest, LeavesTheSiteAtItsFirstAddress) {
 INSTANTIATE_TEST_SUITE_P(BothModes, FirstAddressRuleTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "StopAtOnce" : "StopAfterActive"; });
 
+TEST_F(ExternalSitesTest, ExternalUrlsAreCollectedInUrlTxtWithoutVisitingThem) {
+  TSite& b = TwoPageSite("bravo");
+  TSite& c = TwoPageSite("charlie");
+  TSite& start = AddSite("start");
+  start.Page("index.html", "<a href=\"" + b.Url("/more.html") + "\">b</a> <a href=\"" +
+                               c.Root() + "\">c</a> home@start.com");
+  TValues values = SiteRun(start.Root(), 1, RunFolder());
+  // Full URLs: the intelligent mode would make the run keep base URLs only.
+  values.insert(values.end(), {{"cboSpideringMode_ExternalSite", "1"},
+                               {"chkSaveExternalURLList", "1"},
+                               {"cboSaveExternalURLListType", "1"}});
+  StartAndFinish(values);
+
+  EXPECT_EQ(ReadFile(State().DownloadSession.SaveInFolder + "URL.txt"),
+            Lines({b.Url("/more.html"), c.Root(), ""}));
+  EXPECT_EQ(EmailFile(), Lines({"home@start.com", ""}));
+  EXPECT_EQ(main->txtURLFound_LastBox.Text(), "2");
+  EXPECT_TRUE(b.Server.RequestsTo("/more.html").empty());
+  EXPECT_TRUE(c.Server.RequestsTo("/").empty());
+}
+
 TEST_F(ExternalSitesTest, SitesThatCannotBeReachedGoToTheInactiveSiteList) {
   TSite& b = TwoPageSite("bravo");
   const std::string refused = b.Server.RefusedUrl();

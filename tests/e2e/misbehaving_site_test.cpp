@@ -45,6 +45,11 @@ TEST_F(RunTest, MisbehavingEndpointsNeverStopTheRunOrLoseAnAddress) {
     });
   };
   ASSERT_TRUE(WaitUntil(silentOnly));
+  // The speed shows the bytes of the last interval, then nothing while the downloads hang.
+  Engine().Timer_DataTransferSpeedTimer();
+  EXPECT_NE(main->txtTransferSpeed.Text(), "0.0 Kbps");
+  Engine().Timer_DataTransferSpeedTimer();
+  EXPECT_EQ(main->txtTransferSpeed.Text(), "0.0 Kbps");
   services.AdvanceClock(std::chrono::seconds(61));
   Engine().Timer_CheckRequestStatusTimer();
   WaitForEnd();

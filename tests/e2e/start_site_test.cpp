@@ -2,6 +2,7 @@
 // the dropped-URL fault of the dispatcher, the search source without engines.
 
 #include <algorithm>
+#include <fstream>
 
 #include "crawl/crawl_engine.h"
 #include "run_fixture.h"
@@ -97,6 +98,22 @@ TEST_F(StartSiteTest, SecondRunIntoTheSameFolderSetsTheFirstEmailFileAside) {
   EXPECT_EQ(EmailFile(), Lines({"top@alpha.com", "one@alpha.com", ""}));
   EXPECT_EQ(State().TotalPagesRead, 2);
   EXPECT_EQ(main->ListView_Email.Count(), 2u);
+}
+
+// A run that ends by itself no longer needs the extraction log a stopped run left in its folder.
+TEST_F(StartSiteTest, CompletedRunRemovesTheExtractionLog) {
+  const fs::path log = fs::path(RunFolder()) / "Extraction_log";
+  fs::create_directories(log);
+  for (const char* name :
+       {"Extraction.log", "AllURLList.txt", "URLsNotDownloaded.txt", "ExternalSiteList.txt"}) {
+    std::ofstream(log / name) << "x";
+  }
+  TValues values = SiteRun(alpha->Root(), 1, RunFolder());
+  values.push_back({"txtSearchDepth", "1"});
+  StartAndFinish(values);
+
+  EXPECT_FALSE(Exists(log));
+  EXPECT_EQ(EmailFile(), Lines({"top@alpha.com", "one@alpha.com", "three@alpha.com", ""}));
 }
 
 TEST_F(StartSiteTest, KeepFilesMarkerKeepsTheDownloadedPages) {
