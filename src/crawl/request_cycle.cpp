@@ -58,8 +58,11 @@ void TCrawlEngine::StartDownload(const std::string& url) {
   clients_.push_back(factory_.Create());
   THttpCli& client = *clients_.back();
   client.URL = url;
-  client.Username = s.UserName;
-  client.Password = s.Password;
+  if (!state_.CredentialsHost.empty() &&
+      ui::SameTextAnsi(analysis::HostOf(url), state_.CredentialsHost)) {
+    client.Username = s.UserName;
+    client.Password = s.Password;
+  }
   client.Proxy = s.ProxyAddress;
   client.ProxyPort = s.ProxyPort;
   client.ProxyUsername = s.ProxyUserName;

@@ -99,6 +99,9 @@ void TCrawlEngine::btnNewClick() {
   state_.FromSearchEngines = false;
   state_.FromURLFile = false;
   state_.SearchEngineDomains.Clear();
+  state_.CredentialsHost = settings_->SourceKind == settings::SourceKind::WebSite
+                               ? analysis::HostOf(s.MainURL)
+                               : std::string();
   if (state_.Reopening) return;
 
   if (!BuildStartList()) return;

@@ -56,8 +56,9 @@ void TCrawlEngine::CommonTail() {
     ShowQueuedCount();
     StopTimers();
     if (s.PagesReadThisSite > 10 || (!state_.ExternalSiteList.Empty() && state_.FollowExternalURL)) {
-      for (UrlList* list : {&s.URLQueue, &s.AllURLList, &s.PendingEmails,
-                            &s.PendingEmailSources, &s.PendingURLs, &state_.SearchEngineDomains}) {
+      // The pending lists were emptied by their writes just before; whatever they still hold
+      // is a batch whose write failed, and it stays for the next write instead of being lost.
+      for (UrlList* list : {&s.URLQueue, &s.AllURLList, &state_.SearchEngineDomains}) {
         list->Clear();
       }
     }

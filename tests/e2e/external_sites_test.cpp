@@ -51,6 +51,23 @@ TEST_F(ExternalSitesTest, ExternalSitesAreCrawledOneAfterTheOtherWithABatchEach)
   EXPECT_EQ(UrlLog(), std::vector<std::string>{"提取已完成!"});
 }
 
+TEST_F(ExternalSitesTest, ServerCredentialsGoToTheStartSiteOnly) {
+  TSite& b = TwoPageSite("bravo");
+  TSite& start = StartSite({&b});
+  TValues values = SiteBySite(start.Root(), 2);
+  values.insert(values.end(), {{"txtUserName", "spider"}, {"txtPassword", "s3cret"}});
+  StartAndFinish(values);
+
+  ASSERT_EQ(State().TotalPagesRead, 4);
+  for (const auto& request : start.Server.Requests()) {
+    EXPECT_TRUE(request.HasHeader("Authorization")) << request.Target;
+  }
+  ASSERT_FALSE(b.Server.Requests().empty());
+  for (const auto& request : b.Server.Requests()) {
+    EXPECT_FALSE(request.HasHeader("Authorization")) << request.Target;
+  }
+}
+
 TEST_F(ExternalSitesTest, OnePagePerSiteFetchesEveryWaitingSiteFromOneQueue) {
   std::vector<TSite*> targets;
   for (const char* name : {"bravo", "charlie", "delta", "echo"}) targets.push_back(&TwoPageSite(name));

@@ -3,11 +3,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -47,23 +42,7 @@ std::string Lines(const std::vector<std::string>& lines) {
 }
 
 TSite::TSite(const fs::path& folder)
-    : Folder((fs::create_directories(folder), folder)), Server(folder.string()) {
-  // One answered request shows that the server's accept loop runs; a server stopped before
-  // that may never notice the stop.
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(Server.Port()));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-    const std::string request = "GET /empty HTTP/1.0\r\n\r\n";
-    (void)::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-    char buffer[512];
-    while (::recv(fd, buffer, sizeof buffer, 0) > 0) {
-    }
-  }
-  ::close(fd);
-}
+    : Folder((fs::create_directories(folder), folder)), Server(folder.string()) {}
 
 void TSite::Page(const std::string& path, const std::string& body, const std::string& title) {
   File(path, "<html><head><title>" + title + "</title></head><body>\n" + body +

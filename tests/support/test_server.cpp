@@ -362,6 +362,10 @@ TestServer::TestServer(std::string siteFolder) : impl_(std::make_unique<TImpl>()
   ::listen(listenFd, 256);
   // The socket listens from here on: connections wait in its backlog until the loop accepts.
   s.HttpThread = std::thread([&s] { s.Http.listen_after_bind(); });
+  // The library's stop() does nothing before its accept loop runs, so a server stopped at once
+  // would never end: wait for the loop (bounded; it starts within microseconds).
+  for (int i = 0; i < 100000 && !s.Http.is_running(); ++i) std::this_thread::yield();
+  if (!s.Http.is_running()) throw std::runtime_error("the test server's accept loop did not start");
 
   s.ResetFd = ListenSocket(16, s.ResetPort);
   s.ResetThread = std::thread([&s] { s.ServeResets(); });
