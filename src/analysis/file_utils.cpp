@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -60,26 +61,50 @@ bool CanOpenFile(const std::string& path) {
   return true;
 }
 
-bool ReadFileBytes(const std::string& path, std::string& bytes) {
-  bytes.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+namespace {
+
+// Reads fd to its end straight into bytes (a page costs one read beyond its size).
+bool ReadAll(int fd, std::string& bytes) {
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
-  char block[65536];
+  std::size_t capacity = 65536;
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) capacity = static_cast<std::size_t>(info.st_size) + 1;
+  std::size_t length = 0;
   bool ok = true;
   for (;;) {
-    const ssize_t got = ::read(fd, block, sizeof block);
+    if (bytes.size() < length + 1) bytes.resize(std::max(capacity, 2 * bytes.size()));
+    const ssize_t got = ::read(fd, bytes.data() + length, bytes.size() - length);
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
       ok = false;
       break;
     }
-    bytes.append(block, static_cast<std::size_t>(got));
+    length += static_cast<std::size_t>(got);
   }
+  bytes.resize(length);
+  return ok;
+}
+
+}  // namespace
+
+bool ReadFileBytes(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ReadAll(fd, bytes);
   ::close(fd);
   return ok;
+}
+
+bool ReadOpenableFile(const std::string& path, std::string& bytes, bool& readWhole) {
+  bytes.clear();
+  readWhole = false;
+  // Opening a folder for writing fails (EISDIR), as CanOpenFile's folder test does.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
+  readWhole = ReadAll(fd, bytes);
+  ::close(fd);
+  return true;
 }
 
 void SaveTextFile(const std::string& fileName, std::string_view text) {

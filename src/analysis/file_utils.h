@@ -31,6 +31,9 @@ bool CanOpenFile(const std::string& path);
 
 // Reads the whole file as bytes, unconverted. False (bytes holding what was read) on an error.
 bool ReadFileBytes(const std::string& path, std::string& bytes);
+// CanOpenFile and ReadFileBytes with one open of the file: false when CanOpenFile would be;
+// otherwise readWhole tells what ReadFileBytes would have returned.
+bool ReadOpenableFile(const std::string& path, std::string& bytes, bool& readWhole);
 
 // Writes text through a list of lines (line breaks become CR LF, a final CR LF is added) in the
 // file code page, replacing the file. Throws EFileError.

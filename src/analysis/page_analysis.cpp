@@ -53,13 +53,16 @@ void DeleteFile(const std::string& fileName) {
   std::filesystem::remove(fileName, error);
 }
 
+std::string WithoutLineEnds(std::string bytes) {
+  std::erase_if(bytes, IsLineEnd);
+  return bytes;
+}
+
 // The page text: the file loaded as lines (which stops at a NUL byte), or, when that lost more
 // than a few bytes, every line of the whole file joined without line ends.
-std::string ReadPageText(const std::string& fileName) {
-  std::string bytes;
-  if (!ReadFileBytes(fileName, bytes)) return {};
+std::string PageTextOf(const std::string& bytes) {
   std::string text = StringListText(bytes);
-  if (bytes.size() > text.size() + 10) text = ReadWholeFile(fileName);
+  if (bytes.size() > text.size() + 10) text = WithoutLineEnds(bytes);
   return text;
 }
 
@@ -215,8 +218,7 @@ class TTagScan {
 };
 
 void AnalyseLinksAndAddresses(TAnalysisContext& ctx, const std::string& pageUrl,
-                              const std::string& fileName, std::string& resultText) {
-  const std::string text = ReadPageText(fileName);
+                              const std::string& text, std::string& resultText) {
   if (ctx.State.DownloadSession.ExtractEmail) resultText = text;
   TTagScan scan(ctx, pageUrl, text);
   scan.Run();
@@ -229,7 +231,12 @@ void AnalyseLinksAndAddresses(TAnalysisContext& ctx, const std::string& pageUrl,
 void AnalysePage(TAnalysisContext& ctx, const std::string& pageUrl, const std::string& fileName,
                  std::string& resultText) {
   crawl::CrawlState& st = ctx.State;
-  if (!CanOpenFile(fileName)) {
+  // A page is read with the same open that tests it; a result page is read by its parser.
+  std::string bytes;
+  bool readWhole = false;
+  const bool openable = st.FromSearchEngines ? CanOpenFile(fileName)
+                                             : ReadOpenableFile(fileName, bytes, readWhole);
+  if (!openable) {
     if (st.DeleteDownloadedFiles) DeleteFile(fileName);
     return;
   }
@@ -240,7 +247,8 @@ void AnalysePage(TAnalysisContext& ctx, const std::string& pageUrl, const std::s
   }
   TSinkWaitCursor hourglass(ctx.Sink);
   try {
-    AnalyseLinksAndAddresses(ctx, pageUrl, fileName, resultText);
+    AnalyseLinksAndAddresses(ctx, pageUrl, readWhole ? PageTextOf(bytes) : std::string(),
+                             resultText);
   } catch (const std::exception&) {
     // A page that cannot be read or scanned whole simply yields fewer links.
   }
@@ -250,8 +258,7 @@ void AnalysePage(TAnalysisContext& ctx, const std::string& pageUrl, const std::s
 std::string ReadWholeFile(const std::string& fileName) {
   std::string bytes;
   ReadFileBytes(fileName, bytes);
-  std::erase_if(bytes, IsLineEnd);
-  return bytes;
+  return WithoutLineEnds(std::move(bytes));
 }
 
 std::string ExtractTitle(const std::string& text) {

@@ -12,10 +12,16 @@ char UpperAsciiChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 // Position (0-based) of sub in s at or after from, ignoring case; npos when absent.
+// Whole pages go through here (the "&#64;" replacement of the e-mail scan): the first character
+// is looked for in both of its cases before a candidate is compared whole.
 std::size_t FindText(std::string_view s, std::string_view sub, std::size_t from) {
   if (sub.size() > s.size()) return std::string_view::npos;
+  const char lower = ui::LowerAsciiChar(sub.front());
+  const char upper = UpperAsciiChar(sub.front());
+  const std::string_view rest = sub.substr(1);
   for (std::size_t i = from; i + sub.size() <= s.size(); ++i) {
-    if (ui::SameTextAnsi(s.substr(i, sub.size()), sub)) return i;
+    if (s[i] != lower && s[i] != upper) continue;
+    if (ui::SameTextAnsi(s.substr(i + 1, rest.size()), rest)) return i;
   }
   return std::string_view::npos;
 }
