@@ -82,7 +82,7 @@ class TTagScan {
   }
 
   void Run() {
-    while (Advance()) {
+    while (AdvanceToMark()) {
       const char c = text_[pos_];
       if (c == '<') {
         ScanTag();
@@ -106,6 +106,21 @@ class TTagScan {
     ++pos_;
     if (AtEnd()) return false;
     copy_ += text_[pos_];
+    return true;
+  }
+
+  // Advance() until the character is a '<' or a '.', the only ones Run() looks at: the bytes
+  // passed go into the copy in one piece.
+  bool AdvanceToMark() {
+    const std::size_t from = pos_ + 1;
+    std::size_t to = from;
+    while (to < text_.size() && text_[to] != '<' && text_[to] != '.') ++to;
+    pos_ = to;
+    if (AtEnd()) {
+      if (from < text_.size()) copy_.append(text_, from, std::string::npos);
+      return false;
+    }
+    copy_.append(text_, from, to - from + 1);
     return true;
   }
 

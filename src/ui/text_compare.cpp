@@ -6,9 +6,10 @@ namespace quarvel::ui {
 
 char LowerAsciiChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
+// Whole pages are lowered: a plain loop over the bytes that the compiler can vectorise.
 std::string LowerAscii(std::string_view text) {
   std::string lowered(text);
-  std::transform(lowered.begin(), lowered.end(), lowered.begin(), LowerAsciiChar);
+  for (char& c : lowered) c = static_cast<char>(c + ((static_cast<unsigned char>(c - 'A') < 26) ? 32 : 0));
   return lowered;
 }
 
