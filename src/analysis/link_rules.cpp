@@ -162,8 +162,14 @@ void QueueScriptLink(TAnalysisContext& ctx, const std::string& target,
 
 bool ConsiderExternalUrl(TAnalysisContext& ctx, const std::string& url) {
   const crawl::CrawlState& st = ctx.State;
-  if (url.empty() || url == "/" || !Contains(ui::LowerAscii(url), "http://")) return false;
-  const std::string site = WithoutTrailingSlash(StripHttpWww(st.SiteRootLower));
+  if (url.empty() || url == "/" || !ContainsText(url, "http://")) return false;
+  // Asked for every link of every page: the site's own form is worked out once per site root.
+  thread_local std::string siteRootLower;
+  thread_local std::string site;
+  if (siteRootLower != st.SiteRootLower) {
+    siteRootLower = st.SiteRootLower;
+    site = WithoutTrailingSlash(StripHttpWww(st.SiteRootLower));
+  }
   const bool external =
       !WithoutTrailingSlash(ui::LowerAscii(StripHttpWww(url))).starts_with(site);
   if (external && (st.FollowExternalURL || st.ExtractExternalURL)) {

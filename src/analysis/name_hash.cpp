@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <unordered_map>
 
 namespace quarvel::analysis {
 namespace {
@@ -57,7 +58,14 @@ std::string GeneralFormat(long double value) {
 std::string NameHash(std::string_view s) {
   long double product = 1.0L;
   for (char c : s) product *= static_cast<long double>(static_cast<unsigned char>(c));
-  return GeneralFormat(product);
+  // A crawl names the same URLs again and again (every link of every page, each download at
+  // several steps), and the formatting is the dear part: the texts of recent products are kept.
+  constexpr std::size_t KeptTexts = 8192;
+  thread_local std::unordered_map<long double, std::string> texts;
+  if (std::isnan(product)) return GeneralFormat(product);
+  if (const auto it = texts.find(product); it != texts.end()) return it->second;
+  if (texts.size() >= KeptTexts) texts.clear();
+  return texts.emplace(product, GeneralFormat(product)).first->second;
 }
 
 }  // namespace quarvel::analysis
