@@ -176,8 +176,7 @@ void ExtractEmails(TAnalysisContext& ctx, const std::string& pageUrl, const std:
     TSinkWaitCursor hourglass(ctx.Sink);
     const std::string t = ReplaceAll(text, "&#64;", "@", false);
     TEmailPage page{pageUrl, text, title};
-    for (std::size_t i = 0; i < t.size(); ++i) {
-      if (t[i] != '@') continue;
+    for (std::size_t i = t.find('@'); i != std::string::npos; i = t.find('@', i + 1)) {
       std::size_t domainEnd = i + 1;
       while (domainEnd < t.size() && IsAddressChar(t[domainEnd])) ++domainEnd;
       std::size_t localStart = i;

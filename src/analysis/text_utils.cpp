@@ -19,8 +19,14 @@ std::size_t FindText(std::string_view s, std::string_view sub, std::size_t from)
   const char lower = ui::LowerAsciiChar(sub.front());
   const char upper = UpperAsciiChar(sub.front());
   const std::string_view rest = sub.substr(1);
-  for (std::size_t i = from; i + sub.size() <= s.size(); ++i) {
-    if (s[i] != lower && s[i] != upper) continue;
+  const std::size_t last = s.size() - sub.size();
+  for (std::size_t i = from; i <= last; ++i) {
+    if (lower == upper) {
+      i = s.find(lower, i);  // memchr
+      if (i == std::string_view::npos || i > last) break;
+    } else if (s[i] != lower && s[i] != upper) {
+      continue;
+    }
     if (ui::SameTextAnsi(s.substr(i + 1, rest.size()), rest)) return i;
   }
   return std::string_view::npos;
