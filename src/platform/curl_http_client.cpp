@@ -49,7 +49,7 @@ CurlHttpClient::~CurlHttpClient() {
   *alive_ = false;
   multi_->Forget(this);
   if (inMulti_) multi_->Remove(easy_);
-  if (easy_) curl_easy_cleanup(easy_);
+  if (easy_) multi_->ReturnEasy(easy_);
 }
 
 void CurlHttpClient::GetASync() {
@@ -67,7 +67,7 @@ void CurlHttpClient::GetASync() {
   if (easy_)
     curl_easy_reset(easy_);
   else
-    easy_ = curl_easy_init();
+    easy_ = multi_->TakeEasy();
   SetOptions();
   state_ = TState::Active;
   if (multi_->Add(easy_) == CURLM_OK) {

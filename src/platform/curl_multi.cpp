@@ -47,6 +47,7 @@ CurlMulti::CurlMulti() : multi_(curl_multi_init()) {
 CurlMulti::~CurlMulti() {
   timer_.stop();
   // Clients hold this object while they have a transfer, so no easy handle is left here.
+  for (CURL* easy : spareEasy_) curl_easy_cleanup(easy);
   curl_multi_cleanup(multi_);
   curl_slist_free_all(headers_);
   for (TSocketWatch* watch : watches_) delete watch;  // their notifiers go with context_
@@ -55,6 +56,23 @@ CurlMulti::~CurlMulti() {
 CURLMcode CurlMulti::Add(CURL* easy) { return curl_multi_add_handle(multi_, easy); }
 
 void CurlMulti::Remove(CURL* easy) { curl_multi_remove_handle(multi_, easy); }
+
+CURL* CurlMulti::TakeEasy() {
+  if (spareEasy_.empty()) return curl_easy_init();
+  CURL* const easy = spareEasy_.back();
+  spareEasy_.pop_back();
+  return easy;
+}
+
+void CurlMulti::ReturnEasy(CURL* easy) {
+  // Nothing of the last request (URL, credentials, proxy, callbacks) stays with the handle.
+  curl_easy_reset(easy);
+  if (spareEasy_.size() < static_cast<std::size_t>(2 * crawl::MaxThreadsLimit)) {
+    spareEasy_.push_back(easy);
+  } else {
+    curl_easy_cleanup(easy);
+  }
+}
 
 int CurlMulti::SocketCallback(CURL*, curl_socket_t s, int what, void* self, void* socketp) {
   auto* multi = static_cast<CurlMulti*>(self);

@@ -12,6 +12,7 @@
 #include <deque>
 #include <memory>
 #include <unordered_set>
+#include <vector>
 
 namespace quarvel::platform {
 
@@ -33,6 +34,11 @@ class CurlMulti : public std::enable_shared_from_this<CurlMulti> {
   // Both only outside libcurl callbacks.
   CURLMcode Add(CURL* easy);
   void Remove(CURL* easy);
+
+  // Easy handles outlive their clients: a crawl makes one client per download, and a handle
+  // taken back costs a reset instead of a new handle.
+  CURL* TakeEasy();
+  void ReturnEasy(CURL* easy);
 
   // The client has events waiting: deliver them from the event loop.
   void ScheduleDelivery(CurlHttpClient* client);
@@ -61,6 +67,7 @@ class CurlMulti : public std::enable_shared_from_this<CurlMulti> {
   std::deque<CurlHttpClient*> ready_;
   bool deliveryPosted_ = false;
   std::unordered_set<TSocketWatch*> watches_;
+  std::vector<CURL*> spareEasy_;
 };
 
 }  // namespace quarvel::platform
