@@ -1,26 +1,12 @@
 #include "crawl/url_list.h"
 
-#include <cstdint>
-
 #include "ui/text_compare.h"
 
 namespace quarvel::crawl {
 
-std::size_t UrlList::TCaseBlindHash::operator()(std::string_view text) const {
-  // FNV-1a over the lowered bytes.
-  std::uint64_t hash = 14695981039346656037ULL;
-  for (const char c : text) {
-    hash ^= static_cast<unsigned char>(ui::LowerAsciiChar(c));
-    hash *= 1099511628211ULL;
-  }
-  return static_cast<std::size_t>(hash);
+bool UrlList::Contains(std::string_view text) const {
+  return counts_.contains(ui::LowerAscii(text));
 }
-
-bool UrlList::TCaseBlindEqual::operator()(std::string_view a, std::string_view b) const {
-  return ui::SameTextAnsi(a, b);
-}
-
-bool UrlList::Contains(std::string_view text) const { return counts_.find(text) != counts_.end(); }
 
 long UrlList::IndexOf(std::string_view text) const {
   if (!Contains(text)) return -1;
@@ -30,10 +16,10 @@ long UrlList::IndexOf(std::string_view text) const {
   return -1;
 }
 
-void UrlList::Index(const std::string& text) { ++counts_[text]; }
+void UrlList::Index(const std::string& text) { ++counts_[ui::LowerAscii(text)]; }
 
 void UrlList::Unindex(const std::string& text) {
-  const auto it = counts_.find(text);
+  const auto it = counts_.find(ui::LowerAscii(text));
   if (it == counts_.end()) return;
   if (--it->second == 0) counts_.erase(it);
 }

@@ -39,20 +39,10 @@ class UrlList {
   void Assign(const std::vector<std::string>& lines);
 
  private:
-  // Hash and equality that ignore the case of A to Z, so that a lookup needs no lowered copy.
-  struct TCaseBlindHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const;
-  };
-  struct TCaseBlindEqual {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const;
-  };
   void Index(const std::string& text);
   void Unindex(const std::string& text);
   std::deque<std::string> items_;
-  // Text (as first indexed) -> occurrences of it in any case.
-  std::unordered_map<std::string, std::size_t, TCaseBlindHash, TCaseBlindEqual> counts_;
+  std::unordered_map<std::string, std::size_t> counts_;  // lowered text -> occurrences
 };
 
 }  // namespace quarvel::crawl
