@@ -170,8 +170,11 @@ bool ConsiderExternalUrl(TAnalysisContext& ctx, const std::string& url) {
     siteRootLower = st.SiteRootLower;
     site = WithoutTrailingSlash(StripHttpWww(st.SiteRootLower));
   }
+  // site is lowered: a case-blind comparison of the URL's start stands for lowering the URL.
+  std::string_view rest = StripHttpWwwOf(url);
+  if (!rest.empty() && rest.back() == '/') rest.remove_suffix(1);
   const bool external =
-      !WithoutTrailingSlash(ui::LowerAscii(StripHttpWww(url))).starts_with(site);
+      !(rest.size() >= site.size() && ui::SameTextAnsi(rest.substr(0, site.size()), site));
   if (external && (st.FollowExternalURL || st.ExtractExternalURL)) {
     try {
       RecordExternalUrl(ctx, url);

@@ -140,10 +140,12 @@ std::string PageFolder(std::string_view u, std::string_view siteRoot) {
   return f;
 }
 
-std::string StripHttpWww(std::string_view u) {
+std::string StripHttpWww(std::string_view u) { return std::string(StripHttpWwwOf(u)); }
+
+std::string_view StripHttpWwwOf(std::string_view u) {
   if (Contains(u, "http://")) u.remove_prefix(7);
   if (Contains(u, "www.")) u.remove_prefix(4);
-  return std::string(u);
+  return u;
 }
 
 std::string StripFragment(std::string_view u) { return std::string(u.substr(0, u.find('#'))); }
@@ -156,14 +158,17 @@ std::string AddFolderSlash(std::string_view u) {
   return std::string(u);
 }
 
+// Asked for every link: compared without lowered copies. The site root's markers are found
+// in any case (it is lowered before they are stripped), the URL's only in lower case.
 bool IsSiteRoot(std::string_view u, std::string_view siteRoot) {
-  const std::string r = StripHttpWww(LowerAscii(siteRoot));
-  const std::string t = LowerAscii(StripHttpWww(u));
-  return DropTrailingSlash(r) == DropTrailingSlash(t);
+  std::string_view r = siteRoot;
+  if (ContainsText(r, "http://")) r.remove_prefix(7);
+  if (ContainsText(r, "www.")) r.remove_prefix(4);
+  return ui::SameTextAnsi(DropTrailingSlash(r), DropTrailingSlash(StripHttpWwwOf(u)));
 }
 
 bool IsFollowableUrl(std::string_view u, std::string_view siteRoot) {
-  if (Contains(u, "://") && !Contains(LowerAscii(u), "http://")) return false;
+  if (Contains(u, "://") && !ContainsText(u, "http://")) return false;
   if (ui::SameTextAnsi(u, siteRoot)) return false;
   return !HasNonPrintable(u);
 }

@@ -37,6 +37,8 @@ std::string PageFolder(std::string_view u, std::string_view siteRoot);
 // Removes the first 7 characters when "http://" occurs anywhere, then the first 4 when "www."
 // occurs anywhere (both exact case).
 std::string StripHttpWww(std::string_view u);
+// The same as a view into u.
+std::string_view StripHttpWwwOf(std::string_view u);
 // u cut at its first '#'.
 std::string StripFragment(std::string_view u);
 // u + "/" when its last segment holds none of '.', '=', '#', '&', '?', '@'.
