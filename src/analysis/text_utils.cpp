@@ -123,9 +123,16 @@ std::string StringListText(std::string_view text) {
   result.reserve(text.size() + text.size() / 16);
   std::size_t i = 0;
   const std::size_t end = std::min(text.find('\0'), text.size());
+  // Pages often are a few long lines: the next CR and the next LF are each found with memchr
+  // and looked for again only once the scan has passed them.
+  const auto nextOf = [&](char c, std::size_t from) { return std::min(text.find(c, from), end); };
+  std::size_t nextCr = nextOf('\r', 0);
+  std::size_t nextLf = nextOf('\n', 0);
   while (i < end) {
     const std::size_t lineStart = i;
-    while (i < end && text[i] != '\r' && text[i] != '\n') ++i;
+    if (nextCr < i) nextCr = nextOf('\r', i);
+    if (nextLf < i) nextLf = nextOf('\n', i);
+    i = std::min(nextCr, nextLf);
     result.append(text.substr(lineStart, i - lineStart));
     result += "\r\n";
     if (i < end && text[i] == '\r') ++i;
