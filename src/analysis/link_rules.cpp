@@ -1,6 +1,8 @@
 #include "analysis/link_rules.h"
 
-#include <filesystem>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include "analysis/list_search.h"
 #include "analysis/local_name.h"
@@ -20,9 +22,11 @@ std::string WithoutTrailingSlash(std::string s) {
 
 bool IsBlank(const std::string& s) { return Trim(s).empty(); }
 
+// Asked for every link: a plain stat, without building a path object. Like
+// std::filesystem::exists, a file whose size does not fit stat's fields still exists.
 bool FileExists(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::exists(path, error);
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 || errno == EOVERFLOW;
 }
 
 void AppendToQueue(TAnalysisContext& ctx, const std::string& link) {
