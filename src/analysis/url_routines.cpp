@@ -38,7 +38,8 @@ std::string RemoveAmpEntities(std::string_view r) {
   out.reserve(r.size());
   for (char c : r) {
     out += c;
-    if (out.size() >= 4 && ui::SameTextAnsi(std::string_view(out).substr(out.size() - 4), "amp;")) {
+    if (c == ';' && out.size() >= 4 &&
+        ui::SameTextAnsi(std::string_view(out).substr(out.size() - 4), "amp;")) {
       out.resize(out.size() - 4);
     }
   }
