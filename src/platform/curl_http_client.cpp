@@ -1,11 +1,10 @@
 #include "platform/curl_http_client.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <ostream>
 
 #include "platform/curl_multi.h"
+#include "platform/handler_guard.h"
 #include "ui/text_compare.h"
 
 namespace quarvel::platform {
@@ -251,7 +250,8 @@ void CurlHttpClient::ResumeWhenDrained() {
 
 void CurlHttpClient::Fire(const TEvent& event) {
   // Handlers are copied before the call: one may destroy this client, and with it the original.
-  try {
+  // An exception cannot cross the event loop; it ends in the program's one handler guard.
+  RunGuarded([this, &event] {
     switch (event.Kind) {
       case TKind::HeaderBegin:
         statusCode_ = event.Code;
@@ -281,11 +281,7 @@ void CurlHttpClient::Fire(const TEvent& event) {
         if (auto handler = OnRequestDone) handler(*this, 0, event.Code);
         break;
     }
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "quarvel: HTTP event handler failed: %s\n", error.what());
-  } catch (...) {
-    std::fprintf(stderr, "quarvel: HTTP event handler failed\n");
-  }
+  });
 }
 
 CurlHttpClientFactory::CurlHttpClientFactory(TCurlOptions options)
