@@ -50,6 +50,7 @@ function(quarvel_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_options(${name} PRIVATE -Wall -Wextra)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/test_environment.cpp)
   target_compile_definitions(${name} PRIVATE
     QUARVEL_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data" QUARVEL_TEST_HOME_DIR="${QUARVEL_OUTPUT_DIR}")

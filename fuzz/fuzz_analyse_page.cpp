@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t flags = data[0];
   const std::string page(reinterpret_cast<const char*>(data + 1), size - 1);
 
-  crawl::CrawlState state;
-  crawl::TDownloadSession& session = state.DownloadSession;
+  state::CrawlState state;
+  state::TDownloadSession& session = state.DownloadSession;
   session.SaveInFolder = (WorkFolder() / "run").string() + "/";
   session.ExtractEmail = true;
   session.FileTypeFilter = "*.zip;*.gif;*.css;*.js;";

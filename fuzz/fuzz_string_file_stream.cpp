@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/codepage.h"
-#include "analysis/file_utils.h"
-#include "analysis/string_file_stream.h"
+#include "base/codepage.h"
+#include "base/file_utils.h"
+#include "base/string_file_stream.h"
 
 using namespace quarvel::analysis;
 
@@ -38,7 +38,7 @@ std::vector<std::string> ExpectedLines(const std::string& text) {
 }
 
 std::vector<std::string> ReadAll(const std::string& path, int chunk) {
-  TStringFileStream stream(path, TFileMode::OpenRead);
+  base::TStringFileStream stream(path, base::TFileMode::OpenRead);
   stream.ReadChunk = chunk;
   std::vector<std::string> lines;
   std::int64_t lastPosition = 0;
@@ -74,16 +74,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::fclose(file);
   }
   const bool gb18030 = size > 1 && (bytes[1] & 1);
-  SetFileCodePage(gb18030 ? "GB18030" : "UTF-8");
+  base::SetFileCodePage(gb18030 ? "GB18030" : "UTF-8");
   std::vector<std::string> expected = ExpectedLines(text);
   if (gb18030) {
-    TCodePageConverter fromFile("GB18030", "UTF-8");
+    base::TCodePageConverter fromFile("GB18030", "UTF-8");
     for (auto& line : expected) line = fromFile.Convert(line);
   }
   Require(ReadAll(path, chunk) == expected);
 
   {
-    TStringFileStream out(path, TFileMode::Create);
+    base::TStringFileStream out(path, base::TFileMode::Create);
     out.FlushLimit = chunk * 3;
     for (const auto& line : expected) out.WriteLine(line);
     out.Flush();

@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "analysis/name_hash.h"
-#include "analysis/scramble.h"
-#include "analysis/text_utils.h"
 #include "analysis/url_model.h"
 #include "analysis/url_routines.h"
+#include "base/scramble.h"
+#include "base/text_utils.h"
 
 using namespace quarvel::analysis;
 
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   }
 
   const std::string resolved = ResolveLink(link, pageFolder, parentFolder, siteRoot);
-  Require(!ContainsText(resolved, "amp;"));
+  Require(!base::ContainsText(resolved, "amp;"));
   (void)ResolveScriptLink(link, pageFolder, parentFolder, siteRoot);
 
   TURL url(std::string{link});
@@ -73,11 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     (void)ExtractFileExt(u);
     (void)ExtractFileName(u);
     Require(ShortenName(u, 70).size() <= 70);
-    const std::size_t last = LastPos(link, u, static_cast<std::ptrdiff_t>(size % 97) - 1);
+    const std::size_t last = base::LastPos(link, u, static_cast<std::ptrdiff_t>(size % 97) - 1);
     Require(last <= u.size() + 1);
     Require(!NameHash(u).empty());
   }
-  Require(UnscrambleText(ScrambleText(link)) == link);
-  (void)ReplaceAll(page, link.substr(0, 4), start, size % 2 == 0);
+  Require(base::UnscrambleText(base::ScrambleText(link)) == link);
+  (void)base::ReplaceAll(page, link.substr(0, 4), start, size % 2 == 0);
   return 0;
 }

@@ -83,7 +83,7 @@ void BM_AnalysePage(benchmark::State& bench) {
   std::size_t links = 0;
   for (auto _ : bench) {
     // A fresh run each time, so every page queues its links again.
-    crawl::CrawlState state;
+    state::CrawlState state;
     state.DownloadSession.SaveInFolder = (folder / "run").string() + "/";
     state.DownloadSession.ExtractEmail = true;
     state.DownloadSession.FileTypeFilter = "*.zip;*.exe;*.gif;*.jpg;*.css;*.js;";

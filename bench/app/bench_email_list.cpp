@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "app/main_form.h"
+#include "base/memory_settings_store.h"
 #include "gui/views.h"
 #include "platform/qt_services.h"
-#include "ui/memory_settings_store.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ struct Window {
     services.ReleaseViews();
     form.reset();
   }
-  ui::MemorySettingsStore store;
+  base::MemorySettingsStore store;
   platform::QtServices services{store};
   std::unique_ptr<app::TMainForm> form;
   QAbstractItemView* view = nullptr;

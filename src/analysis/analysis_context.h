@@ -3,12 +3,12 @@
 // in place) and the sink through which the main window is told what to show.
 
 #include "analysis/analysis_sink.h"
-#include "crawl/crawl_state.h"
+#include "state/crawl_state.h"
 
 namespace quarvel::analysis {
 
 struct TAnalysisContext {
-  crawl::CrawlState& State;
+  state::CrawlState& State;
   TAnalysisSink& Sink;
 };
 

@@ -1,9 +1,9 @@
 #include "analysis/email_extraction.h"
 
-#include "analysis/list_search.h"
 #include "analysis/page_analysis.h"
-#include "analysis/text_utils.h"
-#include "ui/text_compare.h"
+#include "base/list_search.h"
+#include "base/text_compare.h"
+#include "base/text_utils.h"
 
 namespace quarvel::analysis {
 namespace {
@@ -57,13 +57,13 @@ bool ToInteger(const std::string& text, long long& value) {
   return true;
 }
 
-bool PassesEmailFilters(const crawl::TDownloadSession& session, const std::string& lowered) {
+bool PassesEmailFilters(const state::TDownloadSession& session, const std::string& lowered) {
   return !InEmailExcludeFilter(session, lowered) && InEmailIncludeFilter(session, lowered);
 }
 
 // The first-address rule: leave the site once it has given one address.
 void ApplyFirstAddressRule(TAnalysisContext& ctx) {
-  crawl::CrawlState& st = ctx.State;
+  state::CrawlState& st = ctx.State;
   if (!st.ExternalURL_StopSiteOnFirstEMailFound) return;
   if (!(st.FromURLFile || (!st.OnStartSource && !st.ProcessOnlyFirstHTMLPage))) return;
   if (st.ExternalURL_StopSiteOnFirstEMailFound_ModeStopSessionNow && !st.SiteStopInProgress) {
@@ -76,8 +76,8 @@ void ApplyFirstAddressRule(TAnalysisContext& ctx) {
 // Shared by both sources. fromMailto: the row's title is the page's own, worked out once.
 void AcceptEmail(TAnalysisContext& ctx, TEmailPage& page, const std::string& address,
                  bool fromMailto) {
-  crawl::CrawlState& st = ctx.State;
-  crawl::TDownloadSession& session = st.DownloadSession;
+  state::CrawlState& st = ctx.State;
+  state::TDownloadSession& session = st.DownloadSession;
   session.PendingEmails.Add(address);
   if (st.SaveDataInCSV) session.PendingEmailSources.Add(page.PageUrl);
   st.EmailCount += 1;
@@ -93,7 +93,7 @@ void AcceptEmail(TAnalysisContext& ctx, TEmailPage& page, const std::string& add
     } else {
       if (fromMailto) {
         if (page.Title.empty()) page.Title = ExtractTitle(page.Text);
-        page.Title = Trim(page.Title);
+        page.Title = base::Trim(page.Title);
       }
       ctx.Sink.AddEmailRow(address, page.PageUrl, page.Title);
     }
@@ -132,18 +132,18 @@ std::string JoinEmail(const std::string& local, const std::string& domain, bool 
 
 bool IsPlausibleEmail(const std::string& e, const std::string& local, const std::string& domain) {
   if (e.empty() || !(IsAsciiLetter(e[0]) || e[0] == '_')) return false;
-  if (Contains(ui::LowerAscii(e), "@pop.")) return false;
+  if (Contains(base::LowerAscii(e), "@pop.")) return false;
   const std::size_t dot = PosOf(local, '.');
   if (dot > 20 || (dot == 0 && local.size() > 20)) return false;
   if (CountDigits(local) > 8 || CountDigits(domain) > 8) return false;
   if (CountDots(e) > 6) return false;
-  if (Contains(UpperAscii(e), "MAILER-DAEMON")) return false;
+  if (Contains(base::UpperAscii(e), "MAILER-DAEMON")) return false;
   return true;
 }
 
 std::string DecodeCharRefs(const std::string& s) {
-  std::string t = ReplaceAll(s, "&#", "", false);
-  t = Trim(ReplaceAll(t, ";", "\r\n", true));
+  std::string t = base::ReplaceAll(s, "&#", "", false);
+  t = base::Trim(base::ReplaceAll(t, ";", "\r\n", true));
   std::string decoded;
   std::size_t start = 0;
   while (start < t.size()) {
@@ -160,13 +160,13 @@ std::string DecodeCharRefs(const std::string& s) {
   return decoded;
 }
 
-bool InEmailExcludeFilter(const crawl::TDownloadSession& session, const std::string& address) {
-  return AnyEntryOccursIn(session.Filter_Data_Email_Exclude, address);
+bool InEmailExcludeFilter(const state::TDownloadSession& session, const std::string& address) {
+  return base::AnyEntryOccursIn(session.Filter_Data_Email_Exclude, address);
 }
 
-bool InEmailIncludeFilter(const crawl::TDownloadSession& session, const std::string& address) {
+bool InEmailIncludeFilter(const state::TDownloadSession& session, const std::string& address) {
   return session.Filter_Data_Email_Include.Empty() ||
-         AnyEntryOccursIn(session.Filter_Data_Email_Include, address);
+         base::AnyEntryOccursIn(session.Filter_Data_Email_Include, address);
 }
 
 void ExtractEmails(TAnalysisContext& ctx, const std::string& pageUrl, const std::string& title,
@@ -174,7 +174,7 @@ void ExtractEmails(TAnalysisContext& ctx, const std::string& pageUrl, const std:
   if (text.size() > MaxEmailScanLength) return;
   {
     TSinkWaitCursor hourglass(ctx.Sink);
-    const std::string t = ReplaceAll(text, "&#64;", "@", false);
+    const std::string t = base::ReplaceAll(text, "&#64;", "@", false);
     TEmailPage page{pageUrl, text, title};
     for (std::size_t i = t.find('@'); i != std::string::npos; i = t.find('@', i + 1)) {
       std::size_t domainEnd = i + 1;
@@ -183,10 +183,10 @@ void ExtractEmails(TAnalysisContext& ctx, const std::string& pageUrl, const std:
       while (localStart > 0 && IsAddressChar(t[localStart - 1])) --localStart;
       const std::string address =
           JoinEmail(t.substr(localStart, i - localStart), t.substr(i + 1, domainEnd - i - 1), true);
-      const std::string trimmed = Trim(address);
+      const std::string trimmed = base::Trim(address);
       if (trimmed.empty() || PosOf(trimmed, '@') <= 1) continue;
       if (ctx.State.DownloadSession.PendingEmails.Contains(address)) continue;
-      if (!PassesEmailFilters(ctx.State.DownloadSession, ui::LowerAscii(address))) continue;
+      if (!PassesEmailFilters(ctx.State.DownloadSession, base::LowerAscii(address))) continue;
       AcceptEmail(ctx, page, address, false);
     }
   }
@@ -195,17 +195,17 @@ void ExtractEmails(TAnalysisContext& ctx, const std::string& pageUrl, const std:
 
 void MailtoStep(TAnalysisContext& ctx, TEmailPage& page, const std::string& linkValue) {
   if (!ctx.State.DownloadSession.ExtractEmail) return;
-  std::string value = ui::LowerAscii(linkValue);
+  std::string value = base::LowerAscii(linkValue);
   if (!Contains(value, "mailto:")) return;
   value = value.size() > 7 ? value.substr(7) : std::string();
   if (Contains(value, "&#")) value = DecodeCharRefs(value);
   if (const auto q = value.find('?'); q != std::string::npos) value.resize(q);
-  if (!Contains(value, "@") && Contains(value, "%40")) value = ReplaceAll(value, "%40", "@", false);
+  if (!Contains(value, "@") && Contains(value, "%40")) value = base::ReplaceAll(value, "%40", "@", false);
   if (const auto colon = value.find(':'); colon != std::string::npos) value.erase(colon, 1);
   if (const auto quote = value.find('\''); quote != std::string::npos) value.erase(quote, 1);
-  value = Trim(value);
+  value = base::Trim(value);
 
-  const crawl::TDownloadSession& session = ctx.State.DownloadSession;
+  const state::TDownloadSession& session = ctx.State.DownloadSession;
   if (PosOf(value, '@') <= 1) return;
   if (session.PendingEmails.Contains(value)) return;
   if (value.find_first_of(";#%") != std::string::npos) return;

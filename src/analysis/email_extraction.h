@@ -31,8 +31,8 @@ bool IsPlausibleEmail(const std::string& e, const std::string& local, const std:
 std::string DecodeCharRefs(const std::string& s);
 
 // Both compare exactly; callers pass the address in lower case.
-bool InEmailExcludeFilter(const crawl::TDownloadSession& session, const std::string& address);
-bool InEmailIncludeFilter(const crawl::TDownloadSession& session, const std::string& address);
+bool InEmailExcludeFilter(const state::TDownloadSession& session, const std::string& address);
+bool InEmailIncludeFilter(const state::TDownloadSession& session, const std::string& address);
 
 // The text scan of a whole page; title is the one the "mailto:" step may have worked out.
 void ExtractEmails(TAnalysisContext& ctx, const std::string& pageUrl, const std::string& title,

@@ -1,6 +1,6 @@
 #include "analysis/html_tokenizer.h"
 
-#include "analysis/text_utils.h"
+#include "base/text_utils.h"
 
 namespace quarvel::analysis {
 
@@ -36,7 +36,7 @@ void TSimpleHTMLParser::Next() {
 
 bool TSimpleHTMLParser::IsTag(std::string_view name) const {
   if (TokenKind != TagToken) return false;
-  return SameTextA(Token, name) || Token.starts_with(name);
+  return base::SameTextA(Token, name) || Token.starts_with(name);
 }
 
 std::string HtmlToText(const std::string& html) {
@@ -52,7 +52,7 @@ std::string HtmlToText(const std::string& html) {
     }
     parser.Next();
   }
-  return ReplaceAll(result, "&nbsp;", "", false);
+  return base::ReplaceAll(result, "&nbsp;", "", false);
 }
 
 }  // namespace quarvel::analysis

@@ -4,11 +4,11 @@
 
 #include <cerrno>
 
-#include "analysis/list_search.h"
 #include "analysis/local_name.h"
-#include "analysis/text_utils.h"
 #include "analysis/url_routines.h"
-#include "ui/text_compare.h"
+#include "base/list_search.h"
+#include "base/text_compare.h"
+#include "base/text_utils.h"
 
 namespace quarvel::analysis {
 namespace {
@@ -20,7 +20,7 @@ std::string WithoutTrailingSlash(std::string s) {
   return s;
 }
 
-bool IsBlank(const std::string& s) { return Trim(s).empty(); }
+bool IsBlank(const std::string& s) { return base::Trim(s).empty(); }
 
 // Asked for every link: a plain stat, without building a path object. Like
 // std::filesystem::exists, a file whose size does not fit stat's fields still exists.
@@ -30,7 +30,7 @@ bool FileExists(const std::string& path) {
 }
 
 void AppendToQueue(TAnalysisContext& ctx, const std::string& link) {
-  crawl::TDownloadSession& session = ctx.State.DownloadSession;
+  state::TDownloadSession& session = ctx.State.DownloadSession;
   session.AllURLList.Add(link);
   session.URLQueue.Add(link);
   session.QueuedCount += 1;
@@ -44,27 +44,27 @@ std::string ExtensionTail(const std::string& v) {
   return v.substr(dot != std::string::npos && dot >= from ? dot : from);
 }
 
-bool HasListedDomain(const crawl::CrawlState& state, const std::string& url) {
+bool HasListedDomain(const state::CrawlState& state, const std::string& url) {
   std::string d = UrlPrefix(url, 1);
   if (d.empty() || d.back() != '/') d += '/';
-  const std::string t = ui::LowerAscii(DomainTail(d));
+  const std::string t = base::LowerAscii(DomainTail(d));
   return state.DomainList.Contains(t.empty() ? t : "." + t);
 }
 
 // Records an external URL in PendingURLs and ExternalSiteList (or, in one-page-per-site runs
 // past the start source, in the queue itself) when it passes every filter.
 void RecordExternalUrl(TAnalysisContext& ctx, std::string url) {
-  crawl::CrawlState& st = ctx.State;
-  crawl::TDownloadSession& session = st.DownloadSession;
+  state::CrawlState& st = ctx.State;
+  state::TDownloadSession& session = st.DownloadSession;
 
-  url = ReplaceAll(url, "http%3A//", "http://", false);
-  if (const std::size_t star = ui::LowerAscii(url).find("*http://"); star != std::string::npos) {
+  url = base::ReplaceAll(url, "http%3A//", "http://", false);
+  if (const std::size_t star = base::LowerAscii(url).find("*http://"); star != std::string::npos) {
     url.erase(0, star + 1);
   }
   if (!url.empty() && url.front() == '\'') url.erase(0, 1);
 
   std::string v = st.ExternalURL_GetBaseURLOnly ? UrlPrefix(url, 1) : url;
-  if (st.ExternalURL_IgnoreCaseOfURLs) v = ui::LowerAscii(v);
+  if (st.ExternalURL_IgnoreCaseOfURLs) v = base::LowerAscii(v);
   if (const std::size_t hash = v.find('#'); hash != std::string::npos) v.resize(hash);
   if (IsBlank(v)) return;
 
@@ -72,13 +72,13 @@ void RecordExternalUrl(TAnalysisContext& ctx, std::string url) {
   const std::size_t scheme = v.find("://");
   if (v.size() < 10 || scheme == std::string::npos || scheme > 5) return;
   if (!st.ExternalURL_GetBaseURLOnly) {
-    const std::string tail = ui::LowerAscii(ExtensionTail(v));
-    if (tail.empty() || OccursIn(tail, st.BinaryFilesExtList)) return;
+    const std::string tail = base::LowerAscii(ExtensionTail(v));
+    if (tail.empty() || base::OccursIn(tail, st.BinaryFilesExtList)) return;
   }
   if (st.DomainCheck && !HasListedDomain(st, url)) return;
   if (IsSkippedLink(v) || HasNonPrintable(v)) return;
-  const std::string lowV = ui::LowerAscii(v);
-  if (st.FromSearchEngines && AnyEntryOccursIn(st.SearchEngineDomains, lowV)) return;
+  const std::string lowV = base::LowerAscii(v);
+  if (st.FromSearchEngines && base::AnyEntryOccursIn(st.SearchEngineDomains, lowV)) return;
   const std::string stripped = StripHttpWww(lowV);
   if (Contains(stripped, "http://") || Contains(stripped, "www.")) return;
 
@@ -93,11 +93,11 @@ void RecordExternalUrl(TAnalysisContext& ctx, std::string url) {
   if (!st.FollowExternalURL || !(st.OnStartSource || st.SpiderExternalURLUnlimited)) return;
   if (st.ProcessOnlyFirstHTMLPage && !st.OnStartSource && !st.StopQueueing) {
     if (!session.URLQueue.Contains(v) && !session.AllURLList.Contains(v) && !IsBlank(v) &&
-        session.QueuedCount < crawl::MaxQueuedUrls) {
+        session.QueuedCount < state::MaxQueuedUrls) {
       AppendToQueue(ctx, v);
     }
   } else if (!st.ExternalSiteList.Contains(v) && !IsBlank(v) && !st.StopQueueing &&
-             st.ExternalSiteList.Count() < static_cast<std::size_t>(crawl::MaxQueuedUrls)) {
+             st.ExternalSiteList.Count() < static_cast<std::size_t>(state::MaxQueuedUrls)) {
     st.ExternalSiteList.Add(v);
     st.ExternalUrlCount += 1;
     ctx.Sink.ShowCounter(TShownCounter::ExternalUrlCount);
@@ -109,8 +109,8 @@ void RecordExternalUrl(TAnalysisContext& ctx, std::string url) {
 // (ResolveScriptLink, which also refuses a link holding '=').
 TQueuedLink QueueLink(TAnalysisContext& ctx, std::string value, const std::string& pageFolder,
                       const std::string& parentFolder, bool fromScript) {
-  crawl::CrawlState& st = ctx.State;
-  crawl::TDownloadSession& session = st.DownloadSession;
+  state::CrawlState& st = ctx.State;
+  state::TDownloadSession& session = st.DownloadSession;
   TQueuedLink found;
   if (!value.empty() && value.front() == '\'') value.erase(0, 1);
   if (value.empty()) return found;
@@ -130,15 +130,15 @@ TQueuedLink QueueLink(TAnalysisContext& ctx, std::string value, const std::strin
                          !Contains(resolved, "../") && !(fromScript && Contains(resolved, "="));
   if (!candidate) return found;
 
-  const std::string extension = ui::LowerAscii(ExtractFileExt(found.LocalName));
+  const std::string extension = base::LowerAscii(ExtractFileExt(found.LocalName));
   found.ResolvedLink = StripFragment(resolved);
   const std::string& link = found.ResolvedLink;
 
   if (InUrlExcludeFilter(st, link) || !InUrlIncludeFilter(st, link)) return found;
   if (session.AllURLList.Contains(link) || session.URLQueue.Contains(link)) return found;
   if (!PassesFileTypeFilter(session, extension)) return found;
-  if (!OccursIn(extension, st.ImageExtensions) && session.StayWithinFullURL &&
-      !ContainsText(link, st.StartFolder)) {
+  if (!base::OccursIn(extension, st.ImageExtensions) && session.StayWithinFullURL &&
+      !base::ContainsText(link, st.StartFolder)) {
     return found;
   }
   if (session.Depth != 0 && UrlDepth(link) > session.Depth) return found;
@@ -147,7 +147,7 @@ TQueuedLink QueueLink(TAnalysisContext& ctx, std::string value, const std::strin
       !(st.FromURLFile && st.FollowExternalURL)) {
     return found;
   }
-  if (session.QueuedCount >= crawl::MaxQueuedUrls) return found;
+  if (session.QueuedCount >= state::MaxQueuedUrls) return found;
   AppendToQueue(ctx, link);
   return found;
 }
@@ -165,8 +165,8 @@ void QueueScriptLink(TAnalysisContext& ctx, const std::string& target,
 }
 
 bool ConsiderExternalUrl(TAnalysisContext& ctx, const std::string& url) {
-  const crawl::CrawlState& st = ctx.State;
-  if (url.empty() || url == "/" || !ContainsText(url, "http://")) return false;
+  const state::CrawlState& st = ctx.State;
+  if (url.empty() || url == "/" || !base::ContainsText(url, "http://")) return false;
   // Asked for every link of every page: the site's own form is worked out once per site root.
   thread_local std::string siteRootLower;
   thread_local std::string site;
@@ -178,7 +178,7 @@ bool ConsiderExternalUrl(TAnalysisContext& ctx, const std::string& url) {
   std::string_view rest = StripHttpWwwOf(url);
   if (!rest.empty() && rest.back() == '/') rest.remove_suffix(1);
   const bool external =
-      !(rest.size() >= site.size() && ui::SameTextAnsi(rest.substr(0, site.size()), site));
+      !(rest.size() >= site.size() && base::SameTextAnsi(rest.substr(0, site.size()), site));
   if (external && (st.FollowExternalURL || st.ExtractExternalURL)) {
     try {
       RecordExternalUrl(ctx, url);
@@ -189,21 +189,21 @@ bool ConsiderExternalUrl(TAnalysisContext& ctx, const std::string& url) {
   return external;
 }
 
-bool InUrlExcludeFilter(const crawl::CrawlState& state, const std::string& url) {
-  const crawl::UrlList& exclude = state.DownloadSession.Filter_URL_Exclude;
-  return !exclude.Empty() && AnyEntryOccursIn(exclude, ui::LowerAscii(url));
+bool InUrlExcludeFilter(const state::CrawlState& state, const std::string& url) {
+  const state::UrlList& exclude = state.DownloadSession.Filter_URL_Exclude;
+  return !exclude.Empty() && base::AnyEntryOccursIn(exclude, base::LowerAscii(url));
 }
 
-bool InUrlIncludeFilter(const crawl::CrawlState& state, const std::string& url) {
-  const crawl::UrlList& include = state.DownloadSession.Filter_URL_Include;
-  return include.Empty() || AnyEntryOccursIn(include, ui::LowerAscii(url));
+bool InUrlIncludeFilter(const state::CrawlState& state, const std::string& url) {
+  const state::UrlList& include = state.DownloadSession.Filter_URL_Include;
+  return include.Empty() || base::AnyEntryOccursIn(include, base::LowerAscii(url));
 }
 
-bool PassesFileTypeFilter(const crawl::TDownloadSession& session, const std::string& extension) {
+bool PassesFileTypeFilter(const state::TDownloadSession& session, const std::string& extension) {
   if (session.AllFileTypes) return true;
-  const std::string lowered = ui::LowerAscii(extension);
-  if (session.FileTypeFilterOn) return !OccursIn(lowered, session.FileTypeFilter);
-  return OccursIn(lowered, session.FileTypeFilter);
+  const std::string lowered = base::LowerAscii(extension);
+  if (session.FileTypeFilterOn) return !base::OccursIn(lowered, session.FileTypeFilter);
+  return base::OccursIn(lowered, session.FileTypeFilter);
 }
 
 }  // namespace quarvel::analysis

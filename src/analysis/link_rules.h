@@ -26,9 +26,9 @@ void QueueScriptLink(TAnalysisContext& ctx, const std::string& target,
 // or collects external URLs.
 bool ConsiderExternalUrl(TAnalysisContext& ctx, const std::string& url);
 
-bool InUrlExcludeFilter(const crawl::CrawlState& state, const std::string& url);
-bool InUrlIncludeFilter(const crawl::CrawlState& state, const std::string& url);
+bool InUrlExcludeFilter(const state::CrawlState& state, const std::string& url);
+bool InUrlIncludeFilter(const state::CrawlState& state, const std::string& url);
 // extension: lower case with its dot, possibly empty.
-bool PassesFileTypeFilter(const crawl::TDownloadSession& session, const std::string& extension);
+bool PassesFileTypeFilter(const state::TDownloadSession& session, const std::string& extension);
 
 }  // namespace quarvel::analysis

@@ -3,7 +3,7 @@
 #include "analysis/link_rules.h"
 #include "analysis/name_hash.h"
 #include "analysis/url_routines.h"
-#include "ui/text_compare.h"
+#include "base/text_compare.h"
 
 namespace quarvel::analysis {
 namespace {
@@ -48,7 +48,7 @@ void FoldQueryIntoName(std::string& text) {
 }
 
 // The flattened name of a same-site URL: host dropped, '/' as '_', query folded in.
-std::string FlatName(const crawl::CrawlState& state, const std::string& url, std::string low) {
+std::string FlatName(const state::CrawlState& state, const std::string& url, std::string low) {
   std::string extensionSource = low;
   if (low.find("http://") != std::string::npos) {
     if (IsSiteRoot(low, state.SiteRoot)) {
@@ -84,10 +84,10 @@ std::string FlatName(const crawl::CrawlState& state, const std::string& url, std
 }  // namespace
 
 std::string LocalNameOf(TAnalysisContext& ctx, const std::string& url) {
-  const crawl::CrawlState& state = ctx.State;
+  const state::CrawlState& state = ctx.State;
   if (state.ProcessOnlyFirstHTMLPage) return OnePageName(url);
 
-  const std::string low = ui::LowerAscii(url);
+  const std::string low = base::LowerAscii(url);
   std::string name;
   if (low.find(".class") != std::string::npos) {
     name = ExtractFileName(UrlToDiskPath(url));

@@ -5,13 +5,13 @@
 #include <string_view>
 
 #include "analysis/email_extraction.h"
-#include "analysis/file_utils.h"
 #include "analysis/link_rules.h"
 #include "analysis/result_pages.h"
 #include "analysis/script_redirects.h"
-#include "analysis/text_utils.h"
 #include "analysis/url_routines.h"
-#include "ui/text_compare.h"
+#include "base/file_utils.h"
+#include "base/text_compare.h"
+#include "base/text_utils.h"
 
 namespace quarvel::analysis {
 namespace {
@@ -61,7 +61,7 @@ std::string WithoutLineEnds(std::string bytes) {
 // The page text: the file loaded as lines (which stops at a NUL byte), or, when that lost more
 // than a few bytes, every line of the whole file joined without line ends.
 std::string PageTextOf(const std::string& bytes) {
-  std::string text = StringListText(bytes);
+  std::string text = base::StringListText(bytes);
   if (bytes.size() > text.size() + 10) text = WithoutLineEnds(bytes);
   return text;
 }
@@ -125,7 +125,7 @@ class TTagScan {
   }
 
   bool IsSrcAhead() const {
-    return UpperAscii(std::string_view(text_).substr(pos_ + 1, 3)) == "SRC";
+    return base::UpperAscii(std::string_view(text_).substr(pos_ + 1, 3)) == "SRC";
   }
 
   void ScanTag() {
@@ -147,7 +147,7 @@ class TTagScan {
         attribute_ += Current();
         if (Current() == '<' || Current() == '=') break;
       }
-      attribute_ = UpperAscii(attribute_);
+      attribute_ = base::UpperAscii(attribute_);
       found = HoldsLinkAttribute(attribute_);
       if (AtEnd() || Current() == '<') break;
     }
@@ -245,12 +245,12 @@ void AnalyseLinksAndAddresses(TAnalysisContext& ctx, const std::string& pageUrl,
 
 void AnalysePage(TAnalysisContext& ctx, const std::string& pageUrl, const std::string& fileName,
                  std::string& resultText) {
-  crawl::CrawlState& st = ctx.State;
+  state::CrawlState& st = ctx.State;
   // A page is read with the same open that tests it; a result page is read by its parser.
   std::string bytes;
   bool readWhole = false;
-  const bool openable = st.FromSearchEngines ? CanOpenFile(fileName)
-                                             : ReadOpenableFile(fileName, bytes, readWhole);
+  const bool openable = st.FromSearchEngines ? base::CanOpenFile(fileName)
+                                             : base::ReadOpenableFile(fileName, bytes, readWhole);
   if (!openable) {
     if (st.DeleteDownloadedFiles) DeleteFile(fileName);
     return;
@@ -272,12 +272,12 @@ void AnalysePage(TAnalysisContext& ctx, const std::string& pageUrl, const std::s
 
 std::string ReadWholeFile(const std::string& fileName) {
   std::string bytes;
-  ReadFileBytes(fileName, bytes);
+  base::ReadFileBytes(fileName, bytes);
   return WithoutLineEnds(std::move(bytes));
 }
 
 std::string ExtractTitle(const std::string& text) {
-  const std::string lower = ui::LowerAscii(text);
+  const std::string lower = base::LowerAscii(text);
   const std::size_t open = lower.find("<title>");
   const std::size_t close = lower.find("</title>");
   if (open == std::string::npos || close == std::string::npos) return {};

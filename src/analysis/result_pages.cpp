@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "analysis/file_utils.h"
 #include "analysis/html_tokenizer.h"
 #include "analysis/link_rules.h"
-#include "analysis/list_search.h"
-#include "analysis/text_utils.h"
-#include "ui/text_compare.h"
+#include "base/file_utils.h"
+#include "base/list_search.h"
+#include "base/text_compare.h"
+#include "base/text_utils.h"
 
 namespace quarvel::analysis {
 namespace {
@@ -26,7 +26,7 @@ bool IsUrlTextChar(char c) {
 // Switches DomainCheck on for one result page and puts the run's own value back on every path.
 class TDomainCheckOn {
  public:
-  explicit TDomainCheckOn(crawl::CrawlState& state) : state_(state), saved_(state.DomainCheck) {
+  explicit TDomainCheckOn(state::CrawlState& state) : state_(state), saved_(state.DomainCheck) {
     state_.DomainCheck = true;
   }
   ~TDomainCheckOn() { state_.DomainCheck = saved_; }
@@ -34,7 +34,7 @@ class TDomainCheckOn {
   TDomainCheckOn& operator=(const TDomainCheckOn&) = delete;
 
  private:
-  crawl::CrawlState& state_;
+  state::CrawlState& state_;
   bool saved_;
 };
 
@@ -61,7 +61,7 @@ void ExtractPass(const std::string& text, std::string_view pattern, std::string&
     while (end < text.size() && IsUrlTextChar(text[end])) ++end;
     std::string candidate = text.substr(p, end - p);
     if (end < text.size() && !candidate.empty()) {
-      if (!Contains(ui::LowerAscii(candidate), "://")) candidate.insert(0, "http://");
+      if (!Contains(base::LowerAscii(candidate), "://")) candidate.insert(0, "http://");
       result += CutAfterPageExtension(candidate);
       result += "\r\n";
     }
@@ -79,13 +79,13 @@ void QueueContactResults(TAnalysisContext& ctx, const std::vector<std::string>& 
   if (const std::size_t tail = host.find(ContactQueryTail); tail != std::string::npos) {
     host.resize(tail);
   }
-  host = ui::LowerAscii(host);
-  crawl::UrlList& queue = ctx.State.DownloadSession.URLQueue;
+  host = base::LowerAscii(host);
+  state::UrlList& queue = ctx.State.DownloadSession.URLQueue;
   std::size_t appended = 0;
   for (const std::string& line : lines) {
-    if (!OccursIn(host, ui::LowerAscii(line))) continue;
+    if (!base::OccursIn(host, base::LowerAscii(line))) continue;
     const std::string url = ResultUrlOf(line);
-    if (!Trim(line).empty() && !queue.Contains(url)) {
+    if (!base::Trim(line).empty() && !queue.Contains(url)) {
       queue.Add(url);
       ++appended;
     }
@@ -105,15 +105,15 @@ void ParseResultPage(TAnalysisContext& ctx, const std::string& fileName, bool re
   TDomainCheckOn domainCheck(ctx.State);
   try {
     std::string bytes;
-    if (!ReadFileBytes(fileName, bytes)) return;
+    if (!base::ReadFileBytes(fileName, bytes)) return;
     const std::vector<std::string> lines =
-        SplitLines(ExtractUrlsFromText(HtmlToText(StringListText(bytes))));
+        SplitLines(ExtractUrlsFromText(HtmlToText(base::StringListText(bytes))));
     if (restrict) {
       QueueContactResults(ctx, lines, queryUrl);
       return;
     }
     for (const std::string& line : lines) {
-      if (!Trim(line).empty()) ConsiderExternalUrl(ctx, ResultUrlOf(line));
+      if (!base::Trim(line).empty()) ConsiderExternalUrl(ctx, ResultUrlOf(line));
     }
   } catch (const std::exception&) {
     // A result page that cannot be read or parsed ends here; the caller deletes its file.
@@ -131,11 +131,11 @@ std::string CutAfterPageExtension(const std::string& candidate) {
   const std::size_t space = candidate.find(' ');
   if (space == std::string::npos) return candidate;
   std::string result = candidate.substr(0, space);
-  const std::string rest = ui::LowerAscii(std::string_view(candidate).substr(space));
+  const std::string rest = base::LowerAscii(std::string_view(candidate).substr(space));
   if (!Contains(rest, ".htm") && !Contains(rest, ".asp") && !Contains(rest, ".php")) return result;
   const std::size_t dot = candidate.find('.', space);
   result += candidate.substr(space, dot == std::string::npos ? std::string::npos : dot - space);
-  const std::string lower = ui::LowerAscii(candidate);
+  const std::string lower = base::LowerAscii(candidate);
   for (const std::string_view extension : {".html", ".htm", ".asp", ".php"}) {
     if (Contains(lower, extension)) {
       result += extension;
@@ -147,7 +147,7 @@ std::string CutAfterPageExtension(const std::string& candidate) {
 }
 
 std::string ResultUrlOf(const std::string& line) {
-  std::string low = ui::LowerAscii(line);
+  std::string low = base::LowerAscii(line);
   if (Contains(low, "http://")) low.erase(0, std::min<std::size_t>(7, low.size()));
   const std::size_t slash = low.rfind('/');
   if (slash == std::string::npos) return line + "/";

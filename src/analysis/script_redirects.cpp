@@ -2,7 +2,7 @@
 
 #include "analysis/link_rules.h"
 #include "analysis/url_routines.h"
-#include "ui/text_compare.h"
+#include "base/text_compare.h"
 
 namespace quarvel::analysis {
 namespace {
@@ -21,7 +21,7 @@ void ScanScriptRedirects(TAnalysisContext& ctx, const std::string& copy,
                          const std::string& pageFolder, const std::string& parentFolder) {
   // The search ignores case; lowering once lets every step search forward from where the last
   // one ended instead of cutting the text in front of it.
-  const std::string lower = ui::LowerAscii(copy);
+  const std::string lower = base::LowerAscii(copy);
   const std::size_t n = copy.size();
   std::size_t from = 0;
   for (int round = 0; round < MaxRedirects; ++round) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "analysis/text_utils.h"
+#include "base/text_utils.h"
 
 namespace quarvel::analysis {
 
@@ -53,7 +53,7 @@ void TURL::SetUrl(const std::string& url) {
   std::size_t q = work.find('?');
   if (q == std::string::npos) q = work.find('=');
   const std::size_t slash =
-      LastPos("/", work, q == std::string::npos ? -1 : static_cast<std::ptrdiff_t>(q + 1));
+      base::LastPos("/", work, q == std::string::npos ? -1 : static_cast<std::ptrdiff_t>(q + 1));
   Dir = (absolute ? "/" : "") + work.substr(0, slash);
   if (q != std::string::npos) {
     Doc = work.substr(0, q);

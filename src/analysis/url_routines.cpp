@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "analysis/text_utils.h"
-#include "ui/text_compare.h"
+#include "base/text_compare.h"
+#include "base/text_utils.h"
 
 namespace quarvel::analysis {
 namespace {
 
-using ui::LowerAscii;
+using base::LowerAscii;
 
 bool Contains(std::string_view s, std::string_view sub) {
   return s.find(sub) != std::string_view::npos;
@@ -39,7 +39,7 @@ std::string RemoveAmpEntities(std::string_view r) {
   for (char c : r) {
     out += c;
     if (c == ';' && out.size() >= 4 &&
-        ui::SameTextAnsi(std::string_view(out).substr(out.size() - 4), "amp;")) {
+        base::SameTextAnsi(std::string_view(out).substr(out.size() - 4), "amp;")) {
       out.resize(out.size() - 4);
     }
   }
@@ -71,7 +71,7 @@ std::string ResolveAgainstFolders(std::string_view link, std::string_view pageFo
     if (!root.empty()) root.remove_suffix(1);
     return std::string(root) + std::string(link);
   }
-  const std::string lower = LowerAscii(link);
+  const std::string lower = base::LowerAscii(link);
   if (Contains(lower, "http://") || Contains(lower, "www.")) return std::string(link);
   return std::string(pageFolder) + std::string(link);
 }
@@ -95,14 +95,14 @@ std::string SiteRootOf(std::string_view startFolder) {
   return std::string(startFolder);
 }
 
-void SetSiteFolders(crawl::CrawlState& state, std::string_view mainUrl) {
+void SetSiteFolders(state::CrawlState& state, std::string_view mainUrl) {
   state.StartFolder = UrlFolder(mainUrl);
   state.SiteRoot = SiteRootOf(state.StartFolder);
-  state.SiteRootLower = LowerAscii(state.SiteRoot);
+  state.SiteRootLower = base::LowerAscii(state.SiteRoot);
 }
 
 std::string UrlFolder(std::string_view u) {
-  const std::string t = Trim(u);
+  const std::string t = base::Trim(u);
   const std::size_t from = PathSlashesFrom(t);
   const std::size_t k = t.rfind('/');
   if (k != std::string::npos && k >= from) return t.substr(0, k + 1);
@@ -129,7 +129,7 @@ std::string UrlPrefix(std::string_view u, int n) {
 
 std::string PageFolder(std::string_view u, std::string_view siteRoot) {
   std::string f;
-  if (ui::SameTextAnsi(u, siteRoot)) {
+  if (base::SameTextAnsi(u, siteRoot)) {
     f = u;
   } else {
     const std::string_view p = u.substr(0, u.find('?'));
@@ -163,19 +163,19 @@ std::string AddFolderSlash(std::string_view u) {
 // in any case (it is lowered before they are stripped), the URL's only in lower case.
 bool IsSiteRoot(std::string_view u, std::string_view siteRoot) {
   std::string_view r = siteRoot;
-  if (ContainsText(r, "http://")) r.remove_prefix(7);
-  if (ContainsText(r, "www.")) r.remove_prefix(4);
-  return ui::SameTextAnsi(DropTrailingSlash(r), DropTrailingSlash(StripHttpWwwOf(u)));
+  if (base::ContainsText(r, "http://")) r.remove_prefix(7);
+  if (base::ContainsText(r, "www.")) r.remove_prefix(4);
+  return base::SameTextAnsi(DropTrailingSlash(r), DropTrailingSlash(StripHttpWwwOf(u)));
 }
 
 bool IsFollowableUrl(std::string_view u, std::string_view siteRoot) {
-  if (Contains(u, "://") && !ContainsText(u, "http://")) return false;
-  if (ui::SameTextAnsi(u, siteRoot)) return false;
+  if (Contains(u, "://") && !base::ContainsText(u, "http://")) return false;
+  if (base::SameTextAnsi(u, siteRoot)) return false;
   return !HasNonPrintable(u);
 }
 
 bool IsSkippedLink(std::string_view v) {
-  const std::string l = LowerAscii(v);
+  const std::string l = base::LowerAscii(v);
   if (l.empty() || l == "none" || l == ".") return true;
   for (std::string_view marker : {"\\", "mailto:", "()", "news:", "javascript:"}) {
     if (Contains(l, marker)) return true;
@@ -199,7 +199,7 @@ bool HasInnerPageExtension(std::string_view u) {
   static constexpr std::string_view Extensions[] = {".htm", ".gif", ".jpg", ".jpe",
                                                     ".png", ".shtm", ".ph", ".idc",
                                                     ".stm", ".asp"};
-  const std::string lower = LowerAscii(u);
+  const std::string lower = base::LowerAscii(u);
   const bool named = std::any_of(std::begin(Extensions), std::end(Extensions),
                                  [&](std::string_view e) { return Contains(lower, e); });
   return named && !Contains(LastSegment(u), ".");
@@ -279,7 +279,7 @@ std::string ExtractFileName(std::string_view path) {
 }
 
 std::string UrlToDiskPath(std::string_view u) {
-  return "c:\\" + SlashToBackslash(u.substr(0, u.find('?')));
+  return "c:\\" + base::SlashToBackslash(u.substr(0, u.find('?')));
 }
 
 std::string ShortenName(std::string_view s, std::size_t maxLength) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "crawl/crawl_state.h"
+#include "state/crawl_state.h"
 
 namespace quarvel::analysis {
 
@@ -23,7 +23,7 @@ bool IsPrintableChar(char c);
 // The site values of a start URL: StartFolder := UrlFolder(mainUrl); SiteRoot := StartFolder,
 // or UrlPrefix(StartFolder, 1) when UrlDepth(StartFolder) is above 1; SiteRootLower.
 std::string SiteRootOf(std::string_view startFolder);
-void SetSiteFolders(crawl::CrawlState& state, std::string_view mainUrl);
+void SetSiteFolders(state::CrawlState& state, std::string_view mainUrl);
 
 // The trimmed URL up to and including its last '/' after "//", or the URL + "/".
 std::string UrlFolder(std::string_view u);

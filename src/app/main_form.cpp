@@ -4,17 +4,17 @@
 #include <functional>
 #include <system_error>
 
-#include "analysis/registry.h"
+#include "base/registry.h"
+#include "base/text_compare.h"
 #include "output/data_folder.h"
 #include "settings/new_session_form.h"
 #include "settings/recent_lists.h"
-#include "ui/text_compare.h"
 
 namespace quarvel::app {
 
 namespace fs = std::filesystem;
-using analysis::ERegistryException;
-using analysis::SettingsKey;
+using base::ERegistryException;
+using base::SettingsKey;
 
 namespace {
 
@@ -35,7 +35,7 @@ bool IsFolder(const std::string& path) {
 
 // Secure pages are as much a page address as plain ones.
 bool HoldsUrl(const std::string& text) {
-  const std::string lowered = ui::LowerAscii(text);
+  const std::string lowered = base::LowerAscii(text);
   return lowered.find("http://") != std::string::npos ||
          lowered.find("https://") != std::string::npos;
 }
@@ -247,7 +247,7 @@ void TMainForm::FormCreate() {
   Label6.SetVisible(true);
 
   ClientList.clear();
-  crawl::ResetRunState(State);
+  state::ResetRunState(State);
   State.ExternalSiteList.Clear();
   State.DomainList.Clear();
   State.SearchEngineDomains.Clear();
@@ -276,24 +276,24 @@ void TMainForm::CreateStartupForms() {
 }
 
 void TMainForm::PlaceWindow() {
-  const ui::SettingsStore& store = App().Settings();
+  const base::SettingsStore& store = App().Settings();
   try {
-    if (analysis::RegReadBool(store, SettingsKey, "Maximized")) {
+    if (base::RegReadBool(store, base::SettingsKey, "Maximized")) {
       CentreWindow();  // the size the window restores to
       SetWindowState(ui::WindowState::Maximized);
       return;
     }
     SetWindowState(ui::WindowState::Normal);
-    if (analysis::RegReadInteger(store, SettingsKey, "Left") >= 1) {
+    if (base::RegReadInteger(store, base::SettingsKey, "Left") >= 1) {
       SetPosition(ui::FormPosition::Designed);
-      SetBounds(analysis::RegReadInteger(store, SettingsKey, "Left"),
-                analysis::RegReadInteger(store, SettingsKey, "Top"),
-                analysis::RegReadInteger(store, SettingsKey, "Width"),
-                analysis::RegReadInteger(store, SettingsKey, "Height"));
+      SetBounds(base::RegReadInteger(store, base::SettingsKey, "Left"),
+                base::RegReadInteger(store, base::SettingsKey, "Top"),
+                base::RegReadInteger(store, base::SettingsKey, "Width"),
+                base::RegReadInteger(store, base::SettingsKey, "Height"));
     } else {
       CentreWindow();
     }
-  } catch (const ERegistryException&) {
+  } catch (const base::ERegistryException&) {
     CentreWindow();
   }
 }
@@ -308,24 +308,24 @@ void TMainForm::CentreWindow() {
 void TMainForm::FormShow() { ReadListOptions(); }
 
 void TMainForm::ReadListOptions() {
-  const ui::SettingsStore& store = App().Settings();
+  const base::SettingsStore& store = App().Settings();
   try {
-    if (analysis::RegValueExists(store, SettingsKey, "DisplayDatainListPanel")) {
+    if (base::RegValueExists(store, base::SettingsKey, "DisplayDatainListPanel")) {
       DisplayDatainListPanel1.SetChecked(
-          analysis::RegReadBool(store, SettingsKey, "DisplayDatainListPanel"));
-      AutoSaveData1.SetChecked(analysis::RegReadBool(store, SettingsKey, "AutoSaveData"));
+          base::RegReadBool(store, base::SettingsKey, "DisplayDatainListPanel"));
+      AutoSaveData1.SetChecked(base::RegReadBool(store, base::SettingsKey, "AutoSaveData"));
     }
-  } catch (const ERegistryException&) {
+  } catch (const base::ERegistryException&) {
   }
   try {
-    if (analysis::RegValueExists(store, SettingsKey, "l2Col0")) {
+    if (base::RegValueExists(store, base::SettingsKey, "l2Col0")) {
       for (int column = 0; column < 3; ++column) {
         ListView_Email.SetColumnWidth(
             column,
-            analysis::RegReadInteger(store, SettingsKey, "l2Col" + std::to_string(column)));
+            base::RegReadInteger(store, base::SettingsKey, "l2Col" + std::to_string(column)));
       }
     }
-  } catch (const ERegistryException&) {
+  } catch (const base::ERegistryException&) {
   }
 }
 
@@ -340,25 +340,25 @@ void TMainForm::FormClose(ui::CloseAction& action) {
 }
 
 void TMainForm::WriteRegistryValues() {
-  ui::SettingsStore& store = App().Settings();
-  analysis::RegWriteBool(store, SettingsKey, "Maximized", true,
+  base::SettingsStore& store = App().Settings();
+  base::RegWriteBool(store, base::SettingsKey, "Maximized", true,
                          GetWindowState() == ui::WindowState::Maximized);
   const std::pair<const char*, int> bounds[] = {
       {"Left", Left()}, {"Top", Top()}, {"Width", Width()}, {"Height", Height()}};
   for (const auto& [name, value] : bounds) {
-    if (value >= 0) analysis::RegWriteInteger(store, SettingsKey, name, true, value);
+    if (value >= 0) base::RegWriteInteger(store, base::SettingsKey, name, true, value);
   }
-  analysis::RegWriteBool(store, SettingsKey, "DisplayDatainListPanel", true,
+  base::RegWriteBool(store, base::SettingsKey, "DisplayDatainListPanel", true,
                          DisplayDatainListPanel1.Checked());
-  analysis::RegWriteBool(store, SettingsKey, "AutoSaveData", true, AutoSaveData1.Checked());
+  base::RegWriteBool(store, base::SettingsKey, "AutoSaveData", true, AutoSaveData1.Checked());
   for (std::size_t column = 0; column < 3; ++column) {
-    analysis::RegWriteInteger(store, SettingsKey, "l2Col" + std::to_string(column), true,
+    base::RegWriteInteger(store, base::SettingsKey, "l2Col" + std::to_string(column), true,
                               ListView_Email.Columns()[column].Width);
   }
 }
 
 void TMainForm::FormDestroy() {
-  crawl::FreeRunLists(State);
+  state::FreeRunLists(State);
   State.ExternalSiteList.Clear();
   State.DomainList.Clear();
   State.SearchEngineDomains.Clear();
@@ -418,7 +418,7 @@ void TMainForm::UpdateCountLabel() {
 }
 
 bool TMainForm::CompareEmailRows(const ui::ListItem& a, const ui::ListItem& b) const {
-  const int order = ui::CompareTextAnsi(a.Column(SortColumn), b.Column(SortColumn));
+  const int order = base::CompareTextAnsi(a.Column(SortColumn), b.Column(SortColumn));
   return SortColumn == LastSortColumn ? order > 0 : order < 0;
 }
 

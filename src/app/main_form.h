@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "crawl/crawl_state.h"
+#include "state/crawl_state.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/lists.h"
@@ -172,8 +172,8 @@ class TMainForm : public ui::Form {
   ui::MenuItem pmCopySelectedURL{this, "pmCopySelectedURL", &PopupMenu_InactiveSites};
 
   // --- State ---------------------------------------------------------------------------------
-  crawl::CrawlState State;
-  crawl::TClientList ClientList;
+  state::CrawlState State;
+  state::TClientList ClientList;
   // The data root, ending in "/"; parent of the run folders.
   std::string RootDataFolder;
   // The new-extraction dialog, created once by FormCreate and reused for every run.

@@ -40,7 +40,7 @@ crawl::TCrawlView ViewOf(TMainForm& m) {
 }  // namespace
 
 TRunCommands::TRunCommands(TMainForm& main, settings::TNewSessionForm& newSessionForm,
-                           crawl::THttpCliFactory& factory)
+                           state::THttpCliFactory& factory)
     : main_(main) {
   crawl::TMainWindowSteps steps{
       [&main] { main.ClearResults(); },

@@ -19,7 +19,7 @@ class TMainForm;
 class TRunCommands {
  public:
   TRunCommands(TMainForm& main, settings::TNewSessionForm& newSessionForm,
-               crawl::THttpCliFactory& factory);
+               state::THttpCliFactory& factory);
   ~TRunCommands();
   TRunCommands(const TRunCommands&) = delete;
   TRunCommands& operator=(const TRunCommands&) = delete;

@@ -6,7 +6,7 @@
 
 namespace quarvel::crawl {
 
-std::string CountText(TCounter value) {
+std::string CountText(state::TCounter value) {
   // Whole numbers as counters hold them go the short way; others are rounded by printf.
   char digits[64];
   const long double magnitude = std::fabs(value);

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "crawl/crawl_state.h"
+#include "state/crawl_state.h"
 
 namespace quarvel::crawl {
 
-std::string CountText(TCounter value);
+std::string CountText(state::TCounter value);
 
 }  // namespace quarvel::crawl

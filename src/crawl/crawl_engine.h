@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "analysis/analysis_context.h"
-#include "crawl/crawl_state.h"
-#include "crawl/http_cli.h"
+#include "state/crawl_state.h"
+#include "state/http_cli.h"
 #include "ui/controls.h"
 #include "ui/lists.h"
 #include "ui/menu.h"
@@ -83,8 +83,8 @@ class TMainWindowSink;
 
 class TCrawlEngine {
  public:
-  TCrawlEngine(ui::Services& services, CrawlState& state, TClientList& clients,
-               THttpCliFactory& factory, settings::TNewSessionForm& newSessionForm,
+  TCrawlEngine(ui::Services& services, state::CrawlState& state, state::TClientList& clients,
+               state::THttpCliFactory& factory, settings::TNewSessionForm& newSessionForm,
                TCrawlView view, TMainWindowSteps steps);
   ~TCrawlEngine();
   TCrawlEngine(const TCrawlEngine&) = delete;
@@ -100,15 +100,15 @@ class TCrawlEngine {
 
   // The request cycle.
   void StartDownload(const std::string& url);
-  void ReleaseClient(THttpCli& client);
+  void ReleaseClient(state::THttpCli& client);
   void DispatchDownloads();
-  void HttpCli1HeaderBegin(THttpCli& sender);
-  void HttpCli1HeaderData(THttpCli& sender);
-  void HttpCli1DocBegin(THttpCli& sender);
-  void HttpCli1DocData(THttpCli& sender, const char* data, std::size_t length);
-  void HttpCli1DocEnd(THttpCli& sender);
-  void HttpCli1StateChange(THttpCli& sender);
-  void HttpCli1RequestDone(THttpCli& sender, int requestType, int errorCode);
+  void HttpCli1HeaderBegin(state::THttpCli& sender);
+  void HttpCli1HeaderData(state::THttpCli& sender);
+  void HttpCli1DocBegin(state::THttpCli& sender);
+  void HttpCli1DocData(state::THttpCli& sender, const char* data, std::size_t length);
+  void HttpCli1DocEnd(state::THttpCli& sender);
+  void HttpCli1StateChange(state::THttpCli& sender);
+  void HttpCli1RequestDone(state::THttpCli& sender, int requestType, int errorCode);
   void Timer_CheckRequestStatusTimer();
   void Timer_DataTransferSpeedTimer();
 
@@ -141,10 +141,10 @@ class TCrawlEngine {
 
   // Request cycle helpers (request_cycle.cpp).
   std::filesystem::path LocalFileOf(const std::string& url);
-  void CloseStream(THttpCli& client);
-  std::filesystem::path FileForDocument(THttpCli& client);
+  void CloseStream(state::THttpCli& client);
+  std::filesystem::path FileForDocument(state::THttpCli& client);
   void KeepPage(const std::filesystem::path& file, const std::string& url);
-  bool HandleResponse(THttpCli& sender, std::string& url, std::filesystem::path& file,
+  bool HandleResponse(state::THttpCli& sender, std::string& url, std::filesystem::path& file,
                       bool& isPage, bool& isContactResult);
   bool PassesTextFilter(const std::filesystem::path& file);
   void Analyse(const std::string& url, const std::filesystem::path& file, bool isPage,
@@ -152,7 +152,7 @@ class TCrawlEngine {
   void ApplySiteLimits();
   void QueueContactSearch(const std::string& url);
   void FlushOnePagePerSite();
-  void RefusedFirstResponse(THttpCli& sender);
+  void RefusedFirstResponse(state::THttpCli& sender);
 
   // Site switching (site_switch.cpp).
   void EndOfSiteStep();
@@ -172,9 +172,9 @@ class TCrawlEngine {
   void EndRun();
 
   ui::Services& services_;
-  CrawlState& state_;
-  TClientList& clients_;
-  THttpCliFactory& factory_;
+  state::CrawlState& state_;
+  state::TClientList& clients_;
+  state::THttpCliFactory& factory_;
   settings::TNewSessionForm& form_;
   TCrawlView view_;
   TMainWindowSteps steps_;
@@ -190,10 +190,10 @@ class TCrawlEngine {
     std::filesystem::path Path;
     std::unique_ptr<std::ofstream> Stream;
   };
-  std::unordered_map<THttpCli*, TDownloadFile> downloads_;
+  std::unordered_map<state::THttpCli*, TDownloadFile> downloads_;
   unsigned downloadSerial_ = 0;
   // Released clients wait here until their own event has returned.
-  std::vector<std::unique_ptr<THttpCli>> released_;
+  std::vector<std::unique_ptr<state::THttpCli>> released_;
   bool runInProgress_ = false;
   int ignoredErrors_ = 0;
   std::string lastIgnoredError_;

@@ -5,7 +5,7 @@
 
 namespace quarvel::crawl {
 
-TMainWindowSink::TMainWindowSink(ui::Services& services, const CrawlState& state,
+TMainWindowSink::TMainWindowSink(ui::Services& services, const state::CrawlState& state,
                                  const TCrawlView& view, const TMainWindowSteps& steps,
                                  std::function<void()> stopSiteNow)
     : services_(services),

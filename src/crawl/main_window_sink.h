@@ -13,7 +13,7 @@ namespace quarvel::crawl {
 
 class TMainWindowSink final : public analysis::TAnalysisSink, public output::TDataFileSink {
  public:
-  TMainWindowSink(ui::Services& services, const CrawlState& state, const TCrawlView& view,
+  TMainWindowSink(ui::Services& services, const state::CrawlState& state, const TCrawlView& view,
                   const TMainWindowSteps& steps, std::function<void()> stopSiteNow);
 
   void ShowCounter(analysis::TShownCounter counter) override;
@@ -34,7 +34,7 @@ class TMainWindowSink final : public analysis::TAnalysisSink, public output::TDa
 
  private:
   ui::Services& services_;
-  const CrawlState& state_;
+  const state::CrawlState& state_;
   const TCrawlView& view_;
   const TMainWindowSteps& steps_;
   std::function<void()> stopSiteNow_;

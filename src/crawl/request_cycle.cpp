@@ -6,17 +6,18 @@
 #include <cstdio>
 #include <exception>
 
-#include "analysis/file_utils.h"
 #include "analysis/link_rules.h"
 #include "analysis/local_name.h"
 #include "analysis/page_analysis.h"
 #include "analysis/result_pages.h"
-#include "analysis/text_utils.h"
 #include "analysis/url_routines.h"
+#include "base/file_utils.h"
+#include "base/list_search.h"
+#include "base/text_compare.h"
+#include "base/text_utils.h"
 #include "crawl/count_text.h"
 #include "crawl/crawl_engine.h"
 #include "settings/extraction_settings.h"
-#include "ui/text_compare.h"
 
 namespace quarvel::crawl {
 
@@ -26,13 +27,8 @@ namespace {
 
 constexpr const char* PausedCaption = "继续";
 
-// A substring test on the extension lists; an empty extension occurs nowhere.
-bool OccursIn(const std::string& ext, const std::string& list) {
-  return !ext.empty() && list.find(ext) != std::string::npos;
-}
-
 std::string LowerExtension(const std::string& name) {
-  return ui::LowerAscii(analysis::ExtractFileExt(name));
+  return base::LowerAscii(analysis::ExtractFileExt(name));
 }
 
 void DeleteFile(const fs::path& file) {
@@ -47,7 +43,7 @@ std::filesystem::path TCrawlEngine::LocalFileOf(const std::string& url) {
 }
 
 void TCrawlEngine::StartDownload(const std::string& url) {
-  TDownloadSession& s = state_.DownloadSession;
+  state::TDownloadSession& s = state_.DownloadSession;
   if (s.RunningThreads >= s.MaxThreads) return;
   // The slot is taken before pending messages are processed: a handler that runs meanwhile
   // sees this download as active, so it neither gives the slot away again nor ends the site
@@ -56,10 +52,10 @@ void TCrawlEngine::StartDownload(const std::string& url) {
   services_.ProcessMessages();
 
   clients_.push_back(factory_.Create());
-  THttpCli& client = *clients_.back();
+  state::THttpCli& client = *clients_.back();
   client.URL = url;
   if (!state_.CredentialsHost.empty() &&
-      ui::SameTextAnsi(analysis::HostOf(url), state_.CredentialsHost)) {
+      base::SameTextAnsi(analysis::HostOf(url), state_.CredentialsHost)) {
     client.Username = s.UserName;
     client.Password = s.Password;
   }
@@ -69,14 +65,14 @@ void TCrawlEngine::StartDownload(const std::string& url) {
   client.ProxyPassword = s.ProxyPassword;
   if (!s.Agent.empty()) client.Agent = s.Agent;
   client.LastActivity = services_.Now();
-  client.OnHeaderBegin = [this](THttpCli& c) { HttpCli1HeaderBegin(c); };
-  client.OnHeaderData = [this](THttpCli& c) { HttpCli1HeaderData(c); };
-  client.OnDocBegin = [this](THttpCli& c) { HttpCli1DocBegin(c); };
-  client.OnDocData = [this](THttpCli& c, const char* data, std::size_t n) {
+  client.OnHeaderBegin = [this](state::THttpCli& c) { HttpCli1HeaderBegin(c); };
+  client.OnHeaderData = [this](state::THttpCli& c) { HttpCli1HeaderData(c); };
+  client.OnDocBegin = [this](state::THttpCli& c) { HttpCli1DocBegin(c); };
+  client.OnDocData = [this](state::THttpCli& c, const char* data, std::size_t n) {
     HttpCli1DocData(c, data, n);
   };
-  client.OnDocEnd = [this](THttpCli& c) { HttpCli1DocEnd(c); };
-  client.OnRequestDone = [this](THttpCli& c, int type, int error) {
+  client.OnDocEnd = [this](state::THttpCli& c) { HttpCli1DocEnd(c); };
+  client.OnRequestDone = [this](state::THttpCli& c, int type, int error) {
     HttpCli1RequestDone(c, type, error);
   };
 
@@ -90,7 +86,7 @@ void TCrawlEngine::StartDownload(const std::string& url) {
   }
 }
 
-void TCrawlEngine::ReleaseClient(THttpCli& client) {
+void TCrawlEngine::ReleaseClient(state::THttpCli& client) {
   CloseStream(client);
   downloads_.erase(&client);
   for (auto it = clients_.begin(); it != clients_.end(); ++it) {
@@ -105,7 +101,7 @@ void TCrawlEngine::ReleaseClient(THttpCli& client) {
 }
 
 void TCrawlEngine::DispatchDownloads() {
-  TDownloadSession& s = state_.DownloadSession;
+  state::TDownloadSession& s = state_.DownloadSession;
   // A URL that is dropped (blank, an excluded file type, a file that cannot be created) does
   // not use up a slot: the loop goes on with the next waiting URL until the free slots are
   // filled or the queue is empty, so a site never ends with URLs still waiting.
@@ -118,16 +114,16 @@ void TCrawlEngine::DispatchDownloads() {
     if (s.QueuedCount > 0) s.QueuedCount -= 1;
     ShowQueuedCount();
     const std::string url = s.URLQueue.TakeFront();
-    if (analysis::Trim(url).empty()) continue;
+    if (base::Trim(url).empty()) continue;
     const fs::path file = LocalFileOf(url);
     if (file.empty()) continue;
     if (!analysis::PassesFileTypeFilter(s, LowerExtension(file.filename().string()))) continue;
-    if (!analysis::CanCreateFile(file.string())) continue;
+    if (!base::CanCreateFile(file.string())) continue;
     StartDownload(url);
   }
 }
 
-void TCrawlEngine::HttpCli1HeaderBegin(THttpCli& sender) {
+void TCrawlEngine::HttpCli1HeaderBegin(state::THttpCli& sender) {
   Ignoring([&] {
     if (state_.ResponseSeen == 0) state_.ResponseSeen = 1;
     if (state_.ProcessOnlyFirstHTMLPage) return;
@@ -136,7 +132,7 @@ void TCrawlEngine::HttpCli1HeaderBegin(THttpCli& sender) {
     if (state_.DownloadSession.PagesReadThisSite == 0) {
       line = url;
     } else {
-      const std::size_t cut = ui::LowerAscii(url).find(state_.SiteRootLower) != std::string::npos
+      const std::size_t cut = base::LowerAscii(url).find(state_.SiteRootLower) != std::string::npos
                                   ? state_.SiteRoot.size()
                                   : analysis::UrlPrefix(url, 1).size();
       line = cut < url.size() ? url.substr(cut, 500) : std::string();
@@ -145,9 +141,9 @@ void TCrawlEngine::HttpCli1HeaderBegin(THttpCli& sender) {
   });
 }
 
-void TCrawlEngine::HttpCli1HeaderData(THttpCli& sender) { sender.LastActivity = services_.Now(); }
+void TCrawlEngine::HttpCli1HeaderData(state::THttpCli& sender) { sender.LastActivity = services_.Now(); }
 
-void TCrawlEngine::HttpCli1DocBegin(THttpCli& sender) {
+void TCrawlEngine::HttpCli1DocBegin(state::THttpCli& sender) {
   sender.LastActivity = services_.Now();
   Ignoring([&] {
     const fs::path file = FileForDocument(sender);
@@ -162,7 +158,7 @@ void TCrawlEngine::HttpCli1DocBegin(THttpCli& sender) {
   });
 }
 
-void TCrawlEngine::HttpCli1DocData(THttpCli& sender, const char*, std::size_t length) {
+void TCrawlEngine::HttpCli1DocData(state::THttpCli& sender, const char*, std::size_t length) {
   sender.LastActivity = services_.Now();
   const auto n = static_cast<std::int64_t>(length);
   state_.DownloadSession.BytesReadThisSite += static_cast<int>(n);
@@ -177,16 +173,16 @@ void TCrawlEngine::HttpCli1DocData(THttpCli& sender, const char*, std::size_t le
   if (sender.RcvdCount() > DocumentSizeCap) sender.Abort();
 }
 
-void TCrawlEngine::HttpCli1DocEnd(THttpCli& sender) { CloseStream(sender); }
+void TCrawlEngine::HttpCli1DocEnd(state::THttpCli& sender) { CloseStream(sender); }
 
-void TCrawlEngine::HttpCli1StateChange(THttpCli&) {}
+void TCrawlEngine::HttpCli1StateChange(state::THttpCli&) {}
 
-void TCrawlEngine::CloseStream(THttpCli& client) {
+void TCrawlEngine::CloseStream(state::THttpCli& client) {
   client.RcvdStream = nullptr;
   if (const auto it = downloads_.find(&client); it != downloads_.end()) it->second.Stream.reset();
 }
 
-fs::path TCrawlEngine::FileForDocument(THttpCli& client) {
+fs::path TCrawlEngine::FileForDocument(state::THttpCli& client) {
   fs::path file = LocalFileOf(client.URL);
   if (file.empty()) return file;
   file += ".part" + std::to_string(++downloadSerial_);
@@ -201,7 +197,7 @@ void TCrawlEngine::KeepPage(const fs::path& file, const std::string& url) {
   if (!localFile.empty()) fs::rename(file, localFile, ec);
 }
 
-void TCrawlEngine::HttpCli1RequestDone(THttpCli& sender, int, int) {
+void TCrawlEngine::HttpCli1RequestDone(state::THttpCli& sender, int, int) {
   released_.clear();
   if (state_.ResponseSeen == 0) {
     RefusedFirstResponse(sender);
@@ -236,9 +232,9 @@ void TCrawlEngine::HttpCli1RequestDone(THttpCli& sender, int, int) {
 
 // Steps up to the release: the file of the response is kept as a page or discarded, and the
 // client always leaves ClientList. Returns whether the run is paused (nothing more to do).
-bool TCrawlEngine::HandleResponse(THttpCli& sender, std::string& url, fs::path& file,
+bool TCrawlEngine::HandleResponse(state::THttpCli& sender, std::string& url, fs::path& file,
                                   bool& isPage, bool& isContactResult) {
-  TDownloadSession& s = state_.DownloadSession;
+  state::TDownloadSession& s = state_.DownloadSession;
   Ignoring([&] {
     CloseStream(sender);
     url = sender.URL;
@@ -254,22 +250,22 @@ bool TCrawlEngine::HandleResponse(THttpCli& sender, std::string& url, fs::path& 
       DeleteFile(file);
       return;
     }
-    const std::int64_t size = file.empty() ? -1 : analysis::FileSizeOf(file.string());
+    const std::int64_t size = file.empty() ? -1 : base::FileSizeOf(file.string());
     if (size >= 0) {
       s.PagesReadThisSite += 1;
       view_.txtURLProcessed.SetText(CountText(s.PagesReadThisSite));
       state_.TotalPagesRead += 1;
       view_.txtTotalPageRead.SetText(CountText(state_.TotalPagesRead));
       const std::string ext = LowerExtension(localFile.filename().string());
-      isPage = (ui::LowerAscii(sender.ContentType()).find("text/html") != std::string::npos ||
-                OccursIn(ext, state_.PageExtensions)) &&
-               !OccursIn(ext, state_.ImageExtensions);
+      isPage = (base::LowerAscii(sender.ContentType()).find("text/html") != std::string::npos ||
+                base::OccursIn(ext, state_.PageExtensions)) &&
+               !base::OccursIn(ext, state_.ImageExtensions);
       if (isPage && size > DocumentSizeCap && s.QueuedCount > 0) {
         isPage = false;
         DeleteFile(file);
       }
     } else if (!state_.FromSearchEngines && settings_->ShowAllErrorSites && !isContactResult) {
-      const std::string site = ui::LowerAscii(analysis::UrlFolder(url));
+      const std::string site = base::LowerAscii(analysis::UrlFolder(url));
       const auto& items = view_.ListBox_InactiveSites.Items();
       if (std::find(items.begin(), items.end(), site) == items.end()) {
         view_.ListBox_InactiveSites.Add(site);
@@ -283,11 +279,11 @@ bool TCrawlEngine::HandleResponse(THttpCli& sender, std::string& url, fs::path& 
 
 bool TCrawlEngine::PassesTextFilter(const fs::path& file) {
   std::string text;
-  if (!analysis::CanOpenFile(file.string()) || !analysis::ReadFileBytes(file.string(), text)) {
+  if (!base::CanOpenFile(file.string()) || !base::ReadFileBytes(file.string(), text)) {
     return false;
   }
-  text = ui::LowerAscii(text);
-  const UrlList& lines = state_.DownloadSession.Filter_Text;
+  text = base::LowerAscii(text);
+  const state::UrlList& lines = state_.DownloadSession.Filter_Text;
   const auto occurs = [&](const std::string& line) {
     return !line.empty() && text.find(line) != std::string::npos;
   };
@@ -297,7 +293,7 @@ bool TCrawlEngine::PassesTextFilter(const fs::path& file) {
 
 void TCrawlEngine::Analyse(const std::string& url, const fs::path& file, bool isPage,
                            bool isContactResult) {
-  TDownloadSession& s = state_.DownloadSession;
+  state::TDownloadSession& s = state_.DownloadSession;
   std::string resultText;
   if (!isPage) {
     // A page that failed a test still gives its links, never its addresses.
@@ -325,7 +321,7 @@ void TCrawlEngine::Analyse(const std::string& url, const fs::path& file, bool is
 }
 
 void TCrawlEngine::ApplySiteLimits() {
-  const TDownloadSession& s = state_.DownloadSession;
+  const state::TDownloadSession& s = state_.DownloadSession;
   if (!state_.ProcessOnlyFirstHTMLPage && s.Depth == 1 && s.PagesReadThisSite > DepthOnePageCap) {
     state_.StopSiteRequested = true;
   }
@@ -344,8 +340,8 @@ void TCrawlEngine::QueueContactSearch(const std::string& url) {
       !state_.InteliSpidering || analysis::IsSearchQueryUrl(url, ContactSearchAddress)) {
     return;
   }
-  const std::string host = ui::LowerAscii(analysis::HostOf(url));
-  TDownloadSession& s = state_.DownloadSession;
+  const std::string host = base::LowerAscii(analysis::HostOf(url));
+  state::TDownloadSession& s = state_.DownloadSession;
   if (!s.InteliSpiderHosts.AddUnique(host)) return;
   if (s.ExtractEmail) {
     s.URLQueue.InsertFront(ContactSearchAddress + "search?q=+contact+OR+email+site:" + host +
@@ -354,7 +350,7 @@ void TCrawlEngine::QueueContactSearch(const std::string& url) {
 }
 
 void TCrawlEngine::FlushOnePagePerSite() {
-  const TDownloadSession& s = state_.DownloadSession;
+  const state::TDownloadSession& s = state_.DownloadSession;
   if (state_.ProcessOnlyFirstHTMLPage && s.ExtractEmail && s.PagesReadThisSite % EmailFlushPeriod == 0 &&
       !s.PendingEmails.Empty()) {
     SavePending(true);
@@ -362,7 +358,7 @@ void TCrawlEngine::FlushOnePagePerSite() {
 }
 
 // No server has answered since the program started: the run stops at once.
-void TCrawlEngine::RefusedFirstResponse(THttpCli& sender) {
+void TCrawlEngine::RefusedFirstResponse(state::THttpCli& sender) {
   ReleaseClient(sender);
   view_.btnStop.SetEnabled(false);
   SetIdleCheck(false);
@@ -405,7 +401,7 @@ void TCrawlEngine::Timer_DataTransferSpeedTimer() {
   const double speed = static_cast<double>(state_.SpeedIntervalBytes) / seconds / 1024.0;
   char text[32];
   std::snprintf(text, sizeof text, "%6.1f", speed);
-  view_.txtTransferSpeed.SetText(analysis::Trim(text) + " Kbps");
+  view_.txtTransferSpeed.SetText(base::Trim(text) + " Kbps");
   state_.SpeedIntervalBytes = 0;
 }
 

@@ -3,11 +3,11 @@
 
 #include <filesystem>
 
+#include "analysis/url_routines.h"
 #include "crawl/count_text.h"
 #include "crawl/crawl_engine.h"
 #include "crawl/main_window_sink.h"
 #include "crawl/url_log.h"
-#include "analysis/url_routines.h"
 #include "output/data_files.h"
 #include "output/run_folder.h"
 #include "settings/capture_settings.h"
@@ -17,8 +17,8 @@ namespace quarvel::crawl {
 
 namespace fs = std::filesystem;
 
-TCrawlEngine::TCrawlEngine(ui::Services& services, CrawlState& state, TClientList& clients,
-                           THttpCliFactory& factory, settings::TNewSessionForm& newSessionForm,
+TCrawlEngine::TCrawlEngine(ui::Services& services, state::CrawlState& state, state::TClientList& clients,
+                           state::THttpCliFactory& factory, settings::TNewSessionForm& newSessionForm,
                            TCrawlView view, TMainWindowSteps steps)
     : services_(services),
       state_(state),
@@ -60,7 +60,7 @@ void TCrawlEngine::Ignoring(const std::function<void()>& step) {
 bool TCrawlEngine::RunInProgress() const { return runInProgress_; }
 
 void TCrawlEngine::btnNewClick() {
-  TDownloadSession& s = state_.DownloadSession;
+  state::TDownloadSession& s = state_.DownloadSession;
   services_.ProcessMessages();
   if (!state_.Reopening) form_.ResetForNewRun();
   if (form_.ShowModal() != ui::ModalResult::OK) return;
@@ -80,8 +80,8 @@ void TCrawlEngine::btnNewClick() {
   view_.Memo1.Clear();
   view_.Memo2.Clear();
 
-  FreeRunLists(state_);
-  ResetRunState(state_);
+  state::FreeRunLists(state_);
+  state::ResetRunState(state_);
   if (steps_.ClearResults) steps_.ClearResults();
   state_.SiteStopInProgress = false;
   state_.StopSiteRequested = false;
@@ -131,7 +131,7 @@ void TCrawlEngine::btnNewClick() {
 // The start list by source. MainURL ends up as the first URL to download; one taken from
 // URLQueue leaves the queue.
 bool TCrawlEngine::BuildStartList() {
-  TDownloadSession& s = state_.DownloadSession;
+  state::TDownloadSession& s = state_.DownloadSession;
   switch (settings_->SourceKind) {
     case settings::SourceKind::SearchEngines:
       state_.FromSearchEngines = true;
@@ -163,7 +163,7 @@ bool TCrawlEngine::BuildStartList() {
 
 // Search runs and one-page-per-site URL-file runs start the next waiting URLs at once.
 void TCrawlEngine::StartQueuedFront() {
-  TDownloadSession& s = state_.DownloadSession;
+  state::TDownloadSession& s = state_.DownloadSession;
   s.QueuedCount = static_cast<int>(s.URLQueue.Count());
   state_.ProcessOnlyFirstHTMLPage = true;
   view_.txtCurrentSite.SetText("");

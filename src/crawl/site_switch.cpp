@@ -4,22 +4,23 @@
 
 #include <algorithm>
 
-#include "analysis/file_utils.h"
 #include "analysis/url_routines.h"
+#include "base/file_utils.h"
+#include "base/text_compare.h"
 #include "crawl/count_text.h"
 #include "crawl/crawl_engine.h"
 #include "crawl/main_window_sink.h"
 #include "output/data_files.h"
 #include "settings/capture_text.h"
 #include "settings/new_session_form.h"
-#include "ui/text_compare.h"
+#include "ui/shell_open.h"
 
 namespace quarvel::crawl {
 
 namespace fs = std::filesystem;
 
 void TCrawlEngine::SavePending(bool emails) {
-  TDownloadSession& s = state_.DownloadSession;
+  state::TDownloadSession& s = state_.DownloadSession;
   if (emails) {
     output::SavePendingList(state_, s.PendingEmails, s.SaveInFolder + output::EmailFileName,
                             output::EmailsKind, *sink_);
@@ -30,7 +31,7 @@ void TCrawlEngine::SavePending(bool emails) {
 }
 
 void TCrawlEngine::EndOfSiteStep() {
-  TDownloadSession& s = state_.DownloadSession;
+  state::TDownloadSession& s = state_.DownloadSession;
   view_.btnStop.SetEnabled(false);
   SetIdleCheck(false);
   // A batch that cannot be written must not keep the site switch or the end of the run from
@@ -47,7 +48,7 @@ void TCrawlEngine::EndOfSiteStep() {
 }
 
 void TCrawlEngine::CommonTail() {
-  TDownloadSession& s = state_.DownloadSession;
+  state::TDownloadSession& s = state_.DownloadSession;
   view_.btnNew.SetEnabled(s.RunningThreads <= 0);
   view_.btnStop.SetEnabled(s.RunningThreads > 0);
   if (s.RunningThreads <= 0) {
@@ -58,7 +59,7 @@ void TCrawlEngine::CommonTail() {
     if (s.PagesReadThisSite > 10 || (!state_.ExternalSiteList.Empty() && state_.FollowExternalURL)) {
       // The pending lists were emptied by their writes just before; whatever they still hold
       // is a batch whose write failed, and it stays for the next write instead of being lost.
-      for (UrlList* list : {&s.URLQueue, &s.AllURLList, &state_.SearchEngineDomains}) {
+      for (state::UrlList* list : {&s.URLQueue, &s.AllURLList, &state_.SearchEngineDomains}) {
         list->Clear();
       }
     }
@@ -76,7 +77,7 @@ void TCrawlEngine::CommonTail() {
 }
 
 void TCrawlEngine::NextExternalSite() {
-  TDownloadSession& s = state_.DownloadSession;
+  state::TDownloadSession& s = state_.DownloadSession;
   settings::TNewSessionForm& f = form_;
   state_.OnStartSource = false;
   state_.FromSearchEngines = false;
@@ -149,7 +150,7 @@ bool TCrawlEngine::RemoveDoNotExtractSites(const std::string& exclude) {
     ui::WaitCursor wait(services_);
     std::vector<std::string> kept;
     for (const std::string& site : state_.ExternalSiteList) {
-      if (exclude.find(ui::LowerAscii(analysis::SiteDomainOf(site))) == std::string::npos) {
+      if (exclude.find(base::LowerAscii(analysis::SiteDomainOf(site))) == std::string::npos) {
         kept.push_back(site);
       }
     }
@@ -161,7 +162,7 @@ bool TCrawlEngine::RemoveDoNotExtractSites(const std::string& exclude) {
 void TCrawlEngine::CompleteRun() {
   // A handler that processed messages may find the run already completed by another one.
   if (!runInProgress_) return;
-  const TDownloadSession& s = state_.DownloadSession;
+  const state::TDownloadSession& s = state_.DownloadSession;
   view_.btnStopEnitreExtraction.SetEnabled(false);
   view_.btnPause.SetEnabled(false);
   view_.mnuStopQueueURL.SetEnabled(false);
@@ -175,7 +176,7 @@ void TCrawlEngine::CompleteRun() {
   std::error_code ec;
   if (!s.SaveInFolder.empty() && fs::is_directory(s.SaveInFolder, ec)) {
     view_.btnOpenData.SetEnabled(true);
-    analysis::OpenWithShell(services_, s.SaveInFolder);
+    ui::OpenWithShell(services_, s.SaveInFolder);
     if (!state_.SiteStopInProgress && !state_.StopSiteRequested && !state_.StopAllRequested) {
       CleanExtractionLog();
     }

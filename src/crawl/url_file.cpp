@@ -1,29 +1,29 @@
 // Reading the start list of a run from a URL file, line by line behind a progress strip whose
 // stop button starts the run with the URLs read so far.
 
-#include "analysis/file_utils.h"
-#include "analysis/local_name.h"
 #include "analysis/link_rules.h"
-#include "analysis/string_file_stream.h"
-#include "analysis/text_utils.h"
+#include "analysis/local_name.h"
 #include "analysis/url_routines.h"
+#include "base/file_utils.h"
+#include "base/string_file_stream.h"
+#include "base/text_compare.h"
+#include "base/text_utils.h"
 #include "crawl/count_text.h"
 #include "crawl/crawl_engine.h"
 #include "settings/extraction_settings.h"
-#include "ui/text_compare.h"
 
 namespace quarvel::crawl {
 
 void TCrawlEngine::btnStopLoadingURLsClick() { state_.StopLoadingURLs = true; }
 
 bool TCrawlEngine::ReadUrlFile() {
-  TDownloadSession& s = state_.DownloadSession;
+  state::TDownloadSession& s = state_.DownloadSession;
   const std::string& fileName = settings_->URLFileName;
-  const std::int64_t size = analysis::FileSizeOf(fileName);
+  const std::int64_t size = base::FileSizeOf(fileName);
   if (size < 0) {
     view_.Memo1.Clear();
     view_.Memo1.Add("未找到文件:");
-    view_.Memo1.Add(ui::LowerAscii(fileName));
+    view_.Memo1.Add(base::LowerAscii(fileName));
     return false;
   }
   state_.FollowExternalURL = !state_.ProcessOnlyFirstHTMLPage;
@@ -46,7 +46,7 @@ bool TCrawlEngine::ReadUrlFile() {
     view_.btnStopLoadingURLs.SetVisible(true);
     const std::string exclude = settings_->Filter_mem_DonotExtractSites;
 
-    analysis::TStringFileStream file(fileName, analysis::TFileMode::OpenRead);
+    base::TStringFileStream file(fileName, base::TFileMode::OpenRead);
     std::string line;
     for (;;) {
       services_.ProcessMessages();
@@ -54,13 +54,13 @@ bool TCrawlEngine::ReadUrlFile() {
       file.ReadLine(line);
       if (line.empty()) break;
       view_.ProgressBar1.SetPosition(file.Position());
-      line = analysis::Trim(line);
-      const std::string lower = ui::LowerAscii(line);
+      line = base::Trim(line);
+      const std::string lower = base::LowerAscii(line);
       if (lower.rfind("http://", 0) != 0) continue;
-      const std::string ext = ui::LowerAscii(analysis::ExtractFileExt(analysis::LocalNameOf(ctx_, line)));
+      const std::string ext = base::LowerAscii(analysis::ExtractFileExt(analysis::LocalNameOf(ctx_, line)));
       if (!analysis::PassesFileTypeFilter(s, ext)) continue;
       if (!exclude.empty() &&
-          exclude.find(ui::LowerAscii(analysis::SiteDomainOf(line))) != std::string::npos) {
+          exclude.find(base::LowerAscii(analysis::SiteDomainOf(line))) != std::string::npos) {
         continue;
       }
       if (settings_->ForceBackSlash) line = analysis::AddFolderSlash(line);
@@ -85,7 +85,7 @@ bool TCrawlEngine::ReadUrlFile() {
   if (s.URLQueue.Empty() && state_.ExternalSiteList.Empty()) {
     view_.Memo1.Clear();
     view_.Memo1.Add("未在文件中找到 URL:");
-    view_.Memo1.Add(ui::LowerAscii(fileName));
+    view_.Memo1.Add(base::LowerAscii(fileName));
     view_.Memo1.Add("");
     view_.Memo1.Add("注意: 该文件每行必须包含 1 个 URL 并且 URL 不可以指向图像或二进制文件。");
     return false;

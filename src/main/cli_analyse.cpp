@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "analysis/file_utils.h"
 #include "analysis/page_analysis.h"
 #include "analysis/url_routines.h"
-#include "crawl/crawl_state.h"
+#include "base/file_utils.h"
+#include "base/text_compare.h"
 #include "settings/domain_list.h"
 #include "settings/extraction_settings.h"
-#include "ui/text_compare.h"
+#include "state/crawl_state.h"
 
 namespace quarvel::cli {
 namespace {
@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 // one append to the counter's list, so the list's last entry is the finding.
 class TFindingsPrinter : public analysis::TSilentAnalysisSink {
  public:
-  TFindingsPrinter(crawl::CrawlState& state, std::ostream& out) : state_(state), out_(out) {}
+  TFindingsPrinter(state::CrawlState& state, std::ostream& out) : state_(state), out_(out) {}
 
   void ShowCounter(analysis::TShownCounter counter) override {
     using analysis::TShownCounter;
@@ -53,11 +53,11 @@ class TFindingsPrinter : public analysis::TSilentAnalysisSink {
   }
 
  private:
-  void Print(const char* kind, const crawl::UrlList& list) {
+  void Print(const char* kind, const state::UrlList& list) {
     out_ << kind << '\t' << list[list.Count() - 1] << '\n';
   }
 
-  crawl::CrawlState& state_;
+  state::CrawlState& state_;
   std::ostream& out_;
 };
 
@@ -83,7 +83,7 @@ std::vector<std::string> ListEntries(const std::string& value) {
 }
 
 bool ToBool(const std::string& value, bool& result) {
-  const std::string v = ui::LowerAscii(value);
+  const std::string v = base::LowerAscii(value);
   if (v == "1" || v == "true" || v == "on" || v == "yes") return result = true, true;
   if (v == "0" || v == "false" || v == "off" || v == "no") return result = false, true;
   return false;
@@ -99,24 +99,24 @@ bool ToInt(const std::string& value, int& result) {
   }
 }
 
-using TSetter = std::function<bool(crawl::CrawlState&, const std::string&)>;
+using TSetter = std::function<bool(state::CrawlState&, const std::string&)>;
 
-TSetter Flag(bool crawl::CrawlState::*field) {
-  return [field](crawl::CrawlState& s, const std::string& v) { return ToBool(v, s.*field); };
+TSetter Flag(bool state::CrawlState::*field) {
+  return [field](state::CrawlState& s, const std::string& v) { return ToBool(v, s.*field); };
 }
-TSetter SessionFlag(bool crawl::TDownloadSession::*field) {
-  return [field](crawl::CrawlState& s, const std::string& v) {
+TSetter SessionFlag(bool state::TDownloadSession::*field) {
+  return [field](state::CrawlState& s, const std::string& v) {
     return ToBool(v, s.DownloadSession.*field);
   };
 }
-TSetter List(crawl::UrlList crawl::CrawlState::*field) {
-  return [field](crawl::CrawlState& s, const std::string& v) {
+TSetter List(state::UrlList state::CrawlState::*field) {
+  return [field](state::CrawlState& s, const std::string& v) {
     (s.*field).Assign(ListEntries(v));
     return true;
   };
 }
-TSetter SessionList(crawl::UrlList crawl::TDownloadSession::*field) {
-  return [field](crawl::CrawlState& s, const std::string& v) {
+TSetter SessionList(state::UrlList state::TDownloadSession::*field) {
+  return [field](state::CrawlState& s, const std::string& v) {
     (s.DownloadSession.*field).Assign(ListEntries(v));
     return true;
   };
@@ -124,8 +124,8 @@ TSetter SessionList(crawl::UrlList crawl::TDownloadSession::*field) {
 
 // The crawl state's own names that change what a page yields.
 const std::map<std::string, TSetter>& Setters() {
-  using S = crawl::CrawlState;
-  using D = crawl::TDownloadSession;
+  using S = state::CrawlState;
+  using D = state::TDownloadSession;
   static const std::map<std::string, TSetter> setters{
       {"MainURL",
        [](S& s, const std::string& v) {
@@ -138,7 +138,7 @@ const std::map<std::string, TSetter>& Setters() {
        [](S& s, const std::string& v) { return ToInt(v, s.DownloadSession.QueuedCount); }},
       {"BinaryFilesExtList",
        [](S& s, const std::string& v) {
-         s.BinaryFilesExtList = ui::LowerAscii(v);
+         s.BinaryFilesExtList = base::LowerAscii(v);
          s.DownloadSession.FileTypeFilter = s.BinaryFilesExtList;
          return true;
        }},
@@ -174,16 +174,16 @@ const std::map<std::string, TSetter>& Setters() {
 }
 
 // The state of a fresh start-site run of the page's site.
-void PrepareFreshRun(crawl::CrawlState& state, const std::string& pageUrl,
+void PrepareFreshRun(state::CrawlState& state, const std::string& pageUrl,
                      const std::string& runFolder) {
-  crawl::ResetRunState(state);
-  crawl::TDownloadSession& session = state.DownloadSession;
+  state::ResetRunState(state);
+  state::TDownloadSession& session = state.DownloadSession;
   session.MainURL = analysis::UrlPrefix(pageUrl, 1);
   analysis::SetSiteFolders(state, session.MainURL);
   session.SaveInFolder = runFolder;
   session.ExtractEmail = true;
   session.Depth = 0;
-  state.BinaryFilesExtList = ui::LowerAscii(settings::DefaultBinaryFilesExtList);
+  state.BinaryFilesExtList = base::LowerAscii(settings::DefaultBinaryFilesExtList);
   session.FileTypeFilter = state.BinaryFilesExtList;
   session.FileTypeFilterOn = true;
   state.DomainCheck = true;
@@ -257,14 +257,14 @@ int RunAnalyse(int argc, char** argv) {
   if (pageFile.empty() || pageUrl.empty()) return UsageError("PAGEFILE and --url are needed");
 
   std::string bytes;
-  if (!fs::is_regular_file(pageFile) || !analysis::ReadFileBytes(pageFile, bytes)) {
+  if (!fs::is_regular_file(pageFile) || !base::ReadFileBytes(pageFile, bytes)) {
     std::cerr << "quarvel-cli analyse: cannot read the page file '" << pageFile << "'\n";
     return 2;
   }
   TScratchFolder scratch;
   std::ofstream(scratch.Page(), std::ios::binary) << bytes;
 
-  crawl::CrawlState state;
+  state::CrawlState state;
   PrepareFreshRun(state, pageUrl, scratch.RunFolder());
   for (const auto& [name, value] : sets) {
     if (!Setters().at(name)(state, value)) {

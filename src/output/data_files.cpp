@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "analysis/codepage.h"
-#include "analysis/file_utils.h"
+#include "base/codepage.h"
+#include "base/file_utils.h"
 
 namespace quarvel::output {
 namespace {
@@ -34,7 +34,7 @@ std::string FolderOf(const std::string& fileName) {
 // holds the given file so that it cannot be opened for reading and writing.
 std::string ChooseTarget(const std::string& fileName, const std::string& kind,
                          TDataFileSink& sink) {
-  if (!Exists(fileName) || analysis::CanOpenFile(fileName)) return fileName;
+  if (!Exists(fileName) || base::CanOpenFile(fileName)) return fileName;
   const std::string folder = FolderOf(fileName);
   std::string target = folder + kind + "_" + std::to_string(sink.TickCount()) + ".txt";
   if (Exists(target)) {
@@ -61,7 +61,7 @@ class TSinkCursor {
 class TBatchFile {
  public:
   explicit TBatchFile(const std::string& path)
-      : converter_(analysis::ToFileCodePageConverter()) {
+      : converter_(base::ToFileCodePageConverter()) {
     fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd_ < 0) {
       Fail();
@@ -114,7 +114,7 @@ class TBatchFile {
   void Fail() {
     if (Ok()) error_ = errno != 0 ? errno : EIO;
   }
-  analysis::TCodePageConverter converter_;
+  base::TCodePageConverter converter_;
   int fd_ = -1;
   int error_ = 0;
   off_t startSize_ = 0;
@@ -125,9 +125,9 @@ std::string TwoColumnLine(const std::string& source, const std::string& address)
   return "\"" + source + "\",\"" + address + "\"";
 }
 
-void WriteBatch(const crawl::CrawlState& state, const crawl::UrlList& list, bool emailKind,
+void WriteBatch(const state::CrawlState& state, const state::UrlList& list, bool emailKind,
                 TBatchFile& file) {
-  const crawl::TDownloadSession& session = state.DownloadSession;
+  const state::TDownloadSession& session = state.DownloadSession;
   const bool twoColumn = emailKind && state.SaveDataInCSV;
   const bool withSources = session.PendingEmailSources.Count() == list.Count();
   if (twoColumn && (withSources || !state.ProcessOnlyFirstHTMLPage)) {
@@ -144,7 +144,7 @@ void WriteBatch(const crawl::CrawlState& state, const crawl::UrlList& list, bool
 
 }  // namespace
 
-void RotateDataFiles(const crawl::CrawlState& state, TDataFileSink& sink) {
+void RotateDataFiles(const state::CrawlState& state, TDataFileSink& sink) {
   const std::string& folder = state.DownloadSession.SaveInFolder;
   const auto setAside = [&](const std::string& name, const std::string& oldStem) {
     const std::string current = folder + name;
@@ -156,9 +156,9 @@ void RotateDataFiles(const crawl::CrawlState& state, TDataFileSink& sink) {
   if (state.ExtractExternalURL) setAside(UrlFileName, "URL_old_");
 }
 
-bool SavePendingList(crawl::CrawlState& state, crawl::UrlList& list, const std::string& fileName,
+bool SavePendingList(state::CrawlState& state, state::UrlList& list, const std::string& fileName,
                      const std::string& kind, TDataFileSink& sink) {
-  crawl::TDownloadSession& session = state.DownloadSession;
+  state::TDownloadSession& session = state.DownloadSession;
   const bool emailKind = kind != UrlsKind;
   const std::string target = ChooseTarget(fileName, kind, sink);
   TSinkCursor cursor(sink);

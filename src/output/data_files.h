@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "crawl/crawl_state.h"
+#include "state/crawl_state.h"
 
 namespace quarvel::output {
 
@@ -38,7 +38,7 @@ class TDataFileSink {
 // Moves the previous run's "EMail.txt" (when the run extracts e-mails) and "URL.txt" (when it
 // keeps the URL list) aside as "EMail_old_<tick>.txt" / "URL_old_<tick>.txt". A failed rename
 // is ignored: the new run then appends to the old file.
-void RotateDataFiles(const crawl::CrawlState& state, TDataFileSink& sink);
+void RotateDataFiles(const state::CrawlState& state, TDataFileSink& sink);
 
 // Appends one pending list to its file and empties it (with PendingEmailSources for the e-mail
 // kind). When the file exists but cannot be opened for reading and writing, the batch goes to
@@ -50,7 +50,7 @@ void RotateDataFiles(const crawl::CrawlState& state, TDataFileSink& sink);
 // out with the next write, whatever was appended of it is cut off again, and the URL log gets
 // one line naming the file. Returns whether the batch was written; a caller that empties the
 // per-site lists after the end-of-site writes must leave a list whose write failed alone.
-bool SavePendingList(crawl::CrawlState& state, crawl::UrlList& list, const std::string& fileName,
+bool SavePendingList(state::CrawlState& state, state::UrlList& list, const std::string& fileName,
                      const std::string& kind, TDataFileSink& sink);
 
 }  // namespace quarvel::output

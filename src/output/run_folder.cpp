@@ -5,7 +5,7 @@
 
 namespace quarvel::output {
 
-bool PrepareRunFolder(crawl::CrawlState& state, const std::string& saveFolderText) {
+bool PrepareRunFolder(state::CrawlState& state, const std::string& saveFolderText) {
   namespace fs = std::filesystem;
   std::string& folder = state.DownloadSession.SaveInFolder;
   folder = saveFolderText;

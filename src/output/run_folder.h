@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "crawl/crawl_state.h"
+#include "state/crawl_state.h"
 
 namespace quarvel::output {
 
@@ -11,7 +11,7 @@ namespace quarvel::output {
 // missing parent and makes it end in "/". Returns false when the folder still does not exist;
 // the caller then shows RunFolderWarning and does not start the run. Paths keep their case:
 // file names on this system are case-sensitive.
-bool PrepareRunFolder(crawl::CrawlState& state, const std::string& saveFolderText);
+bool PrepareRunFolder(state::CrawlState& state, const std::string& saveFolderText);
 
 // "无法创建文件夹:\r" followed by the folder.
 std::string RunFolderWarning(const std::string& folder);

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "base/text_compare.h"
 #include "platform/curl_multi.h"
 #include "platform/handler_guard.h"
-#include "ui/text_compare.h"
 
 namespace quarvel::platform {
 namespace {
@@ -24,14 +24,14 @@ int StatusOf(const std::string& statusLine) {
 bool HasHeader(const std::deque<std::string>& head, std::string_view name) {
   for (const auto& line : head)
     if (line.size() > name.size() && line[name.size()] == ':' &&
-        ui::SameTextAnsi(std::string_view(line).substr(0, name.size()), name))
+        base::SameTextAnsi(std::string_view(line).substr(0, name.size()), name))
       return true;
   return false;
 }
 
 std::string HeaderValue(const std::string& line, std::string_view name) {
   if (line.size() <= name.size() || line[name.size()] != ':' ||
-      !ui::SameTextAnsi(std::string_view(line).substr(0, name.size()), name))
+      !base::SameTextAnsi(std::string_view(line).substr(0, name.size()), name))
     return {};
   const auto begin = line.find_first_not_of(" \t", name.size() + 1);
   return begin == std::string::npos ? std::string() : line.substr(begin);
@@ -289,7 +289,7 @@ CurlHttpClientFactory::CurlHttpClientFactory(TCurlOptions options)
 
 CurlHttpClientFactory::~CurlHttpClientFactory() = default;
 
-std::unique_ptr<crawl::THttpCli> CurlHttpClientFactory::Create() {
+std::unique_ptr<state::THttpCli> CurlHttpClientFactory::Create() {
   return std::make_unique<CurlHttpClient>(options_);
 }
 

@@ -24,7 +24,7 @@
 #include <memory>
 #include <string>
 
-#include "crawl/http_cli.h"
+#include "state/http_cli.h"
 
 namespace quarvel::platform {
 
@@ -41,7 +41,7 @@ struct TCurlOptions {
   std::string DefaultAgent = "Mozilla/4.0 (compatible; Quarvel)";
 };
 
-class CurlHttpClient final : public crawl::THttpCli {
+class CurlHttpClient final : public state::THttpCli {
  public:
   explicit CurlHttpClient(TCurlOptions options = {});
   ~CurlHttpClient() override;
@@ -104,11 +104,11 @@ class CurlHttpClient final : public crawl::THttpCli {
 };
 
 // Makes the engine's clients; all of them share one multi handle.
-class CurlHttpClientFactory final : public crawl::THttpCliFactory {
+class CurlHttpClientFactory final : public state::THttpCliFactory {
  public:
   explicit CurlHttpClientFactory(TCurlOptions options = {});
   ~CurlHttpClientFactory() override;
-  std::unique_ptr<crawl::THttpCli> Create() override;
+  std::unique_ptr<state::THttpCli> Create() override;
 
  private:
   TCurlOptions options_;

@@ -6,8 +6,8 @@
 #include <mutex>
 #include <unordered_set>
 
-#include "crawl/crawl_state.h"
 #include "platform/curl_http_client.h"
+#include "state/crawl_state.h"
 
 namespace quarvel::platform {
 
@@ -38,7 +38,7 @@ CurlMulti::CurlMulti() : multi_(curl_multi_init()) {
   // downloads for reuse.
   curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, 0L);
   curl_multi_setopt(multi_, CURLMOPT_MAX_TOTAL_CONNECTIONS, 0L);
-  curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, static_cast<long>(2 * crawl::MaxThreadsLimit));
+  curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, static_cast<long>(2 * state::MaxThreadsLimit));
   timer_.setSingleShot(true);
   QObject::connect(&timer_, &QTimer::timeout, &context_,
                    [this] { SocketAction(CURL_SOCKET_TIMEOUT, 0); });
@@ -67,7 +67,7 @@ CURL* CurlMulti::TakeEasy() {
 void CurlMulti::ReturnEasy(CURL* easy) {
   // Nothing of the last request (URL, credentials, proxy, callbacks) stays with the handle.
   curl_easy_reset(easy);
-  if (spareEasy_.size() < static_cast<std::size_t>(2 * crawl::MaxThreadsLimit)) {
+  if (spareEasy_.size() < static_cast<std::size_t>(2 * state::MaxThreadsLimit)) {
     spareEasy_.push_back(easy);
   } else {
     curl_easy_cleanup(easy);

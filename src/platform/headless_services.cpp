@@ -6,9 +6,9 @@
 
 namespace quarvel::platform {
 
-HeadlessServices::HeadlessServices(ui::SettingsStore* settings) : settings_(settings) {
+HeadlessServices::HeadlessServices(base::SettingsStore* settings) : settings_(settings) {
   if (!settings_) {
-    ownSettings_ = std::make_unique<ui::MemorySettingsStore>();
+    ownSettings_ = std::make_unique<base::MemorySettingsStore>();
     settings_ = ownSettings_.get();
   }
 }

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "base/memory_settings_store.h"
 #include "platform/timer_driver.h"
-#include "ui/memory_settings_store.h"
 #include "ui/services.h"
 
 namespace quarvel::platform {
@@ -40,7 +40,7 @@ using ModalScript = std::function<ui::ModalResult(ui::Form& form)>;
 class HeadlessServices : public ui::Services {
  public:
   // Without a store the services keep their settings in memory.
-  explicit HeadlessServices(ui::SettingsStore* settings = nullptr);
+  explicit HeadlessServices(base::SettingsStore* settings = nullptr);
   ~HeadlessServices() override;
 
   // --- Script ------------------------------------------------------------------------------
@@ -95,15 +95,15 @@ class HeadlessServices : public ui::Services {
   ui::FontInfo SystemFont() override { return systemFont_; }
   bool FontInstalled(const std::string& name) override { return installedFonts_.contains(name); }
   ui::ScreenArea WorkArea() override { return workArea_; }
-  ui::SettingsStore& Settings() override { return *settings_; }
+  base::SettingsStore& Settings() override { return *settings_; }
   void AttachTimer(ui::Timer& timer) override { timers_.Attach(timer); }
   void DetachTimer(ui::Timer& timer) override { timers_.Detach(timer); }
 
  private:
   std::optional<std::string> NextAnswer(std::deque<std::optional<std::string>>& queue);
 
-  std::unique_ptr<ui::MemorySettingsStore> ownSettings_;
-  ui::SettingsStore* settings_;
+  std::unique_ptr<base::MemorySettingsStore> ownSettings_;
+  base::SettingsStore* settings_;
   TimerDriver timers_;
 
   std::deque<ui::MsgAnswer> messageAnswers_;

@@ -130,7 +130,7 @@ bool QSettingsStore::KeyExists(const std::string& key) const {
 
 void QSettingsStore::CreateKey(const std::string& key) { createdKeys_.insert(key); }
 
-std::optional<ui::SettingsValue> QSettingsStore::ReadValue(const std::string& key,
+std::optional<base::SettingsValue> QSettingsStore::ReadValue(const std::string& key,
                                                            const std::string& name) const {
   const QString group = GroupOf(key);
   const QString path = (group.isEmpty() ? QString() : group + '/') + QString::fromStdString(name);
@@ -141,7 +141,7 @@ std::optional<ui::SettingsValue> QSettingsStore::ReadValue(const std::string& ke
 }
 
 void QSettingsStore::WriteValue(const std::string& key, const std::string& name,
-                                const ui::SettingsValue& value) {
+                                const base::SettingsValue& value) {
   if (!KeyExists(key)) return;
   const QString group = GroupOf(key);
   const QString path = (group.isEmpty() ? QString() : group + '/') + QString::fromStdString(name);

@@ -8,11 +8,11 @@
 #include <QString>
 #include <set>
 
-#include "ui/settings_store.h"
+#include "base/settings_store.h"
 
 namespace quarvel::platform {
 
-class QSettingsStore : public ui::SettingsStore {
+class QSettingsStore : public base::SettingsStore {
  public:
   // The user's settings file.
   QSettingsStore();
@@ -21,10 +21,10 @@ class QSettingsStore : public ui::SettingsStore {
 
   bool KeyExists(const std::string& key) const override;
   void CreateKey(const std::string& key) override;
-  std::optional<ui::SettingsValue> ReadValue(const std::string& key,
+  std::optional<base::SettingsValue> ReadValue(const std::string& key,
                                              const std::string& name) const override;
   void WriteValue(const std::string& key, const std::string& name,
-                  const ui::SettingsValue& value) override;
+                  const base::SettingsValue& value) override;
 
   // Writes pending changes to the file (also done on destruction).
   void Sync();

@@ -30,7 +30,7 @@ QString DisplayText(const std::string& text) {
 
 }  // namespace
 
-QtServices::QtServices(ui::SettingsStore& settings) : settings_(settings) {}
+QtServices::QtServices(base::SettingsStore& settings) : settings_(settings) {}
 
 QtServices::~QtServices() { ReleaseViews(); }
 

@@ -19,7 +19,7 @@ using ViewFactory = std::function<std::unique_ptr<QWidget>(ui::Form& form)>;
 
 class QtServices : public ui::Services {
  public:
-  explicit QtServices(ui::SettingsStore& settings);
+  explicit QtServices(base::SettingsStore& settings);
   ~QtServices() override;
 
   void RegisterView(const std::string& formName, ViewFactory factory);
@@ -48,7 +48,7 @@ class QtServices : public ui::Services {
   ui::FontInfo SystemFont() override;
   bool FontInstalled(const std::string& name) override;
   ui::ScreenArea WorkArea() override;
-  ui::SettingsStore& Settings() override { return settings_; }
+  base::SettingsStore& Settings() override { return settings_; }
   void AttachTimer(ui::Timer& timer) override { timers_.Attach(timer); }
   void DetachTimer(ui::Timer& timer) override { timers_.Detach(timer); }
 
@@ -60,7 +60,7 @@ class QtServices : public ui::Services {
   void ShowView(ui::Form& form, QWidget& view);
   std::optional<std::string> RunFileDialog(const ui::FileDialogRequest& request, bool save);
 
-  ui::SettingsStore& settings_;
+  base::SettingsStore& settings_;
   TimerDriver timers_;
   std::map<std::string, ViewFactory> factories_;
   std::map<const ui::Form*, std::unique_ptr<QWidget>> views_;

@@ -1,8 +1,8 @@
 #include "settings/capture_settings.h"
 
+#include "base/text_compare.h"
 #include "settings/capture_text.h"
 #include "settings/new_session_form.h"
-#include "ui/text_compare.h"
 
 namespace quarvel::settings {
 namespace {
@@ -76,7 +76,7 @@ void CaptureFilters(const TNewSessionForm& form, ExtractionSettings& s) {
 
 void CaptureConnection(TNewSessionForm& form, ExtractionSettings& s) {
   s.MaxThreads = std::min(WholeNumberOr(form.txtMaximumThreads.Text(), FallbackMaxThreads),
-                          crawl::MaxThreadsLimit);
+                          state::MaxThreadsLimit);
   s.CheckRequestTimeOut = form.chkRequestTimeOutPeriod.Checked();
   s.RequestTimeOut = WholeNumberOr(form.txtRequestTimeOutPeriod.Text(), FallbackRequestTimeOut);
   s.StopBigBlackHoleSites = form.chkStopBigBlackHoleSites.Checked();
@@ -87,7 +87,7 @@ void CaptureConnection(TNewSessionForm& form, ExtractionSettings& s) {
   }
   s.PageReadCountOfStopBigBlackHoleSites = bigSitePages.value_or(FallbackBigSitePageCount);
   s.Agent = form.cboAgent.Text();
-  s.BinaryFilesExtList = ui::LowerAscii(form.txtBinaryFilesExtList.Text());
+  s.BinaryFilesExtList = base::LowerAscii(form.txtBinaryFilesExtList.Text());
   s.ForceBackSlash = form.chkForceBackSlash.Checked();
   s.ShowAllErrorSites = form.chkShowAllErrorSites.Checked();
   s.UserName = form.txtUserName.Text();
@@ -101,11 +101,11 @@ void CaptureConnection(TNewSessionForm& form, ExtractionSettings& s) {
   }
 }
 
-void Fill(crawl::UrlList& list, const std::vector<std::string>& lines) { list.Assign(lines); }
+void Fill(state::UrlList& list, const std::vector<std::string>& lines) { list.Assign(lines); }
 
 // The engine's working copies of the settings.
-void CopyIntoCrawlState(const ExtractionSettings& s, crawl::CrawlState& state) {
-  crawl::TDownloadSession& session = state.DownloadSession;
+void CopyIntoCrawlState(const ExtractionSettings& s, state::CrawlState& state) {
+  state::TDownloadSession& session = state.DownloadSession;
   session.Depth = s.Depth;
   session.FileTypeFilter = s.BinaryFilesExtList;
   session.FileTypeFilterOn = true;
@@ -171,7 +171,7 @@ TPageCountMode CapturePageCountMode(bool pageCount, ui::Edit& maxPageVisit,
   return mode;
 }
 
-ExtractionSettings CaptureSettings(TNewSessionForm& form, crawl::CrawlState& state) {
+ExtractionSettings CaptureSettings(TNewSessionForm& form, state::CrawlState& state) {
   ExtractionSettings settings;
   CaptureStartSite(form, settings);
   CaptureExternalSites(form, settings);

@@ -18,15 +18,15 @@
 
 #include <string>
 
-#include "crawl/crawl_state.h"
 #include "settings/extraction_settings.h"
+#include "state/crawl_state.h"
 #include "ui/controls.h"
 
 namespace quarvel::settings {
 
 class TNewSessionForm;
 
-ExtractionSettings CaptureSettings(TNewSessionForm& form, crawl::CrawlState& state);
+ExtractionSettings CaptureSettings(TNewSessionForm& form, state::CrawlState& state);
 
 // The page-count mode of a site (the start site, or an external one with the ExternalURL_
 // controls): "1" in the page-count edit means one page only; another number is the page limit

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "ui/text_compare.h"
+#include "base/text_compare.h"
 
 namespace quarvel::settings {
 
@@ -30,7 +30,7 @@ std::vector<std::string> CaptureTextList(std::string_view text) {
   while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
   std::vector<std::string> lines;
   if (text.empty()) return lines;
-  const std::string lowered = ui::LowerAscii(text);
+  const std::string lowered = base::LowerAscii(text);
   std::string line;
   for (std::size_t i = 0; i < lowered.size(); ++i) {
     const char c = lowered[i];

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "analysis/text_utils.h"
+#include "base/text_utils.h"
 
 namespace quarvel::settings {
 namespace {
@@ -34,8 +34,8 @@ std::string WithSeparator(std::string root) {
 
 // Removes the first occurrence of part, found without regard to case.
 std::string RemoveFirst(const std::string& text, const std::string& part) {
-  const std::string upper = analysis::UpperAscii(text);
-  const std::size_t at = upper.find(analysis::UpperAscii(part));
+  const std::string upper = base::UpperAscii(text);
+  const std::size_t at = upper.find(base::UpperAscii(part));
   if (at == std::string::npos) return text;
   return text.substr(0, at) + text.substr(at + part.size());
 }
@@ -52,7 +52,7 @@ std::string CutAtCharacter(const std::string& text, std::size_t max) {
 
 std::string SiteFolderName(const std::string& rootDataFolder, const std::string& address) {
   std::string site = RemoveFirst(RemoveFirst(address, "http://"), "www.");
-  site = CutAtCharacter(analysis::ReplaceChar(site, '/', '_'), MaxSiteFolderLength);
+  site = CutAtCharacter(base::ReplaceChar(site, '/', '_'), MaxSiteFolderLength);
   std::string folder = ReplaceNameBreakers(WithSeparator(rootDataFolder) + site, true);
   if (!folder.empty() && folder.back() == '-') folder.pop_back();
   if (folder.size() >= 2 && folder.back() == '_') folder.pop_back();

@@ -4,14 +4,14 @@
 #include <filesystem>
 #include <system_error>
 
-#include "analysis/file_utils.h"
-#include "analysis/text_utils.h"
+#include "base/file_utils.h"
+#include "base/text_compare.h"
+#include "base/text_utils.h"
 #include "settings/capture_text.h"
 #include "settings/data_folder_names.h"
 #include "settings/domain_list.h"
 #include "settings/recent_lists.h"
 #include "settings/stored_settings.h"
-#include "ui/text_compare.h"
 
 namespace quarvel::settings {
 namespace {
@@ -42,7 +42,7 @@ constexpr const char* ShortDateFormat = "%Y-%m-%d";
 constexpr const char* LongTimeFormat = "%H:%M:%S";
 constexpr const char* DateTimeFormat = "%Y-%m-%d %H:%M:%S";
 
-bool HoldsNonBlank(const std::string& text) { return !analysis::Trim(text).empty(); }
+bool HoldsNonBlank(const std::string& text) { return !base::Trim(text).empty(); }
 
 bool DirectoryExists(const std::string& path) {
   std::error_code error;
@@ -64,7 +64,7 @@ void ShowAll(std::initializer_list<ui::Component*> controls, bool visible) {
 
 }  // namespace
 
-TNewSessionForm::TNewSessionForm(ui::Services& services, const crawl::CrawlState& state,
+TNewSessionForm::TNewSessionForm(ui::Services& services, const state::CrawlState& state,
                                  std::string rootDataFolder)
     : ui::Form(services, "NewSessionForm"), state_(state),
       rootDataFolder_(std::move(rootDataFolder)) {
@@ -82,7 +82,7 @@ TNewSessionForm::TNewSessionForm(ui::Services& services, const crawl::CrawlState
   cboStopSiteOnFirstEmaiFound.SetItemIndex(0);
   cboSaveExternalURLListType.SetItemIndex(0);
   const std::string domainFile = DomainListPath(App().ProgramFolder());
-  if (FileExists(domainFile)) memDomainList.SetText(analysis::LoadTextFile(domainFile));
+  if (FileExists(domainFile)) memDomainList.SetText(base::LoadTextFile(domainFile));
   LoadRecentLists(*this, App().Settings());
 }
 
@@ -127,7 +127,7 @@ void TNewSessionForm::FormShow() {
   // stays the one of the log.
   if (optWebSiteOrDirs.Checked() && !Reopening()) {
     const std::string clip = App().ClipboardText();
-    if (ui::LowerAscii(clip).starts_with("http://") && clip.find('\r') == std::string::npos) {
+    if (base::LowerAscii(clip).starts_with("http://") && clip.find('\r') == std::string::npos) {
       cboMainUrl.SetText(clip);
     }
   }
@@ -343,8 +343,8 @@ void TNewSessionForm::btnLoadDefaultDomainsClick() {
 
 void TNewSessionForm::btnSaveDomainListClick() {
   try {
-    analysis::SaveTextFile(DomainListPath(App().ProgramFolder()), memDomainList.Text());
-  } catch (const analysis::EFileError& error) {
+    base::SaveTextFile(DomainListPath(App().ProgramFolder()), memDomainList.Text());
+  } catch (const base::EFileError& error) {
     // Never "saved" for a list that did not reach the disk.
     App().MessageBox(error.what(), ui::MsgKind::Error, ui::MsgButtons::OK);
     return;
@@ -403,7 +403,7 @@ bool TNewSessionForm::FailsCheck(std::string& message, ui::Component*& control) 
 void TNewSessionForm::ForceStartAddressSlash() {
   std::string address = cboMainUrl.Text();
   const std::string_view rest =
-      analysis::StartsWithText(address, "http://") ? std::string_view(address).substr(7)
+      base::StartsWithText(address, "http://") ? std::string_view(address).substr(7)
                                                    : std::string_view(address);
   const std::size_t lastSlash = rest.rfind('/');
   const bool append = lastSlash == std::string_view::npos ||

@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "crawl/crawl_state.h"
 #include "settings/search_country.h"
+#include "state/crawl_state.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/lists.h"
@@ -30,7 +30,7 @@ class TNewSessionForm : public ui::Form {
  public:
   // rootDataFolder: the parent of every run folder, ending in "/". The crawl state supplies the
   // Reopening flag.
-  TNewSessionForm(ui::Services& services, const crawl::CrawlState& state,
+  TNewSessionForm(ui::Services& services, const state::CrawlState& state,
                   std::string rootDataFolder);
 
   // ---- Buttons at the bottom.
@@ -238,7 +238,7 @@ class TNewSessionForm : public ui::Form {
   void ForceStartAddressSlash();
   bool Reopening() const { return state_.Reopening; }
 
-  const crawl::CrawlState& state_;
+  const state::CrawlState& state_;
   std::string rootDataFolder_;
   TStoredCountryChoice storedCountry_;
   TSearchCountryChoice* countryChoice_ = &storedCountry_;

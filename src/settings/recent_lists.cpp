@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "analysis/registry.h"
+#include "base/registry.h"
 #include "settings/new_session_form.h"
 
 namespace quarvel::settings {
 namespace {
 
-using analysis::SettingsKey;
+using base::SettingsKey;
 
 struct RecentList {
   const char* Name;
@@ -28,25 +28,25 @@ std::string ItemName(const RecentList& list, int number) {
 
 }  // namespace
 
-void LoadRecentLists(TNewSessionForm& form, const ui::SettingsStore& store) {
+void LoadRecentLists(TNewSessionForm& form, const base::SettingsStore& store) {
   for (const RecentList& list : RecentLists) {
-    if (!analysis::RegValueExists(store, SettingsKey, CountName(list))) continue;
+    if (!base::RegValueExists(store, base::SettingsKey, CountName(list))) continue;
     const int count =
-        std::min(analysis::RegReadInteger(store, SettingsKey, CountName(list)), MaxRecentEntries);
+        std::min(base::RegReadInteger(store, base::SettingsKey, CountName(list)), MaxRecentEntries);
     ui::ComboBox& combo = form.*list.Combo;
     for (int number = 1; number <= count; ++number) {
-      combo.AddItem(analysis::RegReadString(store, SettingsKey, ItemName(list, number)));
+      combo.AddItem(base::RegReadString(store, base::SettingsKey, ItemName(list, number)));
     }
   }
 }
 
-void SaveRecentLists(const TNewSessionForm& form, ui::SettingsStore& store) {
+void SaveRecentLists(const TNewSessionForm& form, base::SettingsStore& store) {
   for (const RecentList& list : RecentLists) {
     const auto& items = (form.*list.Combo).Items();
     const int count = std::min(static_cast<int>(items.size()), MaxRecentEntries);
-    analysis::RegWriteInteger(store, SettingsKey, CountName(list), true, count);
+    base::RegWriteInteger(store, base::SettingsKey, CountName(list), true, count);
     for (int number = 1; number <= count; ++number) {
-      analysis::RegWriteString(store, SettingsKey, ItemName(list, number), true,
+      base::RegWriteString(store, base::SettingsKey, ItemName(list, number), true,
                                items[number - 1]);
     }
   }

@@ -3,8 +3,8 @@
 // as Count_<name> and Item_<name>1 (the most recent) onward. At most 15 entries are stored and
 // loaded; the lists in memory are not capped.
 
+#include "base/settings_store.h"
 #include "ui/controls.h"
-#include "ui/settings_store.h"
 
 namespace quarvel::settings {
 
@@ -13,9 +13,9 @@ class TNewSessionForm;
 inline constexpr int MaxRecentEntries = 15;
 
 // Appends the stored entries to the three combo boxes' items (once, when the dialog is created).
-void LoadRecentLists(TNewSessionForm& form, const ui::SettingsStore& store);
+void LoadRecentLists(TNewSessionForm& form, const base::SettingsStore& store);
 // Stores the three lists (when the main window closes). Entries beyond the count stay.
-void SaveRecentLists(const TNewSessionForm& form, ui::SettingsStore& store);
+void SaveRecentLists(const TNewSessionForm& form, base::SettingsStore& store);
 // Moves the combo box's text to the top of its items, or inserts it there; the text itself
 // does not change.
 void PromoteRecentEntry(ui::ComboBox& combo);

@@ -2,27 +2,27 @@
 
 #include <cstdio>
 
-#include "analysis/registry.h"
-#include "analysis/scramble.h"
+#include "base/registry.h"
+#include "base/scramble.h"
 #include "settings/capture_text.h"
 #include "settings/new_session_form.h"
 
 namespace quarvel::settings {
 namespace {
 
-using analysis::RegReadBool;
-using analysis::RegReadInteger;
-using analysis::RegReadString;
-using analysis::RegValueExists;
-using analysis::SettingsKey;
+using base::RegReadBool;
+using base::RegReadInteger;
+using base::RegReadString;
+using base::RegValueExists;
+using base::SettingsKey;
 
 constexpr int FallbackMaxThreads = 10;
 constexpr int FallbackRequestTimeOut = 300;
 
 // A missing value leaves its control as it is.
 template <typename Apply>
-void IfStored(const ui::SettingsStore& store, const char* name, Apply apply) {
-  if (RegValueExists(store, SettingsKey, name)) apply(name);
+void IfStored(const base::SettingsStore& store, const char* name, Apply apply) {
+  if (base::RegValueExists(store, base::SettingsKey, name)) apply(name);
 }
 
 int HexDigit(char c) {
@@ -37,7 +37,7 @@ int HexDigit(char c) {
 std::string ScramblePassword(const std::string& password) {
   std::string hex;
   char byte[3];
-  for (const unsigned char c : analysis::ScrambleText(password)) {
+  for (const unsigned char c : base::ScrambleText(password)) {
     std::snprintf(byte, sizeof byte, "%02X", c);
     hex += byte;
   }
@@ -53,13 +53,13 @@ std::optional<std::string> UnscramblePassword(const std::string& stored) {
     if (high < 0 || low < 0) return std::nullopt;
     scrambled += static_cast<char>(high * 16 + low);
   }
-  return analysis::UnscrambleText(scrambled);
+  return base::UnscrambleText(scrambled);
 }
 
-void LoadStoredSettings(TNewSessionForm& form, const ui::SettingsStore& store) {
-  const auto text = [&](const char* name) { return RegReadString(store, SettingsKey, name); };
+void LoadStoredSettings(TNewSessionForm& form, const base::SettingsStore& store) {
+  const auto text = [&](const char* name) { return base::RegReadString(store, base::SettingsKey, name); };
   const auto number = [&](const char* name) {
-    return std::to_string(RegReadInteger(store, SettingsKey, name));
+    return std::to_string(base::RegReadInteger(store, base::SettingsKey, name));
   };
   const auto intoEdit = [&](ui::Edit& edit) {
     return [&, target = &edit](const char* name) { target->SetText(text(name)); };
@@ -77,7 +77,7 @@ void LoadStoredSettings(TNewSessionForm& form, const ui::SettingsStore& store) {
     }
   });
   IfStored(store, "ConnectViaProxy", [&](const char* name) {
-    if (RegReadBool(store, SettingsKey, name)) {
+    if (base::RegReadBool(store, base::SettingsKey, name)) {
       form.RProxyConnection.SetChecked(true);
     } else {
       form.RDirectConnection.SetChecked(true);
@@ -88,10 +88,10 @@ void LoadStoredSettings(TNewSessionForm& form, const ui::SettingsStore& store) {
   IfStored(store, "RequestTimeOut",
            [&](const char* name) { form.txtRequestTimeOutPeriod.SetText(number(name)); });
   IfStored(store, "CheckRequestTimeOut", [&](const char* name) {
-    form.chkRequestTimeOutPeriod.SetChecked(RegReadBool(store, SettingsKey, name));
+    form.chkRequestTimeOutPeriod.SetChecked(base::RegReadBool(store, base::SettingsKey, name));
   });
   IfStored(store, "SearchCountryIndex", [&](const char* name) {
-    form.CountryChoice().SelectCountry(RegReadInteger(store, SettingsKey, name));
+    form.CountryChoice().SelectCountry(base::RegReadInteger(store, base::SettingsKey, name));
   });
   IfStored(store, "Agent", [&](const char* name) { form.cboAgent.SetText(text(name)); });
   IfStored(store, "CheckFileDateTime_LastDate", intoEdit(form.txtLastDate));
@@ -104,19 +104,19 @@ void LoadStoredSettings(TNewSessionForm& form, const ui::SettingsStore& store) {
   IfStored(store, "Filter_mem_DonotExtractSites", intoMemo(form.mem_DonotExtractSites));
   IfStored(store, "BinaryFilesExtList", intoEdit(form.txtBinaryFilesExtList));
   IfStored(store, "SaveEMailsLineByLine", [&](const char* name) {
-    if (RegReadBool(store, SettingsKey, name)) form.optSaveEMailsLineByLine.SetChecked(true);
+    if (base::RegReadBool(store, base::SettingsKey, name)) form.optSaveEMailsLineByLine.SetChecked(true);
   });
 }
 
-void SaveStoredSettings(const TNewSessionForm& form, ui::SettingsStore& store) {
+void SaveStoredSettings(const TNewSessionForm& form, base::SettingsStore& store) {
   const auto writeText = [&](const char* name, const std::string& value) {
-    analysis::RegWriteString(store, SettingsKey, name, true, value);
+    base::RegWriteString(store, base::SettingsKey, name, true, value);
   };
   const auto writeNumber = [&](const char* name, int value) {
-    analysis::RegWriteInteger(store, SettingsKey, name, true, value);
+    base::RegWriteInteger(store, base::SettingsKey, name, true, value);
   };
   const auto writeFlag = [&](const char* name, bool value) {
-    analysis::RegWriteBool(store, SettingsKey, name, true, value);
+    base::RegWriteBool(store, base::SettingsKey, name, true, value);
   };
 
   writeFlag("ConnectViaProxy", form.RProxyConnection.Checked());

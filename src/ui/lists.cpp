@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/text_compare.h"
+#include "base/text_compare.h"
 
 namespace quarvel::ui {
 
@@ -15,7 +15,7 @@ void ListBox::SetSorted(bool sorted) {
 
 void ListBox::Resort() {
   std::stable_sort(items_.begin(), items_.end(), [](const std::string& a, const std::string& b) {
-    return CompareTextAnsi(a, b) < 0;
+    return base::CompareTextAnsi(a, b) < 0;
   });
   selected_.assign(items_.size(), false);
   itemIndex_ = -1;
@@ -26,7 +26,7 @@ std::size_t ListBox::Add(const std::string& item) {
   if (sorted_) {
     const auto at = std::upper_bound(items_.begin(), items_.end(), item,
                                      [](const std::string& a, const std::string& b) {
-                                       return CompareTextAnsi(a, b) < 0;
+                                       return base::CompareTextAnsi(a, b) < 0;
                                      });
     index = static_cast<std::size_t>(at - items_.begin());
   }

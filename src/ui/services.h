@@ -10,9 +10,12 @@
 
 #include "ui/form.h"
 
+namespace quarvel::base {
+class SettingsStore;
+}
+
 namespace quarvel::ui {
 
-class SettingsStore;
 class Timer;
 
 enum class MsgKind { Warning, Error, Information, Confirmation };
@@ -73,7 +76,7 @@ class Services {
   virtual bool FontInstalled(const std::string& name) = 0;
   virtual ScreenArea WorkArea() = 0;
 
-  virtual SettingsStore& Settings() = 0;
+  virtual base::SettingsStore& Settings() = 0;
 
   virtual void AttachTimer(Timer& timer) = 0;
   virtual void DetachTimer(Timer& timer) = 0;

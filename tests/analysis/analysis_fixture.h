@@ -10,7 +10,7 @@
 
 #include "analysis/analysis_context.h"
 #include "analysis/url_routines.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace quarvel::analysis::testing {
 
@@ -56,16 +56,16 @@ inline constexpr const char* DefaultBinaryList =
 
 // A fresh start-site run of http://www.example.com/ with its run folder "run/" in the test's
 // temporary folder.
-class AnalysisTest : public TempFolderTest {
+class AnalysisTest : public quarvel::testing::TempFolderTest {
  protected:
   void SetUp() override {
-    TempFolderTest::SetUp();
+    quarvel::testing::TempFolderTest::SetUp();
     std::filesystem::create_directories(folder_ / "run");
     StartSite("http://www.example.com/");
   }
 
   void StartSite(const std::string& mainUrl) {
-    crawl::TDownloadSession& s = state.DownloadSession;
+    state::TDownloadSession& s = state.DownloadSession;
     s.MainURL = mainUrl;
     s.SaveInFolder = (folder_ / "run").string() + "/";
     s.FileTypeFilter = DefaultBinaryList;
@@ -84,7 +84,7 @@ class AnalysisTest : public TempFolderTest {
   std::vector<std::string> Queue() const { return state.DownloadSession.URLQueue.ToVector(); }
   std::vector<std::string> External() const { return state.ExternalSiteList.ToVector(); }
 
-  crawl::CrawlState state;
+  state::CrawlState state;
   TRecordingSink sink;
   TAnalysisContext ctx{state, sink};
 };

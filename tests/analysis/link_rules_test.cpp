@@ -203,13 +203,13 @@ TEST_F(LinkRules, PassesFileTypeFilterIsAPlainSubstringTest) {
       {false, false, ".zip", true}, {false, false, ".htm", false},
   };
   for (const Case& c : cases) {
-    crawl::TDownloadSession session;
+    state::TDownloadSession session;
     session.FileTypeFilter = "*.zip;*.exe;";
     session.AllFileTypes = c.all;
     session.FileTypeFilterOn = c.on;
     EXPECT_EQ(PassesFileTypeFilter(session, c.extension), c.passes) << c.extension;
   }
-  crawl::TDownloadSession session;
+  state::TDownloadSession session;
   session.FileTypeFilter = "*.html;";
   session.FileTypeFilterOn = true;
   EXPECT_FALSE(PassesFileTypeFilter(session, ".htm"));

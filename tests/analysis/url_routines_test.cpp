@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "analysis/text_utils.h"
 #include "analysis/url_routines.h"
-#include "ui/text_compare.h"
+#include "base/text_compare.h"
+#include "base/text_utils.h"
 
 namespace quarvel::analysis {
 namespace {
@@ -39,7 +39,7 @@ TEST(UrlPrefixAndDepth, CountTheSlashesBehindTheHost) {
 }
 
 TEST(SiteFolders, ComeFromTheStartUrl) {
-  crawl::CrawlState state;
+  state::CrawlState state;
   SetSiteFolders(state, "http://www.Example.com/dir/sub/start.htm");
   EXPECT_EQ(state.StartFolder, "http://www.Example.com/dir/sub/");
   EXPECT_EQ(state.SiteRoot, "http://www.Example.com/");
@@ -116,7 +116,7 @@ TEST(ResolveLink, MakesPageLinksAbsolute) {
 TEST(ResolveLink, RemovesAmpLikeRepeatedFirstOccurrenceRemoval) {
   const std::string alphabet = "amp;A&";
   auto repeatedRemoval = [](std::string r) {
-    for (std::size_t at; (at = ui::LowerAscii(r).find("amp;")) != std::string::npos;) {
+    for (std::size_t at; (at = base::LowerAscii(r).find("amp;")) != std::string::npos;) {
       r.erase(at, 4);
     }
     return r;

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "analysis/registry.h"
 #include "app/main_form.h"
+#include "base/registry.h"
 #include "platform/headless_services.h"
 
 namespace quarvel::app::testing {
@@ -29,12 +29,12 @@ inline QCoreApplication& EnsureApplication() {
 class MainFormTest : public ::testing::Test {
  public:
   // Stored values, written before the form is created.
-  ui::SettingsStore& Store() { return services_.Settings(); }
+  base::SettingsStore& Store() { return services_.Settings(); }
   void StoreInteger(const std::string& name, int value) {
-    analysis::RegWriteInteger(Store(), analysis::SettingsKey, name, true, value);
+    base::RegWriteInteger(Store(), base::SettingsKey, name, true, value);
   }
   void StoreBool(const std::string& name, bool value) {
-    analysis::RegWriteBool(Store(), analysis::SettingsKey, name, true, value);
+    base::RegWriteBool(Store(), base::SettingsKey, name, true, value);
   }
 
  protected:

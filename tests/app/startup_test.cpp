@@ -8,7 +8,7 @@ namespace quarvel::app::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using analysis::SettingsKey;
+using base::SettingsKey;
 
 struct PlacementCase {
   const char* Name;
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"LeftIsText",
                       [](MainFormTest& t) {
                         StoreBounds(t, 50);
-                        analysis::RegWriteString(t.Store(), SettingsKey, "Left", true, "50");
+                        base::RegWriteString(t.Store(), base::SettingsKey, "Left", true, "50");
                       },
                       true, false}),
     [](const auto& info) { return std::string(info.param.Name); });
@@ -119,11 +119,11 @@ TEST_F(MainFormTest, ClosingDuringARunAsksAndNoKeepsTheWindow) {
   EXPECT_EQ(LastMessage().Text, "关闭该应用程序吗?");
   EXPECT_EQ(LastMessage().Kind, ui::MsgKind::Confirmation);
   EXPECT_EQ(LastMessage().Buttons, ui::MsgButtons::YesNo);
-  EXPECT_FALSE(analysis::RegValueExists(Store(), SettingsKey, "Maximized"));
+  EXPECT_FALSE(base::RegValueExists(Store(), base::SettingsKey, "Maximized"));
 
   services_.QueueMessageAnswer(ui::MsgAnswer::Yes);
   EXPECT_TRUE(form.Close());
-  EXPECT_TRUE(analysis::RegValueExists(Store(), SettingsKey, "Maximized"));
+  EXPECT_TRUE(base::RegValueExists(Store(), base::SettingsKey, "Maximized"));
 }
 
 TEST_F(MainFormTest, ClosingWhileIdleAsksNothingAndStoresTheWindow) {
@@ -134,14 +134,14 @@ TEST_F(MainFormTest, ClosingWhileIdleAsksNothingAndStoresTheWindow) {
   EXPECT_TRUE(form.Close());
   EXPECT_TRUE(services_.Messages().empty());
 
-  const ui::SettingsStore& store = Store();
-  EXPECT_FALSE(analysis::RegReadBool(store, SettingsKey, "Maximized"));
-  EXPECT_FALSE(analysis::RegValueExists(store, SettingsKey, "Left"));  // negative: kept out
-  EXPECT_EQ(analysis::RegReadInteger(store, SettingsKey, "Top"), 40);
-  EXPECT_EQ(analysis::RegReadInteger(store, SettingsKey, "Width"), 900);
-  EXPECT_TRUE(analysis::RegReadBool(store, SettingsKey, "DisplayDatainListPanel"));
-  EXPECT_FALSE(analysis::RegReadBool(store, SettingsKey, "AutoSaveData"));
-  EXPECT_EQ(analysis::RegReadInteger(store, SettingsKey, "l2Col1"), 321);
+  const base::SettingsStore& store = Store();
+  EXPECT_FALSE(base::RegReadBool(store, base::SettingsKey, "Maximized"));
+  EXPECT_FALSE(base::RegValueExists(store, base::SettingsKey, "Left"));  // negative: kept out
+  EXPECT_EQ(base::RegReadInteger(store, base::SettingsKey, "Top"), 40);
+  EXPECT_EQ(base::RegReadInteger(store, base::SettingsKey, "Width"), 900);
+  EXPECT_TRUE(base::RegReadBool(store, base::SettingsKey, "DisplayDatainListPanel"));
+  EXPECT_FALSE(base::RegReadBool(store, base::SettingsKey, "AutoSaveData"));
+  EXPECT_EQ(base::RegReadInteger(store, base::SettingsKey, "l2Col1"), 321);
 }
 
 TEST_F(MainFormTest, StartUpRemovesOnlyEmptyFoldersDirectlyUnderTheRoot) {

@@ -77,7 +77,7 @@ class RunTest : public ::testing::Test {
   std::string EmailFile() const { return ReadFile(State().DownloadSession.SaveInFolder + "EMail.txt"); }
   std::vector<std::string> UrlLog() const { return main->Memo1.Lines(); }
   std::vector<std::string> EmailColumn() const;
-  crawl::CrawlState& State() const { return main->State; }
+  state::CrawlState& State() const { return main->State; }
   crawl::TCrawlEngine& Engine() const { return commands->Engine(); }
 
   fs::path temp;

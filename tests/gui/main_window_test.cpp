@@ -13,10 +13,10 @@
 #include <filesystem>
 
 #include "app/main_form.h"
+#include "base/memory_settings_store.h"
 #include "gui/views.h"
 #include "gui_fixture.h"
 #include "platform/qt_services.h"
-#include "ui/memory_settings_store.h"
 
 namespace quarvel::gui::testing {
 namespace {
@@ -44,7 +44,7 @@ class MainWindowTest : public ::testing::Test {
   }
 
   std::filesystem::path root_;
-  ui::MemorySettingsStore store_;
+  base::MemorySettingsStore store_;
   platform::QtServices services_{store_};
   std::unique_ptr<app::TMainForm> form_;
   QWidget* window_ = nullptr;

@@ -15,11 +15,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include "base/memory_settings_store.h"
 #include "gui/views.h"
 #include "gui_fixture.h"
 #include "platform/qt_services.h"
 #include "settings/new_session_form.h"
-#include "ui/memory_settings_store.h"
 
 namespace quarvel::gui {
 namespace {
@@ -56,9 +56,9 @@ class NewSessionViewTest : public ::testing::Test {
   }
 
   testing::ApplicationFirst application;
-  ui::MemorySettingsStore store;
+  base::MemorySettingsStore store;
   platform::QtServices services{store};
-  crawl::CrawlState state;
+  state::CrawlState state;
   settings::TNewSessionForm form{services, state, "/tmp/quarvel-gui-test-root/"};
   QWidget* view = nullptr;
   std::string messageText;

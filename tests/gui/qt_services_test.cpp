@@ -7,11 +7,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "base/memory_settings_store.h"
 #include "gui/binder.h"
 #include "gui_fixture.h"
 #include "platform/qt_services.h"
 #include "ui/controls.h"
-#include "ui/memory_settings_store.h"
 
 namespace quarvel::gui::testing {
 namespace {
@@ -54,7 +54,7 @@ class QtServicesTest : public ::testing::Test {
   }
 
   ApplicationFirst application;
-  ui::MemorySettingsStore store;
+  base::MemorySettingsStore store;
   platform::QtServices services{store};
   ui::Form form{services, "TAskForm"};
   ui::Button ok{&form, "btnOK"};

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "analysis/codepage.h"
-#include "analysis/file_utils.h"
+#include "base/codepage.h"
+#include "base/file_utils.h"
 #include "output/run_folder.h"
 
 namespace quarvel::output {
@@ -64,7 +64,7 @@ class DataFilesTest : public ::testing::Test {
 
   fs::path root;
   std::string folder;
-  crawl::CrawlState state;
+  state::CrawlState state;
   RecordingSink sink;
 };
 
@@ -122,11 +122,11 @@ TEST_F(DataFilesTest, LargeTwoColumnBatchIsWrittenWhole) {
 }
 
 TEST_F(DataFilesTest, FilesAreWrittenInTheFileCodePage) {
-  analysis::SetFileCodePage("GB18030");
+  base::SetFileCodePage("GB18030");
   state.SaveDataInCSV = true;
   Found("a@x.com", "http://x.com/联系");
   const bool written = SaveEmails();
-  analysis::SetFileCodePage("");
+  base::SetFileCodePage("");
   EXPECT_TRUE(written);
   EXPECT_EQ(Read(folder + EmailFileName), "\"http://x.com/\xc1\xaa\xcf\xb5\",\"a@x.com\"\r\n");
 }
@@ -176,7 +176,7 @@ TEST_F(DataFilesTest, NoEmailFileWhenNothingWasFound) {
 void MakeUnopenable(const std::string& path) {
   std::ofstream(path) << "";
   fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  if (analysis::CanOpenFile(path)) {
+  if (base::CanOpenFile(path)) {
     fs::remove(path);
     fs::create_directory(path);
   }
@@ -230,7 +230,7 @@ TEST(RunFolder, IsCreatedWithItsParentsAndEndsInASlash) {
   const fs::path root = fs::temp_directory_path() / ("quarvel-h5-runfolder-" +
                                                      std::to_string(::getpid()));
   fs::remove_all(root);
-  crawl::CrawlState state;
+  state::CrawlState state;
   const std::string text = (root / "a" / "B c").string();
   EXPECT_TRUE(PrepareRunFolder(state, text));
   EXPECT_EQ(state.DownloadSession.SaveInFolder, text + "/");

@@ -4,13 +4,13 @@
 #include <QFile>
 #include <filesystem>
 
-#include "analysis/registry.h"
+#include "base/registry.h"
 #include "platform/qsettings_store.h"
 
 namespace quarvel::platform {
 namespace {
 
-using analysis::SettingsKey;
+using base::SettingsKey;
 
 class SettingsStoreTest : public ::testing::Test {
  protected:
@@ -30,44 +30,44 @@ TEST_F(SettingsStoreTest, ValuesKeepTheirTypesAcrossARestart) {
   const std::string awkward = "C:\\数据\\\"quoted\"\r\nnext\tline";
   {
     QSettingsStore store(file_);
-    analysis::RegWriteInteger(store, SettingsKey, "Left", true, -12);
-    analysis::RegWriteString(store, SettingsKey, "ProxyPort", true, "8080");
-    analysis::RegWriteString(store, SettingsKey, "LastSavedFile", true, awkward);
-    analysis::RegWriteBool(store, SettingsKey, "Maximized", true, true);
+    base::RegWriteInteger(store, base::SettingsKey, "Left", true, -12);
+    base::RegWriteString(store, base::SettingsKey, "ProxyPort", true, "8080");
+    base::RegWriteString(store, base::SettingsKey, "LastSavedFile", true, awkward);
+    base::RegWriteBool(store, base::SettingsKey, "Maximized", true, true);
   }
   QSettingsStore store(file_);
-  EXPECT_EQ(analysis::RegReadInteger(store, SettingsKey, "Left"), -12);
-  EXPECT_EQ(analysis::RegReadString(store, SettingsKey, "LastSavedFile"), awkward);
-  EXPECT_TRUE(analysis::RegReadBool(store, SettingsKey, "Maximized"));
+  EXPECT_EQ(base::RegReadInteger(store, base::SettingsKey, "Left"), -12);
+  EXPECT_EQ(base::RegReadString(store, base::SettingsKey, "LastSavedFile"), awkward);
+  EXPECT_TRUE(base::RegReadBool(store, base::SettingsKey, "Maximized"));
   // A text that looks like a number stays a text.
-  EXPECT_EQ(analysis::RegReadString(store, SettingsKey, "ProxyPort"), "8080");
-  EXPECT_THROW(analysis::RegReadInteger(store, SettingsKey, "ProxyPort"),
-               analysis::ERegistryException);
-  EXPECT_THROW(analysis::RegReadInteger(store, SettingsKey, "Missing"),
-               analysis::ERegistryException);
+  EXPECT_EQ(base::RegReadString(store, base::SettingsKey, "ProxyPort"), "8080");
+  EXPECT_THROW(base::RegReadInteger(store, base::SettingsKey, "ProxyPort"),
+               base::ERegistryException);
+  EXPECT_THROW(base::RegReadInteger(store, base::SettingsKey, "Missing"),
+               base::ERegistryException);
 }
 
 TEST_F(SettingsStoreTest, ReadsNeverCreateTheKey) {
   QSettingsStore store(file_);
-  EXPECT_FALSE(store.KeyExists(SettingsKey));
-  EXPECT_EQ(analysis::RegReadInteger(store, SettingsKey, "Left"), -1);
-  EXPECT_FALSE(analysis::RegReadBool(store, SettingsKey, "Maximized"));
-  EXPECT_EQ(analysis::RegReadString(store, SettingsKey, "LastSavedFile"), "");
-  analysis::RegWriteInteger(store, SettingsKey, "Left", false, 5);  // without creating
+  EXPECT_FALSE(store.KeyExists(base::SettingsKey));
+  EXPECT_EQ(base::RegReadInteger(store, base::SettingsKey, "Left"), -1);
+  EXPECT_FALSE(base::RegReadBool(store, base::SettingsKey, "Maximized"));
+  EXPECT_EQ(base::RegReadString(store, base::SettingsKey, "LastSavedFile"), "");
+  base::RegWriteInteger(store, base::SettingsKey, "Left", false, 5);  // without creating
   store.Sync();
-  EXPECT_FALSE(store.KeyExists(SettingsKey));
+  EXPECT_FALSE(store.KeyExists(base::SettingsKey));
   EXPECT_FALSE(QFile::exists(file_));
 
-  analysis::RegWriteInteger(store, SettingsKey, "Left", true, 5);
-  EXPECT_TRUE(store.KeyExists(SettingsKey));
+  base::RegWriteInteger(store, base::SettingsKey, "Left", true, 5);
+  EXPECT_TRUE(store.KeyExists(base::SettingsKey));
 }
 
 TEST_F(SettingsStoreTest, TheProgramsKeyIsGroupTwoPointOne) {
-  EXPECT_EQ(QSettingsStore::GroupOf(SettingsKey), "2.1");
+  EXPECT_EQ(QSettingsStore::GroupOf(base::SettingsKey), "2.1");
   EXPECT_EQ(QSettingsStore::GroupOf("SOFTWARE\\Morvane Software\\QVL\\2.1\\Filter"), "2.1/Filter");
   {
     QSettingsStore store(file_);
-    analysis::RegWriteInteger(store, SettingsKey, "Width", true, 800);
+    base::RegWriteInteger(store, base::SettingsKey, "Width", true, 800);
   }
   QFile file(file_);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));

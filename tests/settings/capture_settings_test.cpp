@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/registry.h"
+#include "base/registry.h"
 #include "recording_services.h"
 #include "settings/capture_text.h"
 #include "settings/new_session_form.h"
@@ -14,16 +14,16 @@ namespace {
 class CaptureTest : public ::testing::Test {
  protected:
   ExtractionSettings Capture() {
-    crawl::ResetRunState(state);
+    state::ResetRunState(state);
     return CaptureSettings(form, state);
   }
   std::int32_t StoredInteger(const char* name) {
     SaveStoredSettings(form, services.Settings());
-    return analysis::RegReadInteger(services.Settings(), analysis::SettingsKey, name);
+    return base::RegReadInteger(services.Settings(), base::SettingsKey, name);
   }
 
   testing::RecordingServices services;
-  crawl::CrawlState state;
+  state::CrawlState state;
   TNewSessionForm form{services, state, "/data/"};
 };
 
@@ -120,9 +120,9 @@ TEST_F(CaptureTest, ProxyFieldsAreTakenOnlyWithTheProxyChosen) {
   EXPECT_EQ(state.DownloadSession.ProxyPort, "80");
   // The edits' texts are stored all the same.
   SaveStoredSettings(form, services.Settings());
-  EXPECT_EQ(analysis::RegReadString(services.Settings(), analysis::SettingsKey, "ProxyAddress"),
+  EXPECT_EQ(base::RegReadString(services.Settings(), base::SettingsKey, "ProxyAddress"),
             "proxy.local");
-  EXPECT_EQ(analysis::RegReadString(services.Settings(), analysis::SettingsKey, "ProxyPort"),
+  EXPECT_EQ(base::RegReadString(services.Settings(), base::SettingsKey, "ProxyPort"),
             "3128");
 
   form.RProxyConnection.SetChecked(true);

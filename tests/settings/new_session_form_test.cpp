@@ -28,7 +28,7 @@ class NewSessionFormTest : public ::testing::Test {
   }
 
   testing::RecordingServices services;
-  crawl::CrawlState state;
+  state::CrawlState state;
   TNewSessionForm form{services, state, Root};
 };
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/registry.h"
-#include "analysis/scramble.h"
+#include "base/registry.h"
+#include "base/scramble.h"
 #include "recording_services.h"
 #include "settings/new_session_form.h"
 #include "settings/recent_lists.h"
@@ -11,16 +11,16 @@
 namespace quarvel::settings {
 namespace {
 
-using analysis::RegReadInteger;
-using analysis::RegReadString;
-using analysis::SettingsKey;
+using base::RegReadInteger;
+using base::RegReadString;
+using base::SettingsKey;
 
 class StoredSettingsTest : public ::testing::Test {
  protected:
-  ui::SettingsStore& Store() { return services.Settings(); }
+  base::SettingsStore& Store() { return services.Settings(); }
 
   testing::RecordingServices services;
-  crawl::CrawlState state;
+  state::CrawlState state;
   TNewSessionForm form{services, state, "/data/"};
 };
 
@@ -36,8 +36,8 @@ TEST_F(StoredSettingsTest, ValuesComeBackIntoAFreshDialog) {
   form.optSaveEMailsLineByLine.SetChecked(true);
   form.btnCancel.Click();  // closing either way stores the values
 
-  EXPECT_EQ(RegReadString(Store(), SettingsKey, "ExcludeFilter"), "ads\r\nbanner\r\n");
-  EXPECT_EQ(RegReadInteger(Store(), SettingsKey, "MaxThreads"), 7);
+  EXPECT_EQ(base::RegReadString(Store(), base::SettingsKey, "ExcludeFilter"), "ads\r\nbanner\r\n");
+  EXPECT_EQ(base::RegReadInteger(Store(), base::SettingsKey, "MaxThreads"), 7);
 
   TNewSessionForm other(services, state, "/data/");
   LoadStoredSettings(other, Store());
@@ -56,11 +56,11 @@ TEST_F(StoredSettingsTest, MissingValuesLeaveTheControls) {
   form.txtProxyAddress.SetText("kept");
   LoadStoredSettings(form, Store());
   EXPECT_EQ(form.txtProxyAddress.Text(), "kept");
-  EXPECT_FALSE(Store().KeyExists(SettingsKey));  // reading never creates the key
+  EXPECT_FALSE(Store().KeyExists(base::SettingsKey));  // reading never creates the key
 }
 
 TEST_F(StoredSettingsTest, StoredLineByLineFalseDoesNotRecheckCsv) {
-  analysis::RegWriteBool(Store(), SettingsKey, "SaveEMailsLineByLine", true, false);
+  base::RegWriteBool(Store(), base::SettingsKey, "SaveEMailsLineByLine", true, false);
   form.optSaveEMailsLineByLine.SetChecked(true);
   LoadStoredSettings(form, Store());
   EXPECT_TRUE(form.optSaveEMailsLineByLine.Checked());
@@ -71,7 +71,7 @@ TEST(ProxyPassword, ScrambleRoundTripKeepsEveryByteAndTheLength) {
   std::string everyByte;
   for (int b = 0; b < 256; ++b) everyByte += static_cast<char>(b);
   for (const std::string& password : {std::string("secret"), everyByte, std::string()}) {
-    EXPECT_EQ(analysis::ScrambleText(password).size(), password.size());
+    EXPECT_EQ(base::ScrambleText(password).size(), password.size());
     const std::string stored = ScramblePassword(password);
     EXPECT_EQ(stored.size(), 2 * password.size());
     EXPECT_EQ(stored.find_first_not_of("0123456789ABCDEF"), std::string::npos);
@@ -84,7 +84,7 @@ TEST(ProxyPassword, ScrambleRoundTripKeepsEveryByteAndTheLength) {
 
 TEST_F(StoredSettingsTest, EmptyProxyPasswordStoresEmptyText) {
   SaveStoredSettings(form, Store());
-  EXPECT_EQ(RegReadString(Store(), SettingsKey, "ProxyPassword"), "");
+  EXPECT_EQ(base::RegReadString(Store(), base::SettingsKey, "ProxyPassword"), "");
 }
 
 TEST_F(StoredSettingsTest, RecentListsStoreAtMost15) {
@@ -92,14 +92,14 @@ TEST_F(StoredSettingsTest, RecentListsStoreAtMost15) {
   for (int i = 1; i <= 20; ++i) items.push_back("http://site" + std::to_string(i) + ".com");
   form.cboMainUrl.SetItems(items);
   SaveRecentLists(form, Store());
-  EXPECT_EQ(RegReadInteger(Store(), SettingsKey, "Count_SiteAddress"), 15);
-  EXPECT_EQ(RegReadString(Store(), SettingsKey, "Item_SiteAddress1"), "http://site1.com");
-  EXPECT_EQ(RegReadString(Store(), SettingsKey, "Item_SiteAddress15"), "http://site15.com");
-  EXPECT_FALSE(analysis::RegValueExists(Store(), SettingsKey, "Item_SiteAddress16"));
-  EXPECT_EQ(RegReadInteger(Store(), SettingsKey, "Count_SaveFolder"), 0);
+  EXPECT_EQ(base::RegReadInteger(Store(), base::SettingsKey, "Count_SiteAddress"), 15);
+  EXPECT_EQ(base::RegReadString(Store(), base::SettingsKey, "Item_SiteAddress1"), "http://site1.com");
+  EXPECT_EQ(base::RegReadString(Store(), base::SettingsKey, "Item_SiteAddress15"), "http://site15.com");
+  EXPECT_FALSE(base::RegValueExists(Store(), base::SettingsKey, "Item_SiteAddress16"));
+  EXPECT_EQ(base::RegReadInteger(Store(), base::SettingsKey, "Count_SaveFolder"), 0);
 
   // A stored count above 15 loads 15 entries.
-  analysis::RegWriteInteger(Store(), SettingsKey, "Count_SiteAddress", true, 20);
+  base::RegWriteInteger(Store(), base::SettingsKey, "Count_SiteAddress", true, 20);
   TNewSessionForm other(services, state, "/data/");
   ASSERT_EQ(other.cboMainUrl.Items().size(), 15u);
   EXPECT_EQ(other.cboMainUrl.Items().front(), "http://site1.com");
@@ -107,7 +107,7 @@ TEST_F(StoredSettingsTest, RecentListsStoreAtMost15) {
 
 TEST(RecentEntries, PromotingMovesAnExistingEntryToTheTop) {
   testing::RecordingServices services;
-  crawl::CrawlState state;
+  state::CrawlState state;
   TNewSessionForm form(services, state, "/data/");
   ui::ComboBox& combo = form.cboMainUrl;
   combo.SetItems({"http://a.com", "http://b.com", "http://c.com"});

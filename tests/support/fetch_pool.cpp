@@ -5,7 +5,7 @@
 
 namespace quarvel::testing {
 
-TFetchPool::TFetchPool(crawl::THttpCliFactory& factory, std::vector<std::string> urls,
+TFetchPool::TFetchPool(state::THttpCliFactory& factory, std::vector<std::string> urls,
                        std::size_t slotCount)
     : factory_(factory), urls_(std::move(urls)), slots_(slotCount) {}
 
@@ -22,12 +22,12 @@ std::string TFetchPool::Report() const {
 
 void TFetchPool::StartNext() {
   const std::size_t id = next_++;
-  std::unique_ptr<crawl::THttpCli> client = factory_.Create();
+  std::unique_ptr<state::THttpCli> client = factory_.Create();
   client->URL = urls_[id];
   auto body = std::make_shared<std::ostringstream>();
-  client->OnDocBegin = [body](crawl::THttpCli& c) { c.RcvdStream = body.get(); };
-  client->OnDocEnd = [](crawl::THttpCli& c) { c.RcvdStream = nullptr; };
-  client->OnRequestDone = [this, id, body](crawl::THttpCli& c, int, int code) {
+  client->OnDocBegin = [body](state::THttpCli& c) { c.RcvdStream = body.get(); };
+  client->OnDocEnd = [](state::THttpCli& c) { c.RcvdStream = nullptr; };
+  client->OnRequestDone = [this, id, body](state::THttpCli& c, int, int code) {
     TResult& r = results_[id];
     ++r.Done;
     r.Code = code;
@@ -38,13 +38,13 @@ void TFetchPool::StartNext() {
     ++finished_;
     Run();
   };
-  crawl::THttpCli* raw = client.get();
+  state::THttpCli* raw = client.get();
   active_.push_back(std::move(client));
   maxActive_ = std::max(maxActive_, active_.size());
   raw->GetASync();
 }
 
-void TFetchPool::Release(crawl::THttpCli& client) {
+void TFetchPool::Release(state::THttpCli& client) {
   const auto it = std::find_if(active_.begin(), active_.end(),
                                [&](const auto& c) { return c.get() == &client; });
   if (it != active_.end()) active_.erase(it);  // frees the client inside its own handler

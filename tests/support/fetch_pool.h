@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "crawl/http_cli.h"
+#include "state/http_cli.h"
 
 namespace quarvel::testing {
 
@@ -24,7 +24,7 @@ class TFetchPool {
     std::string Body;
   };
 
-  TFetchPool(crawl::THttpCliFactory& factory, std::vector<std::string> urls, std::size_t slotCount);
+  TFetchPool(state::THttpCliFactory& factory, std::vector<std::string> urls, std::size_t slotCount);
 
   // Fills the free slots; the event loop does the rest.
   void Run();
@@ -38,15 +38,15 @@ class TFetchPool {
 
  private:
   void StartNext();
-  void Release(crawl::THttpCli& client);
+  void Release(state::THttpCli& client);
 
-  crawl::THttpCliFactory& factory_;
+  state::THttpCliFactory& factory_;
   std::vector<std::string> urls_;
   std::size_t slots_;
   std::size_t next_ = 0;
   std::size_t finished_ = 0;
   std::size_t maxActive_ = 0;
-  std::vector<std::unique_ptr<crawl::THttpCli>> active_;
+  std::vector<std::unique_ptr<state::THttpCli>> active_;
   std::map<std::size_t, TResult> results_;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // Services that do nothing, for tests of the bare component layer (no Qt needed).
-#include "ui/memory_settings_store.h"
+#include "base/memory_settings_store.h"
 #include "ui/services.h"
 
 namespace quarvel::ui {
@@ -28,13 +28,13 @@ class NullServices : public Services {
   FontInfo SystemFont() override { return {}; }
   bool FontInstalled(const std::string&) override { return false; }
   ScreenArea WorkArea() override { return {}; }
-  SettingsStore& Settings() override { return settings_; }
+  base::SettingsStore& Settings() override { return settings_; }
   void AttachTimer(Timer&) override {}
   void DetachTimer(Timer&) override {}
 
  private:
   std::string clipboard_;
-  MemorySettingsStore settings_;
+  base::MemorySettingsStore settings_;
 };
 
 }  // namespace quarvel::ui

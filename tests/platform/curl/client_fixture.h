@@ -59,23 +59,23 @@ struct TRecorder {
   std::int64_t BytesBeforeDocBegin = -1;
 
   // Hooks the tests add to act inside an event.
-  std::function<void(crawl::THttpCli&)> AtHeaderBegin, AtDocBegin, AtDocEnd, AtDone;
-  std::function<void(crawl::THttpCli&, std::size_t)> AtDocData;
+  std::function<void(state::THttpCli&)> AtHeaderBegin, AtDocBegin, AtDocEnd, AtDone;
+  std::function<void(state::THttpCli&, std::size_t)> AtDocData;
 
-  void Attach(crawl::THttpCli& client) {
-    client.OnHeaderBegin = [this](crawl::THttpCli& c) {
+  void Attach(state::THttpCli& client) {
+    client.OnHeaderBegin = [this](state::THttpCli& c) {
       Enter([&] {
         Note("HeaderBegin");
         if (AtHeaderBegin) AtHeaderBegin(c);
       });
     };
-    client.OnHeaderData = [this](crawl::THttpCli& c) {
+    client.OnHeaderData = [this](state::THttpCli& c) {
       Enter([&] {
         Note("HeaderData");
         HeaderLines.push_back(c.LastResponseLine());
       });
     };
-    client.OnDocBegin = [this](crawl::THttpCli& c) {
+    client.OnDocBegin = [this](state::THttpCli& c) {
       Enter([&] {
         Note("DocBegin");
         BytesBeforeDocBegin = c.RcvdCount();
@@ -83,20 +83,20 @@ struct TRecorder {
         if (AtDocBegin) AtDocBegin(c);
       });
     };
-    client.OnDocData = [this](crawl::THttpCli& c, const char*, std::size_t n) {
+    client.OnDocData = [this](state::THttpCli& c, const char*, std::size_t n) {
       Enter([&] {
         if (Events.empty() || Events.back() != "DocData") Note("DocData");
         if (AtDocData) AtDocData(c, n);
       });
     };
-    client.OnDocEnd = [this](crawl::THttpCli& c) {
+    client.OnDocEnd = [this](state::THttpCli& c) {
       Enter([&] {
         Note("DocEnd");
         c.RcvdStream = nullptr;
         if (AtDocEnd) AtDocEnd(c);
       });
     };
-    client.OnRequestDone = [this](crawl::THttpCli& c, int, int code) {
+    client.OnRequestDone = [this](state::THttpCli& c, int, int code) {
       Enter([&] {
         Note("RequestDone");
         ++Done;

@@ -8,7 +8,7 @@ namespace {
 using quarvel::testing::TestServer;
 using quarvel::testing::TinyProxy;
 
-void SetServerCredentials(crawl::THttpCli& client) {
+void SetServerCredentials(state::THttpCli& client) {
   client.Username = TestServer::AuthUser;
   client.Password = TestServer::AuthPassword;
 }

@@ -79,7 +79,7 @@ TEST(CurlClientEvents, HeaderLinesArriveOneByOneStatusLineFirst) {
 TEST(CurlClientEvents, AHugeBodyLandsByteExactInTheStream) {
   TFetch fetch(Server().Url("/huge?mb=10"));
   std::size_t blocks = 0;
-  fetch.Recorder.AtDocData = [&](crawl::THttpCli&, std::size_t) { ++blocks; };
+  fetch.Recorder.AtDocData = [&](state::THttpCli&, std::size_t) { ++blocks; };
   fetch.Start();
   ASSERT_TRUE(fetch.WaitDone(60s));
   const std::string body = fetch.Recorder.Body.str();

@@ -68,7 +68,7 @@ TEST(CurlClientAbort, BeforeTheStartDoesNothing) {
 TEST(CurlClientAbort, RightAfterTheStartEndsBeforeAnyHeader) {
   TFetch fetch(Server().Url("/index.html"));
   bool insideAbort = false;
-  fetch.Recorder.AtDone = [&](crawl::THttpCli&) { EXPECT_FALSE(insideAbort); };
+  fetch.Recorder.AtDone = [&](state::THttpCli&) { EXPECT_FALSE(insideAbort); };
   fetch.Start();
   insideAbort = true;
   fetch.Client->Abort();
@@ -93,7 +93,7 @@ TEST(CurlClientAbort, FromEachEventNoFurtherEventButRequestDone) {
                          TCase{"RequestDone", "HeaderBegin HeaderData* DocBegin DocData DocEnd RequestDone", 0}}) {
     SCOPED_TRACE(c.at);
     TFetch fetch(Server().Url("/page2.html"));
-    auto abort = [&](crawl::THttpCli& client) {
+    auto abort = [&](state::THttpCli& client) {
       client.Abort();
       client.Abort();
     };
@@ -119,7 +119,7 @@ TEST(CurlClientAbort, FromDocDataOnceASizeIsPassed) {
   TFetch fetch(Server().Url("/huge?mb=10"));
   int blocksAfterAbort = 0;
   bool aborted = false;
-  fetch.Recorder.AtDocData = [&](crawl::THttpCli& client, std::size_t) {
+  fetch.Recorder.AtDocData = [&](state::THttpCli& client, std::size_t) {
     if (aborted) ++blocksAfterAbort;
     if (client.RcvdCount() > Cap && !aborted) {
       aborted = true;

@@ -83,11 +83,11 @@ TEST(CurlClientLoad, HandlersMayStartClientsAndProcessMessagesInAnyEvent) {
     started.back()->Start();
     QCoreApplication::processEvents();
   };
-  fetch.Recorder.AtHeaderBegin = [&](crawl::THttpCli&) { startAnother(); };
-  fetch.Recorder.AtDocBegin = [&](crawl::THttpCli&) { startAnother(); };
-  fetch.Recorder.AtDocData = [&](crawl::THttpCli&, std::size_t) { startAnother(); };
-  fetch.Recorder.AtDocEnd = [&](crawl::THttpCli&) { startAnother(); };
-  fetch.Recorder.AtDone = [&](crawl::THttpCli&) { startAnother(); };
+  fetch.Recorder.AtHeaderBegin = [&](state::THttpCli&) { startAnother(); };
+  fetch.Recorder.AtDocBegin = [&](state::THttpCli&) { startAnother(); };
+  fetch.Recorder.AtDocData = [&](state::THttpCli&, std::size_t) { startAnother(); };
+  fetch.Recorder.AtDocEnd = [&](state::THttpCli&) { startAnother(); };
+  fetch.Recorder.AtDone = [&](state::THttpCli&) { startAnother(); };
   fetch.Start();
   ASSERT_TRUE(fetch.WaitDone());
   ASSERT_TRUE(RunUntil([&] {

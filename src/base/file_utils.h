@@ -1,0 +1,41 @@
+#pragma once
+// File helpers. The tests of a file never throw: a failure is their false or -1.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace quarvel::base {
+
+// A file that cannot be opened, read or written; the message names the file and the reason.
+class EFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Appends the path separator '/' to a non-empty path that does not end with one.
+void AddBackslash(std::string& path);
+
+// The size of the file at path (0 for a folder), or -1 when nothing exists there.
+std::int64_t FileSizeOf(const std::string& path);
+// Creates the file (emptying an existing one), closes and deletes it; true only when both the
+// creation and the deletion succeeded.
+bool CanCreateFile(const std::string& path);
+// True when the file can be opened for reading and writing; it is closed again at once.
+bool CanOpenFile(const std::string& path);
+
+// Reads the whole file as bytes, unconverted. False (bytes holding what was read) on an error.
+bool ReadFileBytes(const std::string& path, std::string& bytes);
+// CanOpenFile and ReadFileBytes with one open of the file: false when CanOpenFile would be;
+// otherwise readWhole tells what ReadFileBytes would have returned.
+bool ReadOpenableFile(const std::string& path, std::string& bytes, bool& readWhole);
+
+// Writes text through a list of lines (line breaks become CR LF, a final CR LF is added) in the
+// file code page, replacing the file. Throws EFileError.
+void SaveTextFile(const std::string& fileName, std::string_view text);
+// Reads a text file back the same way: converted from the file code page, each line followed
+// by CR LF. Throws EFileError.
+std::string LoadTextFile(const std::string& fileName);
+
+}  // namespace quarvel::base

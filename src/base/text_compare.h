@@ -1,0 +1,16 @@
+#pragma once
+// Case-blind text comparison as the program's lists use it: only the letters A to Z are
+// folded, so that double-byte characters stay whole; the rest compares byte by byte.
+
+#include <string>
+#include <string_view>
+
+namespace quarvel::base {
+
+char LowerAsciiChar(char c);
+std::string LowerAscii(std::string_view text);
+// <0, 0 or >0 as a case-blind byte comparison.
+int CompareTextAnsi(std::string_view a, std::string_view b);
+bool SameTextAnsi(std::string_view a, std::string_view b);
+
+}  // namespace quarvel::base

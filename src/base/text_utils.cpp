@@ -1,0 +1,144 @@
+#include "base/text_utils.h"
+
+#include <algorithm>
+
+#include "base/text_compare.h"
+
+namespace quarvel::base {
+namespace {
+
+char UpperAsciiChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// Position (0-based) of sub in s at or after from, ignoring case; npos when absent.
+// Whole pages go through here (the "&#64;" replacement of the e-mail scan): the first character
+// is looked for in both of its cases before a candidate is compared whole.
+std::size_t FindText(std::string_view s, std::string_view sub, std::size_t from) {
+  if (sub.size() > s.size()) return std::string_view::npos;
+  const char lower = LowerAsciiChar(sub.front());
+  const char upper = UpperAsciiChar(sub.front());
+  const std::string_view rest = sub.substr(1);
+  const std::size_t last = s.size() - sub.size();
+  for (std::size_t i = from; i <= last; ++i) {
+    if (lower == upper) {
+      i = s.find(lower, i);  // memchr
+      if (i == std::string_view::npos || i > last) break;
+    } else if (s[i] != lower && s[i] != upper) {
+      continue;
+    }
+    if (SameTextAnsi(s.substr(i + 1, rest.size()), rest)) return i;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+std::string UpperAscii(std::string_view s) {
+  std::string upper(s);
+  std::transform(upper.begin(), upper.end(), upper.begin(), UpperAsciiChar);
+  return upper;
+}
+
+std::string Trim(std::string_view s) {
+  std::size_t first = 0;
+  std::size_t last = s.size();
+  while (first < last && IsBlank(s[first])) ++first;
+  while (last > first && IsBlank(s[last - 1])) --last;
+  return std::string(s.substr(first, last - first));
+}
+
+bool SameTextA(std::string_view a, std::string_view b) { return SameTextAnsi(a, b); }
+
+bool StartsWithText(std::string_view s, std::string_view prefix) {
+  if (prefix.empty() || prefix.size() > s.size()) return false;
+  return SameTextA(s.substr(0, prefix.size()), prefix);
+}
+
+bool EndsWithText(std::string_view s, std::string_view suffix) {
+  if (suffix.empty() || suffix.size() > s.size()) return false;
+  return SameTextA(s.substr(s.size() - suffix.size()), suffix);
+}
+
+bool ContainsText(std::string_view s, std::string_view sub) {
+  return !sub.empty() && FindText(s, sub, 0) != std::string_view::npos;
+}
+
+std::size_t LastPos(std::string_view sub, std::string_view s, std::ptrdiff_t start) {
+  const auto length = static_cast<std::ptrdiff_t>(s.size());
+  const auto subLength = static_cast<std::ptrdiff_t>(sub.size());
+  if (start == -1) start = length;
+  for (std::ptrdiff_t i = std::min(start, length - subLength + 1); i >= 1; --i) {
+    if (SameTextA(s.substr(static_cast<std::size_t>(i - 1), sub.size()), sub)) {
+      return static_cast<std::size_t>(i);
+    }
+  }
+  return 0;
+}
+
+std::string JoinNonEmpty(std::string_view a, std::string_view b, std::string_view separator) {
+  if (Trim(a).empty()) return Trim(b);
+  if (Trim(b).empty()) return std::string(a);
+  std::string joined(a);
+  joined += separator;
+  joined += b;
+  return joined;
+}
+
+std::string ReplaceAll(std::string_view s, std::string_view oldText, std::string_view newText,
+                       bool caseSensitive) {
+  if (oldText.empty()) return std::string(s);
+  std::string result;
+  result.reserve(s.size());
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t hit = caseSensitive ? s.find(oldText, from) : FindText(s, oldText, from);
+    if (hit == std::string_view::npos) break;
+    result.append(s.substr(from, hit - from));
+    result.append(newText);
+    from = hit + oldText.size();
+  }
+  result.append(s.substr(from));
+  return result;
+}
+
+std::string ReplaceChar(std::string_view s, char from, char to) {
+  std::string result(s);
+  std::replace(result.begin(), result.end(), from, to);
+  return result;
+}
+
+std::string SlashToBackslash(std::string_view s) { return ReplaceChar(s, '/', '\\'); }
+
+std::string BackslashToSlash(std::string_view s) { return ReplaceChar(s, '\\', '/'); }
+
+std::string StripLeading(std::string_view s, std::string_view prefix) {
+  if (prefix.empty()) return std::string(s);
+  while (StartsWithText(s, prefix)) s.remove_prefix(prefix.size());
+  return std::string(s);
+}
+
+std::string StringListText(std::string_view text) {
+  std::string result;
+  result.reserve(text.size() + text.size() / 16);
+  std::size_t i = 0;
+  const std::size_t end = std::min(text.find('\0'), text.size());
+  // Pages often are a few long lines: the next CR and the next LF are each found with memchr
+  // and looked for again only once the scan has passed them.
+  const auto nextOf = [&](char c, std::size_t from) { return std::min(text.find(c, from), end); };
+  std::size_t nextCr = nextOf('\r', 0);
+  std::size_t nextLf = nextOf('\n', 0);
+  while (i < end) {
+    const std::size_t lineStart = i;
+    if (nextCr < i) nextCr = nextOf('\r', i);
+    if (nextLf < i) nextLf = nextOf('\n', i);
+    i = std::min(nextCr, nextLf);
+    result.append(text.substr(lineStart, i - lineStart));
+    result += "\r\n";
+    if (i < end && text[i] == '\r') ++i;
+    if (i < end && text[i] == '\n') ++i;
+  }
+  return result;
+}
+
+}  // namespace quarvel::base
