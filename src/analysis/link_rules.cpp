@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "analysis/local_name.h"
+#include "analysis/url_model.h"
 #include "analysis/url_routines.h"
 #include "base/list_search.h"
 #include "base/text_compare.h"
@@ -21,6 +22,14 @@ std::string WithoutTrailingSlash(std::string s) {
 }
 
 bool IsBlank(const std::string& s) { return base::Trim(s).empty(); }
+
+// The site's host text ends where the host of the URL ends: "shop.com" is the start of
+// "shop.com.evil.net" without being its host. An empty site text is the start of every URL.
+bool EndsAtHostBoundary(std::string_view rest, std::size_t siteLength) {
+  if (siteLength == 0 || rest.size() == siteLength) return true;
+  const char next = rest[siteLength];
+  return next == '/' || next == ':' || next == '?' || next == '#';
+}
 
 // Asked for every link: a plain stat, without building a path object. Like
 // std::filesystem::exists, a file whose size does not fit stat's fields still exists.
@@ -175,10 +184,14 @@ bool ConsiderExternalUrl(TAnalysisContext& ctx, const std::string& url) {
     site = WithoutTrailingSlash(StripHttpWww(st.SiteRootLower));
   }
   // site is lowered: a case-blind comparison of the URL's start stands for lowering the URL.
-  std::string_view rest = StripHttpWwwOf(url);
+  // User information names no host: the host is the text after its '@'.
+  const bool userInfo = UserInfoLength(url) > 0;
+  const std::string withoutUserInfo = userInfo ? WithoutUserInfo(url) : std::string();
+  std::string_view rest = StripHttpWwwOf(userInfo ? withoutUserInfo : url);
   if (!rest.empty() && rest.back() == '/') rest.remove_suffix(1);
-  const bool external =
-      !(rest.size() >= site.size() && base::SameTextAnsi(rest.substr(0, site.size()), site));
+  const bool external = !(rest.size() >= site.size() &&
+                          base::SameTextAnsi(rest.substr(0, site.size()), site) &&
+                          EndsAtHostBoundary(rest, site.size()));
   if (external && (st.FollowExternalURL || st.ExtractExternalURL)) {
     try {
       RecordExternalUrl(ctx, url);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text_compare.h"
 #include "base/text_utils.h"
 
 namespace quarvel::analysis {
@@ -18,6 +19,112 @@ std::string SplitAt(std::string& s, std::string_view delimiter) {
   std::string head = s.substr(0, at);
   s.erase(0, at + delimiter.size());
   return head;
+}
+
+namespace {
+
+// Where the authority of an absolute URL begins and ends; begin is npos without "://".
+struct TAuthority {
+  std::size_t Begin = std::string_view::npos;
+  std::size_t End = std::string_view::npos;
+};
+
+bool IsSchemeChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' ||
+         c == '-' || c == '.';
+}
+
+// Only a scheme at the start makes an absolute URL: "/go?u=http://x" is a relative one.
+TAuthority AuthorityOf(std::string_view url) {
+  TAuthority a;
+  const std::size_t scheme = url.find("://");
+  if (scheme == std::string_view::npos || scheme == 0) return a;
+  for (const char c : url.substr(0, scheme)) {
+    if (!IsSchemeChar(c)) return a;
+  }
+  a.Begin = scheme + 3;
+  a.End = url.find_first_of("/?#", a.Begin);
+  if (a.End == std::string_view::npos) a.End = url.size();
+  return a;
+}
+
+std::string_view WithoutWww(std::string_view host) {
+  if (host.starts_with("www.")) host.remove_prefix(4);
+  return host;
+}
+
+std::string PortOrDefault(const TServerAddress& server) {
+  if (!server.Port.empty()) return server.Port;
+  return server.Scheme == "https" ? "443" : "80";
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string PercentDecoded(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size() && HexValue(s[i + 1]) >= 0 && HexValue(s[i + 2]) >= 0) {
+      out += static_cast<char>(HexValue(s[i + 1]) * 16 + HexValue(s[i + 2]));
+      i += 2;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::size_t UserInfoLength(std::string_view url) {
+  const TAuthority a = AuthorityOf(url);
+  if (a.Begin == std::string_view::npos) return 0;
+  const std::size_t at = url.substr(a.Begin, a.End - a.Begin).rfind('@');
+  return at == std::string_view::npos ? 0 : at + 1;
+}
+
+TServerAddress ServerAddressOf(std::string_view url) {
+  TServerAddress server;
+  const TAuthority a = AuthorityOf(url);
+  if (a.Begin == std::string_view::npos) return server;
+  server.Scheme = base::LowerAscii(url.substr(0, a.Begin - 3));
+  std::string_view authority = url.substr(a.Begin, a.End - a.Begin);
+  authority.remove_prefix(UserInfoLength(url));
+  const std::size_t colon = authority.find(':');
+  server.Host = base::LowerAscii(authority.substr(0, colon));
+  if (colon != std::string_view::npos) server.Port = std::string(authority.substr(colon + 1));
+  return server;
+}
+
+bool IsSameServer(std::string_view a, std::string_view b) {
+  const TServerAddress x = ServerAddressOf(a);
+  const TServerAddress y = ServerAddressOf(b);
+  return !x.Host.empty() && WithoutWww(x.Host) == WithoutWww(y.Host) &&
+         PortOrDefault(x) == PortOrDefault(y);
+}
+
+std::string WithoutUserInfo(std::string_view url) {
+  const std::size_t length = UserInfoLength(url);
+  if (length == 0) return std::string(url);
+  const std::size_t begin = AuthorityOf(url).Begin;
+  return std::string(url.substr(0, begin)) + std::string(url.substr(begin + length));
+}
+
+std::string SplitUserInfo(std::string_view url, std::string& user, std::string& password) {
+  user.clear();
+  password.clear();
+  const std::size_t length = UserInfoLength(url);
+  if (length > 0) {
+    const std::string_view info = url.substr(AuthorityOf(url).Begin, length - 1);
+    const std::size_t colon = info.find(':');
+    user = PercentDecoded(info.substr(0, colon));
+    if (colon != std::string_view::npos) password = PercentDecoded(info.substr(colon + 1));
+  }
+  return WithoutUserInfo(url);
 }
 
 TURL::TURL(const std::string& url) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analysis/analysis_context.h"
+#include "output/data_files.h"
 #include "state/crawl_state.h"
 #include "state/http_cli.h"
 #include "ui/controls.h"
@@ -117,6 +118,16 @@ class TCrawlEngine {
 
   // A run has started and has not yet ended (downloads may still be draining).
   bool RunInProgress() const;
+  // The last run went to its end ("提取已完成!"), stopped or not; false while it runs and after
+  // a run that never reached a server.
+  bool Completed() const { return completed_; }
+  // What the data files of the last run are missing: the addresses and URLs still pending
+  // because their writes failed, and the URL-log line of the last failure.
+  std::size_t UnwrittenAddresses() const;
+  std::size_t UnwrittenUrls() const;
+  const std::string& WriteFailure() const { return writeFailure_; }
+  // The run folder disappeared during the run, which then stopped.
+  bool RunFolderLost() const { return runFolderLost_; }
   // Called once when a run ends: completed, stopped, or refused by the first server.
   std::function<void()> OnRunEnded;
 
@@ -160,6 +171,11 @@ class TCrawlEngine {
   bool RemoveDoNotExtractSites(const std::string& exclude);
   void CompleteRun();
   void RemoveEmptyRunFolder();
+  // A write into the run folder failed: remembered for the end of the run, and a folder that
+  // is gone stops the run instead of letting every further URL and address go nowhere.
+  void NoteWriteFailure(const output::TWriteResult& result);
+  bool RunFolderMissing() const;
+  void StopForLostRunFolder();
   void CleanExtractionLog();
   void SavePending(bool emails);
 
@@ -195,6 +211,9 @@ class TCrawlEngine {
   // Released clients wait here until their own event has returned.
   std::vector<std::unique_ptr<state::THttpCli>> released_;
   bool runInProgress_ = false;
+  bool completed_ = false;
+  bool runFolderLost_ = false;
+  std::string writeFailure_;
   int ignoredErrors_ = 0;
   std::string lastIgnoredError_;
 };

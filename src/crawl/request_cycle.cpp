@@ -10,6 +10,7 @@
 #include "analysis/local_name.h"
 #include "analysis/page_analysis.h"
 #include "analysis/result_pages.h"
+#include "analysis/url_model.h"
 #include "analysis/url_routines.h"
 #include "base/file_utils.h"
 #include "base/list_search.h"
@@ -54,8 +55,7 @@ void TCrawlEngine::StartDownload(const std::string& url) {
   clients_.push_back(factory_.Create());
   state::THttpCli& client = *clients_.back();
   client.URL = url;
-  if (!state_.CredentialsHost.empty() &&
-      base::SameTextAnsi(analysis::HostOf(url), state_.CredentialsHost)) {
+  if (!state_.CredentialsServer.empty() && analysis::IsSameServer(url, state_.CredentialsServer)) {
     client.Username = s.UserName;
     client.Password = s.Password;
   }
@@ -64,6 +64,9 @@ void TCrawlEngine::StartDownload(const std::string& url) {
   client.ProxyUsername = s.ProxyUserName;
   client.ProxyPassword = s.ProxyPassword;
   if (!s.Agent.empty()) client.Agent = s.Agent;
+  // The request-status check looks only every 30 seconds and cannot see a server that drips
+  // bytes: the client holds every download to the time-out itself.
+  client.TimeOut = s.CheckRequestTimeOut ? s.RequestTimeOut : 0;
   client.LastActivity = services_.Now();
   client.OnHeaderBegin = [this](state::THttpCli& c) { HttpCli1HeaderBegin(c); };
   client.OnHeaderData = [this](state::THttpCli& c) { HttpCli1HeaderData(c); };
@@ -118,7 +121,13 @@ void TCrawlEngine::DispatchDownloads() {
     const fs::path file = LocalFileOf(url);
     if (file.empty()) continue;
     if (!analysis::PassesFileTypeFilter(s, LowerExtension(file.filename().string()))) continue;
-    if (!base::CanCreateFile(file.string())) continue;
+    if (!base::CanCreateFile(file.string())) {
+      if (RunFolderMissing()) {
+        StopForLostRunFolder();
+        return;
+      }
+      continue;
+    }
     StartDownload(url);
   }
 }
@@ -151,6 +160,7 @@ void TCrawlEngine::HttpCli1DocBegin(state::THttpCli& sender) {
     if (!file.empty()) stream->open(file, std::ios::binary | std::ios::trunc);
     if (!stream->is_open()) {
       sender.Abort();
+      if (RunFolderMissing()) StopForLostRunFolder();
       return;
     }
     sender.RcvdStream = stream.get();

@@ -88,6 +88,9 @@ void TCrawlEngine::btnNewClick() {
   state_.StopAllRequested = false;
   ignoredErrors_ = 0;
   lastIgnoredError_.clear();
+  completed_ = false;
+  runFolderLost_ = false;
+  writeFailure_.clear();
 
   s.MainURL = form_.cboMainUrl.Text();
   if (!output::PrepareRunFolder(state_, form_.cboSaveFolder.Text())) {
@@ -95,13 +98,17 @@ void TCrawlEngine::btnNewClick() {
                          ui::MsgButtons::OK);
     return;
   }
+  if (const std::string reason = output::RunFolderWriteError(s.SaveInFolder); !reason.empty()) {
+    services_.MessageBox(output::RunFolderWriteWarning(s.SaveInFolder, reason),
+                         ui::MsgKind::Warning, ui::MsgButtons::OK);
+    return;
+  }
   *settings_ = settings::CaptureSettings(form_, state_);
   state_.FromSearchEngines = false;
   state_.FromURLFile = false;
   state_.SearchEngineDomains.Clear();
-  state_.CredentialsHost = settings_->SourceKind == settings::SourceKind::WebSite
-                               ? analysis::HostOf(s.MainURL)
-                               : std::string();
+  state_.CredentialsServer =
+      settings_->SourceKind == settings::SourceKind::WebSite ? s.MainURL : std::string();
   if (state_.Reopening) return;
 
   if (!BuildStartList()) return;

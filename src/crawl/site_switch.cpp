@@ -3,6 +3,8 @@
 // the run is complete.
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "analysis/url_routines.h"
 #include "base/file_utils.h"
@@ -21,13 +23,48 @@ namespace fs = std::filesystem;
 
 void TCrawlEngine::SavePending(bool emails) {
   state::TDownloadSession& s = state_.DownloadSession;
-  if (emails) {
-    output::SavePendingList(state_, s.PendingEmails, s.SaveInFolder + output::EmailFileName,
-                            output::EmailsKind, *sink_);
-  } else {
-    output::SavePendingList(state_, s.PendingURLs, s.SaveInFolder + output::UrlFileName,
-                            output::UrlsKind, *sink_);
-  }
+  const output::TWriteResult result =
+      emails ? output::SavePendingList(state_, s.PendingEmails,
+                                       s.SaveInFolder + output::EmailFileName, output::EmailsKind,
+                                       *sink_)
+             : output::SavePendingList(state_, s.PendingURLs, s.SaveInFolder + output::UrlFileName,
+                                       output::UrlsKind, *sink_);
+  if (!result.Ok) NoteWriteFailure(result);
+}
+
+void TCrawlEngine::NoteWriteFailure(const output::TWriteResult& result) {
+  // A lost run folder is the cause of every later failure and stays the one reported.
+  if (runFolderLost_) return;
+  writeFailure_ = output::WriteFailureLine(result) + " -------|";
+  if (RunFolderMissing()) StopForLostRunFolder();
+}
+
+bool TCrawlEngine::RunFolderMissing() const {
+  std::error_code ec;
+  const std::string& folder = state_.DownloadSession.SaveInFolder;
+  return !folder.empty() && !fs::is_directory(folder, ec);
+}
+
+// Nothing more can be kept: the run stops as the whole-run stop does, keeping its queue and
+// whatever is still pending, and says why.
+void TCrawlEngine::StopForLostRunFolder() {
+  if (runFolderLost_) return;
+  runFolderLost_ = true;
+  const std::string line = "|------文件夹 " + state_.DownloadSession.SaveInFolder +
+                           " 已不存在 (" + std::strerror(ENOENT) + ")，提取已停止 -------|";
+  writeFailure_ = line;
+  AddLogLine(line);
+  state_.StopAllRequested = true;
+  for (const auto& client : clients_) Ignoring([&] { client->Abort(); });
+  state_.SiteStopInProgress = true;
+}
+
+std::size_t TCrawlEngine::UnwrittenAddresses() const {
+  return state_.DownloadSession.PendingEmails.Count();
+}
+
+std::size_t TCrawlEngine::UnwrittenUrls() const {
+  return state_.DownloadSession.PendingURLs.Count();
 }
 
 void TCrawlEngine::EndOfSiteStep() {
@@ -168,6 +205,12 @@ void TCrawlEngine::CompleteRun() {
   view_.mnuStopQueueURL.SetEnabled(false);
   view_.Memo1.Clear();
   view_.Memo1.Add("提取已完成!");
+  // Whatever the data files lack is said once more where the user looks last.
+  if (UnwrittenAddresses() > 0 || UnwrittenUrls() > 0 || runFolderLost_) {
+    view_.Memo1.Add(writeFailure_);
+    view_.Memo1.Add("|------" + CountText(UnwrittenAddresses()) + " 个地址和 " +
+                    CountText(UnwrittenUrls()) + " 个 URL 未能写入文件 -------|");
+  }
   view_.txtUrlQueued.SetText("");
   view_.txtURLProcessed.SetText("");
   view_.txtCurrentSite.SetText("");
@@ -181,6 +224,7 @@ void TCrawlEngine::CompleteRun() {
       CleanExtractionLog();
     }
   }
+  completed_ = true;
   EndRun();
 }
 

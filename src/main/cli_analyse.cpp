@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <QCoreApplication>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,8 +16,9 @@
 #include "analysis/url_routines.h"
 #include "base/file_utils.h"
 #include "base/text_compare.h"
-#include "settings/domain_list.h"
-#include "settings/extraction_settings.h"
+#include "platform/headless_services.h"
+#include "settings/capture_settings.h"
+#include "settings/new_session_form.h"
 #include "state/crawl_state.h"
 
 namespace quarvel::cli {
@@ -173,21 +176,22 @@ const std::map<std::string, TSetter>& Setters() {
   return setters;
 }
 
-// The state of a fresh start-site run of the page's site.
+// The state of a fresh start-site run of the page's site, as the new-extraction dialog sets it
+// up with every default (none of the stored settings of the window program).
 void PrepareFreshRun(state::CrawlState& state, const std::string& pageUrl,
                      const std::string& runFolder) {
+  platform::HeadlessServices services;
+  settings::TNewSessionForm form(services, state, runFolder);
+  form.ResetForNewRun();
+  form.FormShow();
+  form.optWebSiteOrDirs.SetChecked(true);
+  form.cboMainUrl.SetText(analysis::UrlPrefix(pageUrl, 1));
   state::ResetRunState(state);
   state::TDownloadSession& session = state.DownloadSession;
-  session.MainURL = analysis::UrlPrefix(pageUrl, 1);
-  analysis::SetSiteFolders(state, session.MainURL);
+  session.MainURL = form.cboMainUrl.Text();
   session.SaveInFolder = runFolder;
-  session.ExtractEmail = true;
-  session.Depth = 0;
-  state.BinaryFilesExtList = base::LowerAscii(settings::DefaultBinaryFilesExtList);
-  session.FileTypeFilter = state.BinaryFilesExtList;
-  session.FileTypeFilterOn = true;
-  state.DomainCheck = true;
-  state.DomainList.Assign(settings::DefaultDomainList());
+  settings::CaptureSettings(form, state);
+  analysis::SetSiteFolders(state, session.MainURL);
   state.OnStartSource = true;
   state.PageExtensions = ".html.htm.shtml.shtm.phtml.stm.cgi.idc.asp.php.php3.chm";
   state.ImageExtensions = ".bmp.gif.jpg.jpeg.jpe.emf.wmf.ico.png";
@@ -261,6 +265,7 @@ int RunAnalyse(int argc, char** argv) {
     std::cerr << "quarvel-cli analyse: cannot read the page file '" << pageFile << "'\n";
     return 2;
   }
+  QCoreApplication application(argc, argv);
   TScratchFolder scratch;
   std::ofstream(scratch.Page(), std::ios::binary) << bytes;
 

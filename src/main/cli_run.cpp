@@ -5,6 +5,8 @@
 #include <QTimer>
 
 #include <csignal>
+#include <exception>
+#include <filesystem>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -48,6 +50,40 @@ const std::map<std::string, std::vector<std::pair<std::string, std::string>>>& F
   return options;
 }
 
+bool IsWholeNumber(const std::string& text, long& value) {
+  if (text.empty()) return false;
+  std::size_t used = 0;
+  try {
+    value = std::stol(text, &used);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return used == text.size();
+}
+
+// The friendly options' values are checked here: the dialog would quietly read a bad number as
+// another one (a negative depth as one page, no downloads as a run that never ends).
+std::string CheckFriendlyValue(const std::string& option, const std::string& value) {
+  long number = 0;
+  if (option == "--depth" || option == "--pages") {
+    if (!IsWholeNumber(value, number) || number < 0) {
+      return option + " takes a whole number of 0 or more, not '" + value + "'";
+    }
+  } else if (option == "--threads") {
+    if (!IsWholeNumber(value, number) || number < 1) {
+      return option + " takes a whole number of 1 or more, not '" + value + "'";
+    }
+  } else if (option == "--url-file") {
+    std::error_code error;
+    const auto status = std::filesystem::status(value, error);
+    if (std::filesystem::is_directory(status)) return option + " '" + value + "' is a folder, not a file";
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+      return option + " '" + value + "' is not a regular file";
+    }
+  }
+  return {};
+}
+
 // Empty on success, else the reason the command line was refused.
 std::string ParseOptions(int argc, char** argv, TRunOptions& options) {
   for (int i = 1; i < argc; ++i) {
@@ -65,6 +101,7 @@ std::string ParseOptions(int argc, char** argv, TRunOptions& options) {
         options.Values.emplace_back(value.substr(0, eq), value.substr(eq + 1));
         continue;
       }
+      if (std::string bad = CheckFriendlyValue(arg, value); !bad.empty()) return bad;
       // The last pair of each friendly option takes the value.
       const auto& pairs = FriendlyOptions().at(arg);
       for (std::size_t k = 0; k + 1 < pairs.size(); ++k) options.Values.push_back(pairs[k]);
@@ -127,7 +164,8 @@ void PrintRunUsage(std::ostream& out) {
          "  Progress goes to standard error every second; Ctrl+C stops the whole run and\n"
          "  keeps what was found. At the end standard output gets the line\n"
          "  \"done: N addresses, M pages, T s, folder DIR\".\n"
-         "  Exit status: 0 done, 1 the run did not start or reached no server, 2 bad\n"
+         "  Exit status: 0 done, 1 the run did not start, reached no server or could not\n"
+         "  write its data files (the summary says how many addresses are missing), 2 bad\n"
          "  arguments or a dialog that refused the settings, 130 stopped by Ctrl+C.\n";
 }
 
@@ -198,17 +236,23 @@ int RunExtraction(int argc, char** argv) {
     std::signal(SIGINT, SIG_DFL);
   }
 
-  const bool completed =
-      !main.Memo1.Lines().empty() && main.Memo1.Lines().back() == "提取已完成!";
-  if (!completed) {
+  if (!engine.Completed()) {
     PrintUrlLog(main);
     return 1;
   }
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f", clock.elapsed() / 1000.0);
-  std::cout << "done: " << crawl::CountText(main.State.EmailCount) << " addresses, "
-            << crawl::CountText(main.State.TotalPagesRead) << " pages, " << seconds
+  const std::size_t unwritten = engine.UnwrittenAddresses();
+  std::cout << "done: " << crawl::CountText(main.State.EmailCount) << " addresses";
+  if (unwritten > 0) std::cout << " (" << crawl::CountText(unwritten) << " not written)";
+  std::cout << ", " << crawl::CountText(main.State.TotalPagesRead) << " pages, " << seconds
             << " s, folder " << main.State.DownloadSession.SaveInFolder << "\n";
+  if (unwritten > 0 || engine.UnwrittenUrls() > 0 || engine.RunFolderLost()) {
+    std::cerr << "quarvel-cli: the data files are incomplete: " << engine.WriteFailure() << "\n"
+              << "quarvel-cli: " << crawl::CountText(unwritten) << " addresses and "
+              << crawl::CountText(engine.UnwrittenUrls()) << " URLs could not be written\n";
+    return 1;
+  }
   return interrupted ? 130 : 0;
 }
 

@@ -156,8 +156,9 @@ void RotateDataFiles(const state::CrawlState& state, TDataFileSink& sink) {
   if (state.ExtractExternalURL) setAside(UrlFileName, "URL_old_");
 }
 
-bool SavePendingList(state::CrawlState& state, state::UrlList& list, const std::string& fileName,
-                     const std::string& kind, TDataFileSink& sink) {
+TWriteResult SavePendingList(state::CrawlState& state, state::UrlList& list,
+                             const std::string& fileName, const std::string& kind,
+                             TDataFileSink& sink) {
   state::TDownloadSession& session = state.DownloadSession;
   const bool emailKind = kind != UrlsKind;
   const std::string target = ChooseTarget(fileName, kind, sink);
@@ -170,13 +171,17 @@ bool SavePendingList(state::CrawlState& state, state::UrlList& list, const std::
   TBatchFile file(target);
   if (file.Ok()) WriteBatch(state, list, emailKind, file);
   if (!file.Finish()) {
-    sink.AddUrlLogLine("|------无法写入文件 " + target + " (" + file.Reason() +
-                       ")，这批数据将在下次保存时写入 -------|");
-    return false;
+    const TWriteResult failed{false, target, file.Reason()};
+    sink.AddUrlLogLine(WriteFailureLine(failed) + "，这批数据将在下次保存时写入 -------|");
+    return failed;
   }
   list.Clear();
   if (emailKind) session.PendingEmailSources.Clear();
-  return true;
+  return {};
+}
+
+std::string WriteFailureLine(const TWriteResult& result) {
+  return "|------无法写入文件 " + result.Target + " (" + result.Reason + ")";
 }
 
 }  // namespace quarvel::output

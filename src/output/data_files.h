@@ -40,6 +40,13 @@ class TDataFileSink {
 // is ignored: the new run then appends to the old file.
 void RotateDataFiles(const state::CrawlState& state, TDataFileSink& sink);
 
+// What became of one batch: written, or the file it went to and the system's reason.
+struct TWriteResult {
+  bool Ok = true;
+  std::string Target;
+  std::string Reason;
+};
+
 // Appends one pending list to its file and empties it (with PendingEmailSources for the e-mail
 // kind). When the file exists but cannot be opened for reading and writing, the batch goes to
 // "<kind>_<tick>.txt" (or "<kind>_<tick><tick><tick>.txt" when that exists too) for this write
@@ -48,9 +55,13 @@ void RotateDataFiles(const state::CrawlState& state, TDataFileSink& sink);
 //
 // A batch that cannot be written is not lost: the list (and its sources) stays pending and goes
 // out with the next write, whatever was appended of it is cut off again, and the URL log gets
-// one line naming the file. Returns whether the batch was written; a caller that empties the
-// per-site lists after the end-of-site writes must leave a list whose write failed alone.
-bool SavePendingList(state::CrawlState& state, state::UrlList& list, const std::string& fileName,
-                     const std::string& kind, TDataFileSink& sink);
+// one line naming the file and the reason. A caller that empties the per-site lists after the
+// end-of-site writes must leave a list whose write failed alone.
+TWriteResult SavePendingList(state::CrawlState& state, state::UrlList& list,
+                             const std::string& fileName, const std::string& kind,
+                             TDataFileSink& sink);
+
+// The URL-log line of a batch that could not be written.
+std::string WriteFailureLine(const TWriteResult& result);
 
 }  // namespace quarvel::output

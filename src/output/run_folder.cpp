@@ -1,6 +1,12 @@
 #include "output/run_folder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace quarvel::output {
@@ -16,5 +22,22 @@ bool PrepareRunFolder(state::CrawlState& state, const std::string& saveFolderTex
 }
 
 std::string RunFolderWarning(const std::string& folder) { return "无法创建文件夹:\r" + folder; }
+
+}  // namespace quarvel::output
+
+namespace quarvel::output {
+
+std::string RunFolderWriteError(const std::string& folder) {
+  const std::string probe = folder + ".quarvel-write-test-" + std::to_string(::getpid());
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  if (::unlink(probe.c_str()) != 0) return std::strerror(errno);
+  return {};
+}
+
+std::string RunFolderWriteWarning(const std::string& folder, const std::string& reason) {
+  return "无法写入文件夹:\r" + folder + "\r" + reason;
+}
 
 }  // namespace quarvel::output

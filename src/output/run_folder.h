@@ -16,4 +16,11 @@ bool PrepareRunFolder(state::CrawlState& state, const std::string& saveFolderTex
 // "无法创建文件夹:\r" followed by the folder.
 std::string RunFolderWarning(const std::string& folder);
 
+// Why nothing can be written into the folder (the system's reason), or empty when a file can be
+// created and removed there. A run only starts in a folder it can write: otherwise every page
+// and every address would be lost in silence.
+std::string RunFolderWriteError(const std::string& folder);
+// "无法写入文件夹:\r" followed by the folder and the reason.
+std::string RunFolderWriteWarning(const std::string& folder, const std::string& reason);
+
 }  // namespace quarvel::output

@@ -1,5 +1,6 @@
 #include "platform/curl_http_client.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 
@@ -14,6 +15,9 @@ namespace {
 // handler must not make a fast server fill our memory.
 constexpr std::size_t PauseAbove = 1 << 20;
 constexpr std::size_t ResumeBelow = 256 << 10;
+// A transfer slower than this over the whole time-out is taken for a server that holds the
+// download without really sending.
+constexpr long SlowTransferBytesPerSecond = 1024;
 
 int StatusOf(const std::string& statusLine) {
   // "HTTP/1.1 200 OK"
@@ -96,11 +100,7 @@ void CurlHttpClient::SetOptions() {
   curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, multi_->RequestHeaders());
   curl_easy_setopt(easy_, CURLOPT_USERAGENT,
                    Agent.empty() ? options_.DefaultAgent.c_str() : Agent.c_str());
-  curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, options_.ConnectTimeoutMs);
-  if (options_.IdleTimeoutSeconds > 0) {
-    curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, options_.IdleTimeoutSeconds);
-  }
+  SetTimeOuts();
 
   if (!Username.empty()) {
     curl_easy_setopt(easy_, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
@@ -122,6 +122,24 @@ void CurlHttpClient::SetOptions() {
       curl_easy_setopt(easy_, CURLOPT_PROXYUSERNAME, ProxyUsername.c_str());
       curl_easy_setopt(easy_, CURLOPT_PROXYPASSWORD, ProxyPassword.c_str());
     }
+  }
+}
+
+// The program's time-out bounds the connection phase and the slowest transfer it accepts; the
+// options' idle limit, where set, still applies on its own.
+void CurlHttpClient::SetTimeOuts() {
+  long connectMs = options_.ConnectTimeoutMs;
+  long lowSpeedBytes = 1;
+  long lowSpeedSeconds = options_.IdleTimeoutSeconds;
+  if (TimeOut > 0) {
+    connectMs = std::min(connectMs, TimeOut * 1000L);
+    lowSpeedBytes = SlowTransferBytesPerSecond;
+    lowSpeedSeconds = TimeOut;
+  }
+  curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+  if (lowSpeedSeconds > 0) {
+    curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, lowSpeedBytes);
+    curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, lowSpeedSeconds);
   }
 }
 

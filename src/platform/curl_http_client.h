@@ -34,7 +34,7 @@ struct TCurlOptions {
   long ConnectTimeoutMs = 30000;
   // A transfer slower than one byte a second over this many seconds ends with a time-out
   // (libcurl's speed check averages, so a stall after a burst ends a few seconds later); 0 leaves
-  // idle downloads to the engine's request-status check.
+  // idle downloads to the client's TimeOut and the engine's request-status check.
   long IdleTimeoutSeconds = 0;
   long MaxRedirects = 10;
   // The user agent when the client's Agent is empty.
@@ -70,6 +70,7 @@ class CurlHttpClient final : public state::THttpCli {
   static size_t HeaderCallback(char* data, size_t size, size_t count, void* self);
   static size_t WriteCallback(char* data, size_t size, size_t count, void* self);
   void SetOptions();
+  void SetTimeOuts();
   void HeaderLine(std::string line);
   void EndOfHead();
   void ReportHead();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "analysis/url_model.h"
 #include "base/text_utils.h"
 
 namespace quarvel::settings {
@@ -51,7 +52,7 @@ std::string CutAtCharacter(const std::string& text, std::size_t max) {
 }  // namespace
 
 std::string SiteFolderName(const std::string& rootDataFolder, const std::string& address) {
-  std::string site = RemoveFirst(RemoveFirst(address, "http://"), "www.");
+  std::string site = RemoveFirst(RemoveFirst(analysis::WithoutUserInfo(address), "http://"), "www.");
   site = CutAtCharacter(base::ReplaceChar(site, '/', '_'), MaxSiteFolderLength);
   std::string folder = ReplaceNameBreakers(WithSeparator(rootDataFolder) + site, true);
   if (!folder.empty() && folder.back() == '-') folder.pop_back();

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "analysis/url_model.h"
 #include "base/file_utils.h"
 #include "base/text_compare.h"
 #include "base/text_utils.h"
@@ -417,10 +418,28 @@ void TNewSessionForm::ForceStartAddressSlash() {
   cboSaveFolder.SetText(folder);
 }
 
+// A user name and password typed into the start address ("http://u:p@host/") go to the server
+// log-in fields, unless those hold one already, and never into the address itself: the folder
+// name, the recent list, the URL log and the data files are all made from the address.
+void TNewSessionForm::TakeUserInfoFromStartAddress() {
+  std::string user;
+  std::string password;
+  const std::string address = analysis::SplitUserInfo(cboMainUrl.Text(), user, password);
+  if (address == cboMainUrl.Text()) return;
+  if (txtUserName.Text().empty() && txtPassword.Text().empty()) {
+    txtUserName.SetText(user);
+    txtPassword.SetText(password);
+  }
+  const std::string folder = cboSaveFolder.Text();
+  cboMainUrl.SetText(address);
+  cboSaveFolder.SetText(folder);
+}
+
 void TNewSessionForm::btnOKClick() {
   if (cboSpideringMode_ExternalSite.ItemIndex() == 0 && !UrlOnlySearch()) {
     chkSpiderBaseURLOnly.SetChecked(true);
   }
+  if (optWebSiteOrDirs.Checked()) TakeUserInfoFromStartAddress();
 
   std::string message;
   ui::Component* control = nullptr;

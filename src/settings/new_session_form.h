@@ -236,6 +236,7 @@ class TNewSessionForm : public ui::Form {
   // The first failing confirmation check as its message and control; empty when all pass.
   bool FailsCheck(std::string& message, ui::Component*& control);
   void ForceStartAddressSlash();
+  void TakeUserInfoFromStartAddress();
   bool Reopening() const { return state_.Reopening; }
 
   const state::CrawlState& state_;

@@ -63,10 +63,10 @@ struct TDownloadSession {
 // The run variables beside the record.
 struct CrawlState {
   TDownloadSession DownloadSession;
-  // The one host that the server credentials are sent to: the start site's host in a run from
-  // a start site, empty (no host) in runs from a URL file or search engines. External sites
-  // never get them.
-  std::string CredentialsHost;
+  // The start site whose server the server credentials are sent to (that host, or its twin
+  // with or without "www.", on its port) in a run from a start site; empty (no server) in runs
+  // from a URL file or search engines. External sites never get them.
+  std::string CredentialsServer;
 
   std::string StartFolder;
   std::string SiteRoot;

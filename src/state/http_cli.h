@@ -43,6 +43,9 @@ class THttpCli {
   std::string ProxyUsername;
   std::string ProxyPassword;
   std::string Agent;  // empty: the client's own default
+  // Seconds: the connection must be made within them, and a transfer that stays below 1 KB/s
+  // for as long ends as timed out. 0: the client's own defaults only.
+  int TimeOut = 0;
 
   // The stream the body is written into; assigned by the OnDocBegin handler, released by the
   // program in OnDocEnd / OnRequestDone. The client writes nothing while it is null.

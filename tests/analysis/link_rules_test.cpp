@@ -87,7 +87,7 @@ TEST_F(LocalNames, NoUrlMakesTheProgramWriteOutsideTheRunFolder) {
 
 using LinkRules = AnalysisTest;
 
-TEST_F(LinkRules, SameSiteIsAPrefixMatchAfterStrippingSchemeAndWww) {
+TEST_F(LinkRules, SameSiteIsAPrefixMatchUpToTheHostAfterStrippingSchemeAndWww) {
   struct Case {
     const char* url;
     bool external;
@@ -97,7 +97,17 @@ TEST_F(LinkRules, SameSiteIsAPrefixMatchAfterStrippingSchemeAndWww) {
       {"/", false},
       {"", false},
       {"http://example.com/x", false},
-      {"http://www.example.com.test/x", false},
+      {"http://example.com", false},
+      {"http://example.com:8080/x", false},
+      {"http://example.com?q=1", false},
+      {"http://example.com#top", false},
+      // The site's text must end where the host ends.
+      {"http://www.example.com.test/x", true},
+      {"http://example.community/", true},
+      // User information names no host: the host is the text after the '@'.
+      {"http://example.com@evil.test/x", true},
+      {"http://example.com:80@evil.test/x", true},
+      {"http://user:pw@www.example.com/x", false},
       {"http://WWW.EXAMPLE.COM/x", true},  // the strip is exact-case, the compare is not
       {"http://example.org/", true},
       {"HTTP://example.org/", true},

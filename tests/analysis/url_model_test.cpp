@@ -71,6 +71,55 @@ TEST(SetUrl, ClearsEveryFieldOfTheLastUrlAndKeepsTheSlashesTurned) {
   EXPECT_EQ(url.Doc, "doc.htm");
 }
 
+// The server credentials may only go where the client really connects: the authority ends at
+// '/', '?' or '#', and user information names no host.
+TEST(ServerAddress, IsWhatTheClientConnectsTo) {
+  struct Case {
+    const char* url;
+    const char* host;
+    const char* port;
+  };
+  for (const Case& c : {Case{"http://Shop.COM/x", "shop.com", ""},
+                        Case{"http://shop.com:8080", "shop.com", "8080"},
+                        Case{"http://u:p@shop.com/", "shop.com", ""},
+                        Case{"http://127.0.0.1:1@127.0.0.2:2/u.html", "127.0.0.2", "2"},
+                        Case{"http://evil.test?x@shop.com/", "evil.test", ""},
+                        Case{"http://evil.test#@shop.com/", "evil.test", ""},
+                        Case{"page.htm?u=http://a@shop.com/", "", ""}}) {
+    const TServerAddress server = ServerAddressOf(c.url);
+    EXPECT_EQ(server.Host, c.host) << c.url;
+    EXPECT_EQ(server.Port, c.port) << c.url;
+  }
+}
+
+TEST(ServerAddress, SameServerIsTheHostOrItsWwwTwinOnTheSamePort) {
+  struct Case {
+    const char* url;
+    bool same;
+  };
+  for (const Case& c : {Case{"http://shop.com/a.html", true}, Case{"http://www.shop.com/", true},
+                        Case{"http://SHOP.com:80/", true}, Case{"http://shop.com:8080/", false},
+                        Case{"http://shwww.op.com/x.html", false},
+                        Case{"http://www.www.shop.com/", false},
+                        Case{"http://shop.com.evil.net/", false},
+                        Case{"http://shop.com@evil.net/", false},
+                        Case{"http://evil.net?@shop.com/", false}, Case{"shop.com/", false}}) {
+    EXPECT_EQ(IsSameServer(c.url, "http://shop.com/"), c.same) << c.url;
+  }
+}
+
+TEST(UserInfo, IsTakenOutOfTheAddressAndDecoded) {
+  std::string user, password;
+  EXPECT_EQ(SplitUserInfo("http://me:p%40ss@shop.com/a/", user, password), "http://shop.com/a/");
+  EXPECT_EQ(user, "me");
+  EXPECT_EQ(password, "p@ss");
+  EXPECT_EQ(SplitUserInfo("http://shop.com/?mail=a@b.com", user, password),
+            "http://shop.com/?mail=a@b.com");
+  EXPECT_EQ(user, "");
+  EXPECT_EQ(password, "");
+  EXPECT_EQ(WithoutUserInfo("http://only@shop.com"), "http://shop.com");
+}
+
 TEST(SplitAt, TakesTheHeadAndLeavesTheRest) {
   std::string s = "a:b:c";
   EXPECT_EQ(SplitAt(s, ":"), "a");

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 
 #include "run_fixture.h"
 
@@ -75,6 +76,45 @@ TEST_F(CliRunTest, UnknownComponentIsRefused) {
   Run({"--set", "noSuchBox=1"});
   EXPECT_EQ(Finish(), 2);
   EXPECT_NE(err.find("noSuchBox"), std::string::npos) << err;
+}
+
+TEST_F(CliRunTest, BadNumbersAndFoldersAsUrlFilesAreRefusedByName) {
+  struct Case {
+    QStringList args;
+    const char* message;
+  };
+  const std::string folder = temp.string();
+  for (const Case& c : {Case{{"--depth", "-3"}, "--depth takes a whole number of 0 or more"},
+                        Case{{"--pages", "-1"}, "--pages takes a whole number of 0 or more"},
+                        Case{{"--threads", "0"}, "--threads takes a whole number of 1 or more"},
+                        Case{{"--threads", "-1"}, "--threads takes a whole number of 1 or more"},
+                        Case{{"--threads", "many"}, "--threads takes a whole number of 1 or more"},
+                        Case{{"--url-file", QString::fromStdString(folder)}, "is a folder, not a file"},
+                        Case{{"--url-file", "/dev/null"}, "is not a regular file"}}) {
+    out.clear();
+    err.clear();
+    Run(c.args);
+    EXPECT_EQ(Finish(), 2) << c.message;
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    EXPECT_TRUE(site->Server.Requests().empty());
+  }
+}
+
+TEST_F(CliRunTest, DataFilesThatCannotBeWrittenEndWithStatusOneAndTheMissingCount) {
+  // The page fits; its addresses, each written with the page's address, do not.
+  TTmpfs disk(Folder(), "size=48k");
+  if (!disk.Mounted()) GTEST_SKIP() << "no right to mount a tmpfs here";
+  std::string body;
+  for (int a = 0; a < 1500; ++a) body += "person" + std::to_string(a) + "@cli.com\n";
+  site->Page("index.html", body);
+  Run(SiteArguments() << "--set" << "optSaveEMailsCSV=1");
+  EXPECT_EQ(Finish(), 1) << err;
+
+  EXPECT_NE(out.find("done: 1,500 addresses (1,500 not written), 1 pages"), std::string::npos)
+      << out;
+  EXPECT_NE(err.find("EMail.txt (" + std::string(std::strerror(ENOSPC)) + ")"), std::string::npos)
+      << err;
+  EXPECT_NE(err.find("1,500 addresses and 0 URLs could not be written"), std::string::npos) << err;
 }
 
 TEST_F(CliRunTest, InterruptStopsTheWholeRunAndKeepsWhatWasFound) {

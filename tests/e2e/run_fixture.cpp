@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include <sys/mount.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -39,6 +41,15 @@ std::string Lines(const std::vector<std::string>& lines) {
   std::string text;
   for (const auto& line : lines) text += line + "\r\n";
   return text;
+}
+
+TTmpfs::TTmpfs(const fs::path& folder, const std::string& options) : folder_(folder) {
+  fs::create_directories(folder);
+  mounted_ = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+TTmpfs::~TTmpfs() {
+  if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
 }
 
 TSite::TSite(const fs::path& folder)

@@ -48,6 +48,21 @@ std::string ReadFile(const fs::path& file);
 
 using TValues = std::vector<std::pair<std::string, std::string>>;
 
+// A small tmpfs mounted at a folder for one test (a full disk, a read-only folder); it needs
+// the right to mount, so tests skip where Mounted() is false.
+class TTmpfs {
+ public:
+  TTmpfs(const fs::path& folder, const std::string& options);
+  ~TTmpfs();
+  TTmpfs(const TTmpfs&) = delete;
+  TTmpfs& operator=(const TTmpfs&) = delete;
+  bool Mounted() const { return mounted_; }
+
+ private:
+  fs::path folder_;
+  bool mounted_ = false;
+};
+
 class RunTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -76,10 +76,11 @@ TEST_F(CliAnalyse, SetChangesTheRunValues) {
                          "FollowExternalURL=1", "--set", "ExtractExternalURL=1", "--set",
                          "Depth=2", "--set", "Filter_URL_Exclude=news\\nabout"});
   EXPECT_EQ(r.Status, 0) << r.Err;
-  // friend.test is refused by the built-in domain list.
+  // friend.test is refused by the built-in domain list; a collected external URL is its base
+  // URL, as the dialog's default "保存基本 URL" makes it in a run.
   EXPECT_EQ(r.Out,
             "queue\thttp://www.example.com/products/list.asp?cat=1&p=2\n"
-            "saved-url\thttp://partner.com/index.htm\n"
+            "saved-url\thttp://partner.com/\n"
             "external\thttp://partner.com/index.htm\n"
             "email\tsales@example.com\tExample Shop\n"
             "email\tsupport@example.com\tExample Shop\n");

@@ -51,11 +51,13 @@ class DataFilesTest : public ::testing::Test {
   }
   bool SaveEmails() {
     return SavePendingList(state, state.DownloadSession.PendingEmails, folder + EmailFileName,
-                           EmailsKind, sink);
+                           EmailsKind, sink)
+        .Ok;
   }
   bool SaveUrls() {
     return SavePendingList(state, state.DownloadSession.PendingURLs, folder + UrlFileName,
-                           UrlsKind, sink);
+                           UrlsKind, sink)
+        .Ok;
   }
   static std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

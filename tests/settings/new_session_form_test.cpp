@@ -117,6 +117,7 @@ TEST_F(NewSessionFormTest, SiteAddressGivesTheFolder) {
                         Case{"HTTP://WWW.example.com/", Root + "example.com"},
                         Case{"http://example.com/a?b=c:d", Root + "example.com_a_b=c_d"},
                         Case{"http://example.com/x-", Root + "example.com_x"},
+                        Case{"http://me:pw@example.com/", Root + "example.com"},
                         Case{long70, Root + ("example.com_" + std::string(60, 'p')).substr(0, 55)}}) {
     SCOPED_TRACE(c.Address);
     EXPECT_EQ(SiteFolderName(Root, c.Address), c.Folder);
@@ -216,6 +217,22 @@ TEST_F(NewSessionFormTest, ConfirmingAddsTheSlashAndPromotesRecentEntries) {
     EXPECT_EQ(form.cboSaveFolder.Items().front(), "/chosen/by/user");
   }
   EXPECT_EQ(form.cboSaveFolder.Items().size(), 1u);
+}
+
+TEST_F(NewSessionFormTest, UserInformationOfTheStartAddressFillsOnlyAnEmptyLogIn) {
+  form.optWebSiteOrDirs.SetChecked(true);
+  form.cboMainUrl.SetText("http://me:p%40ss@example.com/");
+  form.btnOK.Click();
+  EXPECT_EQ(form.cboMainUrl.Text(), "http://example.com/");
+  EXPECT_EQ(form.cboMainUrl.Items().front(), "http://example.com/");
+  EXPECT_EQ(form.txtUserName.Text(), "me");
+  EXPECT_EQ(form.txtPassword.Text(), "p@ss");
+
+  form.cboMainUrl.SetText("http://other:secret@example.com/");
+  form.btnOK.Click();
+  EXPECT_EQ(form.cboMainUrl.Text(), "http://example.com/");
+  EXPECT_EQ(form.txtUserName.Text(), "me");
+  EXPECT_EQ(form.txtPassword.Text(), "p@ss");
 }
 
 TEST_F(NewSessionFormTest, SemicolonAndCommaInTheKeywordMemoAreRefused) {

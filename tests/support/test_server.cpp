@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -31,6 +32,16 @@ using namespace std::chrono_literals;
 // the end of a test program for long.
 constexpr auto MaxHold = 60s;
 constexpr std::size_t AnnouncedLength = 100000;
+
+// A request for an absolute URL, as a client sends it to a proxy.
+bool IsAbsoluteForm(const httplib::Request& req) { return req.path.starts_with("http://"); }
+
+// The path of the request, also of one for an absolute URL.
+std::string PathOf(const httplib::Request& req) {
+  if (!IsAbsoluteForm(req)) return req.path;
+  const std::size_t slash = req.path.find('/', 7);
+  return slash == std::string::npos ? "/" : req.path.substr(slash);
+}
 
 bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -151,11 +162,14 @@ struct TestServer::TImpl {
   int MaxInFlight = 0;
   int Together = 0;
   std::string SiteFolder;
+  std::map<std::string, std::string> HostFolders;  // lowered host -> folder
+  std::map<std::string, std::function<void()>> Actions;  // path -> action
+  std::vector<std::size_t> Drips;
 
   void Record(const httplib::Request& req) {
     TRecordedRequest r;
     r.Method = req.method;
-    r.Path = req.path;
+    r.Path = PathOf(req);
     r.Target = req.target;
     r.Host = req.get_header_value("Host");
     r.Version = req.version;
@@ -179,14 +193,39 @@ struct TestServer::TImpl {
 
   void Routes();
   void ServeFile(const httplib::Request& req, httplib::Response& res) const;
+  // The folder the request's files come from: a mapped host's through the proxy, else the site.
+  std::string FolderFor(const httplib::Request& req) const;
+  void RunAction(const std::string& path) const;
   void ServeResets();
 };
 
+std::string TestServer::TImpl::FolderFor(const httplib::Request& req) const {
+  if (!IsAbsoluteForm(req)) return SiteFolder;
+  std::string host = req.get_header_value("Host");
+  host = host.substr(0, host.find(':'));
+  std::transform(host.begin(), host.end(), host.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::lock_guard lock(Mutex);
+  const auto it = HostFolders.find(host);
+  return it == HostFolders.end() ? std::string() : it->second;
+}
+
+void TestServer::TImpl::RunAction(const std::string& path) const {
+  std::function<void()> action;
+  {
+    std::lock_guard lock(Mutex);
+    if (const auto it = Actions.find(path); it != Actions.end()) action = it->second;
+  }
+  if (action) action();
+}
+
 void TestServer::TImpl::ServeFile(const httplib::Request& req, httplib::Response& res) const {
-  const std::string path = req.path == "/" ? "/index.html" : req.path;
+  const std::string requested = PathOf(req);
+  const std::string path = requested == "/" ? "/index.html" : requested;
+  const std::string folder = FolderFor(req);
   const bool escapes = path.find("..") != std::string::npos;
-  std::ifstream in(SiteFolder + path, std::ios::binary);
-  if (SiteFolder.empty() || escapes || !in || std::filesystem::is_directory(SiteFolder + path)) {
+  std::ifstream in(folder + path, std::ios::binary);
+  if (folder.empty() || escapes || !in || std::filesystem::is_directory(folder + path)) {
     res.status = 404;
     SetBody(res, "<html><body>not found</body></html>", "text/html");
     return;
@@ -199,6 +238,7 @@ void TestServer::TImpl::ServeFile(const httplib::Request& req, httplib::Response
 void TestServer::TImpl::Routes() {
   Http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
     Record(req);
+    RunAction(PathOf(req));
     return httplib::Server::HandlerResponse::Unhandled;
   });
   Http.set_logger([this](const httplib::Request&, const httplib::Response&) { Leave(); });
@@ -271,8 +311,7 @@ void TestServer::TImpl::Routes() {
     res.set_header("Content-Type", "text/html");
   });
   Http.Get("/auth", [](const httplib::Request& req, httplib::Response& res) {
-    const std::string expected =
-        "Basic " + Base64(std::string(AuthUser) + ":" + AuthPassword);
+    const std::string expected = BasicAuthorization(AuthUser, AuthPassword);
     if (req.get_header_value("Authorization") != expected) {
       res.status = 401;
       res.set_header("WWW-Authenticate", "Basic realm=\"fixture\"");
@@ -297,6 +336,27 @@ void TestServer::TImpl::Routes() {
     Wake.notify_all();
     const bool met = Wake.wait_for(lock, 20s, [&] { return Together >= wanted || Stopping; });
     SetBody(res, met && !Stopping ? "together" : "alone", "text/plain");
+  });
+  Http.Get("/drip", [this](const httplib::Request& req, httplib::Response& res) {
+    const auto total = static_cast<std::size_t>(std::max(1, ParamOr(req, "bytes", 200)));
+    const int ms = std::max(1, ParamOr(req, "ms", 1000));
+    auto sent = std::make_shared<std::size_t>(0);
+    res.set_content_provider(
+        total, "text/html",
+        [this, ms, sent](std::size_t, std::size_t, httplib::DataSink& sink) {
+          {
+            std::unique_lock lock(Mutex);
+            if (Wake.wait_for(lock, std::chrono::milliseconds(ms), [&] { return Stopping; }))
+              return false;
+          }
+          if (!sink.is_writable() || !sink.write("d", 1)) return false;
+          ++*sent;
+          return true;
+        },
+        [this, sent](bool) {
+          std::lock_guard lock(Mutex);
+          Drips.push_back(*sent);
+        });
   });
   // Last: everything else comes from the site folder.
   Http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { ServeFile(req, res); });
@@ -397,6 +457,10 @@ std::string TestServer::GzipText() {
   return text + "</body></html>\n";
 }
 
+std::string TestServer::BasicAuthorization(std::string_view user, std::string_view password) {
+  return "Basic " + Base64(std::string(user) + ":" + std::string(password));
+}
+
 int TestServer::Port() const { return impl_->HttpPort; }
 
 std::string TestServer::Url(std::string_view path) const { return UrlOnHost("127.0.0.1", path); }
@@ -424,6 +488,24 @@ void TestServer::Release() {
     impl_->Released = true;
   }
   impl_->Wake.notify_all();
+}
+
+void TestServer::ServeHost(const std::string& host, const std::string& folder) {
+  std::string lowered = host;
+  std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::lock_guard lock(impl_->Mutex);
+  impl_->HostFolders[lowered] = folder;
+}
+
+void TestServer::OnRequest(const std::string& path, std::function<void()> action) {
+  std::lock_guard lock(impl_->Mutex);
+  impl_->Actions[path] = std::move(action);
+}
+
+std::vector<std::size_t> TestServer::DripsSent() const {
+  std::lock_guard lock(impl_->Mutex);
+  return impl_->Drips;
 }
 
 std::vector<TRecordedRequest> TestServer::Requests() const {

@@ -29,10 +29,17 @@
 //   /headers                the request's header lines, "Name: value\n" each, as text/plain
 //   /together?n=N           waits until N requests are inside /together at once, then every one
 //                           answers "together"; after 20 s without reaching N it answers "alone"
+//   /drip?bytes=N&ms=M      announces N bytes (default 200) and sends them one at a time, one
+//                           every M ms (default 1000), until the client hangs up; DripsSent()
+//                           tells how many bytes each drip got out
+// As a proxy: a request for an absolute URL ("GET http://shop.com/x.html") is answered from the
+// folder ServeHost gave its host (port ignored), or with a 404 page; it is recorded with the
+// URL's path as Path and its Host header as Host. So tests can crawl real host names.
 // RefusedUrl() points at a port that refuses connections; DnsFailureUrl() at a name the
 // resolver rejects locally, without asking any name server.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,6 +78,8 @@ class TestServer {
   static char HugeByte(std::size_t i) { return static_cast<char>('a' + i % 26); }
   // The text /gzip sends compressed.
   static std::string GzipText();
+  // The Authorization header a client sends for these credentials ("Basic ...").
+  static std::string BasicAuthorization(std::string_view user, std::string_view password);
 
   int Port() const;
   // "http://127.0.0.1:<port>" + path.
@@ -83,6 +92,13 @@ class TestServer {
 
   // Ends every /hang and /stall that is waiting (they close without a complete answer).
   void Release();
+
+  // Serves folder for requests to host through this server as a proxy.
+  void ServeHost(const std::string& host, const std::string& folder);
+  // Runs action (on a server thread) each time path is requested, before it is answered.
+  void OnRequest(const std::string& path, std::function<void()> action);
+  // Bytes each finished /drip sent before its client hung up or it ended, in finishing order.
+  std::vector<std::size_t> DripsSent() const;
 
   std::vector<TRecordedRequest> Requests() const;
   // Requests whose path is path, in arrival order.
