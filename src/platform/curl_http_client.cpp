@@ -132,7 +132,7 @@ void CurlHttpClient::SetTimeOuts() {
   long lowSpeedBytes = 1;
   long lowSpeedSeconds = options_.IdleTimeoutSeconds;
   if (TimeOut > 0) {
-    connectMs = std::min(connectMs, TimeOut * 1000L);
+    connectMs = TimeOut * 1000L;
     lowSpeedBytes = SlowTransferBytesPerSecond;
     lowSpeedSeconds = TimeOut;
   }
