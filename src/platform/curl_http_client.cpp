@@ -1,6 +1,5 @@
 #include "platform/curl_http_client.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 
