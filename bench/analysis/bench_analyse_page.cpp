@@ -1,11 +1,8 @@
-// AnalysePage over generated pages that look like a shop or directory site: navigation,
+// The pure page analysis over generated pages that look like a shop or directory site: navigation,
 // paragraphs with addresses, tables of links, scripts with image swaps and redirects. Reports
 // bytes per second on one core; the sizes from 10 KB to 150 KB show that the pass is linear.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 
@@ -73,38 +70,26 @@ std::string MakePage(std::size_t size) {
 
 void BM_AnalysePage(benchmark::State& bench) {
   const std::size_t size = static_cast<std::size_t>(bench.range(0)) * 1024;
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("quarvel-bench-analyse-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder / "run");
-  const std::string file = (folder / "page.htm").string();
   const std::string page = MakePage(size);
-  std::ofstream(file, std::ios::binary) << page;
+  state::ExtractionSettings settings;
+  settings.ExtractEmail = true;
+  settings.BinaryFilesExtList = "*.zip;*.exe;*.gif;*.jpg;*.css;*.js;";
+  settings.FollowExternalURL = true;
+  const state::TSiteFolders site = analysis::SiteFoldersOf("http://www.example-trading.com/shop/");
+  const state::UrlList noEngines;
+  const analysis::TPageContext context{settings, site, true, false, false, noEngines,
+                                       ".bmp.gif.jpg.jpeg.jpe.emf.wmf.ico.png", false};
 
-  std::size_t links = 0;
+  std::size_t findings = 0;
   for (auto _ : bench) {
-    // A fresh run each time, so every page queues its links again.
-    state::CrawlState state;
-    state.DownloadSession.SaveInFolder = (folder / "run").string() + "/";
-    state.DownloadSession.ExtractEmail = true;
-    state.DownloadSession.FileTypeFilter = "*.zip;*.exe;*.gif;*.jpg;*.css;*.js;";
-    state.DownloadSession.FileTypeFilterOn = true;
-    state.BinaryFilesExtList = state.DownloadSession.FileTypeFilter;
-    state.ImageExtensions = ".bmp.gif.jpg.jpeg.jpe.emf.wmf.ico.png";
-    state.DeleteDownloadedFiles = false;
-    state.OnStartSource = true;
-    state.FollowExternalURL = true;
-    analysis::SetSiteFolders(state, "http://www.example-trading.com/shop/");
-    analysis::TSilentAnalysisSink sink;
-    analysis::TAnalysisContext ctx{state, sink};
-    std::string text;
-    analysis::AnalysePage(ctx, "http://www.example-trading.com/shop/index.htm", file, text);
-    links = state.DownloadSession.URLQueue.Count() + state.ExternalSiteList.Count();
-    benchmark::DoNotOptimize(text.data());
+    const analysis::TPageFindings found = analysis::AnalysePage(
+        context, "http://www.example-trading.com/shop/index.htm", page, true);
+    findings = found.Items.size();
+    benchmark::DoNotOptimize(found.Items.data());
   }
   bench.SetBytesProcessed(static_cast<int64_t>(bench.iterations() * page.size()));
-  bench.counters["links"] = static_cast<double>(links);
+  bench.counters["findings"] = static_cast<double>(findings);
   bench.counters["page_KB"] = static_cast<double>(page.size()) / 1024.0;
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_AnalysePage)->Arg(10)->Arg(20)->Arg(50)->Arg(100)->Arg(150)->Unit(benchmark::kMicrosecond);
 

@@ -1,17 +1,11 @@
 #include "analysis/email_extraction.h"
 
-#include "analysis/page_analysis.h"
 #include "base/list_search.h"
 #include "base/text_compare.h"
 #include "base/text_utils.h"
 
 namespace quarvel::analysis {
 namespace {
-
-constexpr const char* DisplayLimitCaption = "警告!";
-constexpr const char* DisplayLimitText =
-    "!!!---数据显示超出范围---!!!\r\r!!!---自动保存选项已关闭---!!!\r\r提取操作将会被自动停止!\r\r"
-    "如果要避免出现这种情况，那么你必须在“查看”菜单中选中“自动保存”选项";
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -57,48 +51,8 @@ bool ToInteger(const std::string& text, long long& value) {
   return true;
 }
 
-bool PassesEmailFilters(const state::TDownloadSession& session, const std::string& lowered) {
-  return !InEmailExcludeFilter(session, lowered) && InEmailIncludeFilter(session, lowered);
-}
-
-// The first-address rule: leave the site once it has given one address.
-void ApplyFirstAddressRule(TAnalysisContext& ctx) {
-  state::CrawlState& st = ctx.State;
-  if (!st.ExternalURL_StopSiteOnFirstEMailFound) return;
-  if (!(st.FromURLFile || (!st.OnStartSource && !st.ProcessOnlyFirstHTMLPage))) return;
-  if (st.ExternalURL_StopSiteOnFirstEMailFound_ModeStopSessionNow && !st.SiteStopInProgress) {
-    ctx.Sink.StopSiteNow();
-  } else {
-    st.StopSiteRequested = true;
-  }
-}
-
-// Shared by both sources. fromMailto: the row's title is the page's own, worked out once.
-void AcceptEmail(TAnalysisContext& ctx, TEmailPage& page, const std::string& address,
-                 bool fromMailto) {
-  state::CrawlState& st = ctx.State;
-  state::TDownloadSession& session = st.DownloadSession;
-  session.PendingEmails.Add(address);
-  if (st.SaveDataInCSV) session.PendingEmailSources.Add(page.PageUrl);
-  st.EmailCount += 1;
-  ctx.Sink.ShowCounter(TShownCounter::EmailCount);
-  AddMemo2LogLine(ctx.Sink, "Email: " + address);
-
-  if (ctx.Sink.DisplayDataInListPanel()) {
-    if (st.EmailCount > EmailDisplayLimit) {
-      if (!ctx.Sink.AutoSaveData()) {
-        ctx.Sink.ShowWarning(DisplayLimitCaption, DisplayLimitText);
-        st.StopAllRequested = true;
-      }
-    } else {
-      if (fromMailto) {
-        if (page.Title.empty()) page.Title = ExtractTitle(page.Text);
-        page.Title = base::Trim(page.Title);
-      }
-      ctx.Sink.AddEmailRow(address, page.PageUrl, page.Title);
-    }
-  }
-  ApplyFirstAddressRule(ctx);
+bool PassesEmailFilters(const state::ExtractionSettings& settings, const std::string& lowered) {
+  return !InEmailExcludeFilter(settings, lowered) && InEmailIncludeFilter(settings, lowered);
 }
 
 }  // namespace
@@ -160,41 +114,36 @@ std::string DecodeCharRefs(const std::string& s) {
   return decoded;
 }
 
-bool InEmailExcludeFilter(const state::TDownloadSession& session, const std::string& address) {
-  return base::AnyEntryOccursIn(session.Filter_Data_Email_Exclude, address);
+bool InEmailExcludeFilter(const state::ExtractionSettings& settings, const std::string& address) {
+  return base::AnyEntryOccursIn(settings.Filter_Data_Email_Exclude, address);
 }
 
-bool InEmailIncludeFilter(const state::TDownloadSession& session, const std::string& address) {
-  return session.Filter_Data_Email_Include.Empty() ||
-         base::AnyEntryOccursIn(session.Filter_Data_Email_Include, address);
+bool InEmailIncludeFilter(const state::ExtractionSettings& settings, const std::string& address) {
+  return settings.Filter_Data_Email_Include.empty() ||
+         base::AnyEntryOccursIn(settings.Filter_Data_Email_Include, address);
 }
 
-void ExtractEmails(TAnalysisContext& ctx, const std::string& pageUrl, const std::string& title,
-                   const std::string& text) {
-  if (text.size() > MaxEmailScanLength) return;
-  {
-    TSinkWaitCursor hourglass(ctx.Sink);
-    const std::string t = base::ReplaceAll(text, "&#64;", "@", false);
-    TEmailPage page{pageUrl, text, title};
-    for (std::size_t i = t.find('@'); i != std::string::npos; i = t.find('@', i + 1)) {
-      std::size_t domainEnd = i + 1;
-      while (domainEnd < t.size() && IsAddressChar(t[domainEnd])) ++domainEnd;
-      std::size_t localStart = i;
-      while (localStart > 0 && IsAddressChar(t[localStart - 1])) --localStart;
-      const std::string address =
-          JoinEmail(t.substr(localStart, i - localStart), t.substr(i + 1, domainEnd - i - 1), true);
-      const std::string trimmed = base::Trim(address);
-      if (trimmed.empty() || PosOf(trimmed, '@') <= 1) continue;
-      if (ctx.State.DownloadSession.PendingEmails.Contains(address)) continue;
-      if (!PassesEmailFilters(ctx.State.DownloadSession, base::LowerAscii(address))) continue;
-      AcceptEmail(ctx, page, address, false);
-    }
+bool ExtractEmails(const state::ExtractionSettings& settings, const std::string& text,
+                   TFindings& out) {
+  if (text.size() > MaxEmailScanLength) return false;
+  const std::string t = base::ReplaceAll(text, "&#64;", "@", false);
+  for (std::size_t i = t.find('@'); i != std::string::npos; i = t.find('@', i + 1)) {
+    std::size_t domainEnd = i + 1;
+    while (domainEnd < t.size() && IsAddressChar(t[domainEnd])) ++domainEnd;
+    std::size_t localStart = i;
+    while (localStart > 0 && IsAddressChar(t[localStart - 1])) --localStart;
+    std::string address =
+        JoinEmail(t.substr(localStart, i - localStart), t.substr(i + 1, domainEnd - i - 1), true);
+    const std::string trimmed = base::Trim(address);
+    if (trimmed.empty() || PosOf(trimmed, '@') <= 1) continue;
+    if (!PassesEmailFilters(settings, base::LowerAscii(address))) continue;
+    out.push_back(TAddress{std::move(address), false});
   }
-  ctx.Sink.ProcessMessages();
+  return true;
 }
 
-void MailtoStep(TAnalysisContext& ctx, TEmailPage& page, const std::string& linkValue) {
-  if (!ctx.State.DownloadSession.ExtractEmail) return;
+void MailtoStep(const state::ExtractionSettings& settings, const std::string& linkValue,
+                TFindings& out) {
   std::string value = base::LowerAscii(linkValue);
   if (!Contains(value, "mailto:")) return;
   value = value.size() > 7 ? value.substr(7) : std::string();
@@ -205,12 +154,10 @@ void MailtoStep(TAnalysisContext& ctx, TEmailPage& page, const std::string& link
   if (const auto quote = value.find('\''); quote != std::string::npos) value.erase(quote, 1);
   value = base::Trim(value);
 
-  const state::TDownloadSession& session = ctx.State.DownloadSession;
   if (PosOf(value, '@') <= 1) return;
-  if (session.PendingEmails.Contains(value)) return;
   if (value.find_first_of(";#%") != std::string::npos) return;
-  if (!PassesEmailFilters(session, value)) return;
-  AcceptEmail(ctx, page, value, true);
+  if (!PassesEmailFilters(settings, value)) return;
+  out.push_back(TAddress{std::move(value), true});
 }
 
 }  // namespace quarvel::analysis

@@ -1,9 +1,5 @@
 #include "analysis/link_rules.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-
 #include "analysis/local_name.h"
 #include "analysis/url_model.h"
 #include "analysis/url_routines.h"
@@ -31,21 +27,6 @@ bool EndsAtHostBoundary(std::string_view rest, std::size_t siteLength) {
   return next == '/' || next == ':' || next == '?' || next == '#';
 }
 
-// Asked for every link: a plain stat, without building a path object. Like
-// std::filesystem::exists, a file whose size does not fit stat's fields still exists.
-bool FileExists(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 || errno == EOVERFLOW;
-}
-
-void AppendToQueue(TAnalysisContext& ctx, const std::string& link) {
-  state::TDownloadSession& session = ctx.State.DownloadSession;
-  session.AllURLList.Add(link);
-  session.URLQueue.Add(link);
-  session.QueuedCount += 1;
-  ctx.Sink.ShowCounter(TShownCounter::QueuedCount);
-}
-
 // The end of v from its last '.', at most 7 characters (the last 7 when no '.' is among them).
 std::string ExtensionTail(const std::string& v) {
   const std::size_t from = v.size() > 7 ? v.size() - 7 : 0;
@@ -53,19 +34,17 @@ std::string ExtensionTail(const std::string& v) {
   return v.substr(dot != std::string::npos && dot >= from ? dot : from);
 }
 
-bool HasListedDomain(const state::CrawlState& state, const std::string& url) {
+bool HasListedDomain(const state::ExtractionSettings& settings, const std::string& url) {
   std::string d = UrlPrefix(url, 1);
   if (d.empty() || d.back() != '/') d += '/';
   const std::string t = base::LowerAscii(DomainTail(d));
-  return state.DomainList.Contains(t.empty() ? t : "." + t);
+  return settings.DomainList.Contains(t.empty() ? t : "." + t);
 }
 
-// Records an external URL in PendingURLs and ExternalSiteList (or, in one-page-per-site runs
-// past the start source, in the queue itself) when it passes every filter.
-void RecordExternalUrl(TAnalysisContext& ctx, std::string url) {
-  state::CrawlState& st = ctx.State;
-  state::TDownloadSession& session = st.DownloadSession;
-
+// The form in which an external URL is recorded, when it passes every rule of the settings: the
+// collected URL and the site to follow.
+TExternalUrl ExternalRecordOf(const TPageContext& ctx, std::string url) {
+  const state::ExtractionSettings& st = ctx.Settings;
   url = base::ReplaceAll(url, "http%3A//", "http://", false);
   if (const std::size_t star = base::LowerAscii(url).find("*http://"); star != std::string::npos) {
     url.erase(0, star + 1);
@@ -75,148 +54,141 @@ void RecordExternalUrl(TAnalysisContext& ctx, std::string url) {
   std::string v = st.ExternalURL_GetBaseURLOnly ? UrlPrefix(url, 1) : url;
   if (st.ExternalURL_IgnoreCaseOfURLs) v = base::LowerAscii(v);
   if (const std::size_t hash = v.find('#'); hash != std::string::npos) v.resize(hash);
-  if (IsBlank(v)) return;
+  if (IsBlank(v)) return {};
 
-  if (InUrlExcludeFilter(st, v) || !InUrlIncludeFilter(st, v)) return;
+  if (InUrlExcludeFilter(st, v) || !InUrlIncludeFilter(st, v)) return {};
   const std::size_t scheme = v.find("://");
-  if (v.size() < 10 || scheme == std::string::npos || scheme > 5) return;
+  if (v.size() < 10 || scheme == std::string::npos || scheme > 5) return {};
   if (!st.ExternalURL_GetBaseURLOnly) {
     const std::string tail = base::LowerAscii(ExtensionTail(v));
-    if (tail.empty() || base::OccursIn(tail, st.BinaryFilesExtList)) return;
+    if (tail.empty() || base::OccursIn(tail, st.BinaryFilesExtList)) return {};
   }
-  if (st.DomainCheck && !HasListedDomain(st, url)) return;
-  if (IsSkippedLink(v) || HasNonPrintable(v)) return;
+  if ((st.DomainCheck || ctx.ForceDomainCheck) && !HasListedDomain(st, url)) return {};
+  if (IsSkippedLink(v) || HasNonPrintable(v)) return {};
   const std::string lowV = base::LowerAscii(v);
-  if (st.FromSearchEngines && base::AnyEntryOccursIn(st.SearchEngineDomains, lowV)) return;
+  if (ctx.FromSearchEngines && base::AnyEntryOccursIn(ctx.SearchEngineDomains, lowV)) return {};
   const std::string stripped = StripHttpWww(lowV);
-  if (Contains(stripped, "http://") || Contains(stripped, "www.")) return;
+  if (Contains(stripped, "http://") || Contains(stripped, "www.")) return {};
 
-  if (st.ExtractExternalURL) {
-    const std::string s = st.ExtractExternalURL_BaseURL ? UrlPrefix(url, 1) : url;
-    if (!s.empty() && !session.PendingURLs.Contains(s)) {
-      session.PendingURLs.Add(s);
-      st.SavedUrlCount += 1;
-      ctx.Sink.ShowCounter(TShownCounter::SavedUrlCount);
-    }
+  TExternalUrl record;
+  if (st.ExtractExternalURL) record.SavedUrl = st.ExtractExternalURL_BaseURL ? UrlPrefix(url, 1) : url;
+  if (st.FollowExternalURL && (ctx.OnStartSource || st.SpiderExternalURLUnlimited)) {
+    record.SiteUrl = std::move(v);
   }
-  if (!st.FollowExternalURL || !(st.OnStartSource || st.SpiderExternalURLUnlimited)) return;
-  if (st.ProcessOnlyFirstHTMLPage && !st.OnStartSource && !st.StopQueueing) {
-    if (!session.URLQueue.Contains(v) && !session.AllURLList.Contains(v) && !IsBlank(v) &&
-        session.QueuedCount < state::MaxQueuedUrls) {
-      AppendToQueue(ctx, v);
-    }
-  } else if (!st.ExternalSiteList.Contains(v) && !IsBlank(v) && !st.StopQueueing &&
-             st.ExternalSiteList.Count() < static_cast<std::size_t>(state::MaxQueuedUrls)) {
-    st.ExternalSiteList.Add(v);
-    st.ExternalUrlCount += 1;
-    ctx.Sink.ShowCounter(TShownCounter::ExternalUrlCount);
-    if (st.FromSearchEngines) AddMemo2LogLine(ctx.Sink, v);
-  }
+  return record;
+}
+
+// The recording of an external URL, for the findings or for a site link's own.
+TExternalUrl RecordOf(const TPageContext& ctx, const std::string& url) {
+  if (!ctx.Settings.FollowExternalURL && !ctx.Settings.ExtractExternalURL) return {};
+  return ExternalRecordOf(ctx, url);
+}
+
+void Emit(TExternalUrl record, TFindings& out) {
+  if (!record.SavedUrl.empty() || !record.SiteUrl.empty()) out.push_back(std::move(record));
 }
 
 // Both kinds of same-site link: tag attributes (ResolveLink) and script targets
 // (ResolveScriptLink, which also refuses a link holding '=').
-TQueuedLink QueueLink(TAnalysisContext& ctx, std::string value, const std::string& pageFolder,
-                      const std::string& parentFolder, bool fromScript) {
-  state::CrawlState& st = ctx.State;
-  state::TDownloadSession& session = st.DownloadSession;
+TQueuedLink QueueLink(const TPageContext& ctx, std::string value, const std::string& pageFolder,
+                      const std::string& parentFolder, bool fromScript, TFindings& out) {
+  const state::ExtractionSettings& st = ctx.Settings;
+  const state::TSiteFolders& site = ctx.Site;
   TQueuedLink found;
   if (!value.empty() && value.front() == '\'') value.erase(0, 1);
   if (value.empty()) return found;
 
   found.ResolvedLink = fromScript
-                           ? ResolveScriptLink(value, pageFolder, parentFolder, st.SiteRoot)
-                           : ResolveLink(value, pageFolder, parentFolder, st.SiteRoot);
-  found.LocalName = LocalNameOf(ctx, found.ResolvedLink);
+                           ? ResolveScriptLink(value, pageFolder, parentFolder, site.SiteRoot)
+                           : ResolveLink(value, pageFolder, parentFolder, site.SiteRoot);
+  found.LocalName = LocalNameOf(ctx, found.ResolvedLink, out);
   if (found.LocalName.empty()) return found;
 
   const std::string& resolved = found.ResolvedLink;
-  const std::string safeName = SafeLocalName(found.LocalName);
-  const bool candidate = !safeName.empty() && !FileExists(session.SaveInFolder + safeName) &&
-                         IsFollowableUrl(resolved, st.SiteRoot) &&
-                         !ConsiderExternalUrl(ctx, resolved) &&
-                         resolved.find_first_of("<>") == std::string::npos &&
+  if (SafeLocalName(found.LocalName).empty() || !IsFollowableUrl(resolved, site.SiteRoot)) {
+    return found;
+  }
+  // What is left is tested only when no file of this name is in the run folder yet.
+  TSiteLink link{found.LocalName, {}, {}};
+  if (IsExternalUrl(ctx, resolved)) {
+    link.External = RecordOf(ctx, resolved);
+    if (!link.External.SavedUrl.empty() || !link.External.SiteUrl.empty()) {
+      out.push_back(std::move(link));
+    }
+    return found;
+  }
+  const bool candidate = resolved.find_first_of("<>") == std::string::npos &&
                          !Contains(resolved, "../") && !(fromScript && Contains(resolved, "="));
   if (!candidate) return found;
 
   const std::string extension = base::LowerAscii(ExtractFileExt(found.LocalName));
   found.ResolvedLink = StripFragment(resolved);
-  const std::string& link = found.ResolvedLink;
-
-  if (InUrlExcludeFilter(st, link) || !InUrlIncludeFilter(st, link)) return found;
-  if (session.AllURLList.Contains(link) || session.URLQueue.Contains(link)) return found;
-  if (!PassesFileTypeFilter(session, extension)) return found;
-  if (!base::OccursIn(extension, st.ImageExtensions) && session.StayWithinFullURL &&
-      !base::ContainsText(link, st.StartFolder)) {
+  const std::string& url = found.ResolvedLink;
+  if (InUrlExcludeFilter(st, url) || !InUrlIncludeFilter(st, url)) return found;
+  if (!PassesFileTypeFilter(st, extension)) return found;
+  if (!base::OccursIn(extension, ctx.ImageExtensions) && st.StayWithinFullURL &&
+      !base::ContainsText(url, site.StartFolder)) {
     return found;
   }
-  if (session.Depth != 0 && UrlDepth(link) > session.Depth) return found;
-  if (HasInnerPageExtension(link)) return found;
-  if ((st.ProcessOnlyFirstHTMLPage || st.StopQueueing) &&
-      !(st.FromURLFile && st.FollowExternalURL)) {
-    return found;
-  }
-  if (session.QueuedCount >= state::MaxQueuedUrls) return found;
-  AppendToQueue(ctx, link);
+  if (st.Depth != 0 && UrlDepth(url) > st.Depth) return found;
+  if (HasInnerPageExtension(url)) return found;
+  if (st.ProcessOnlyFirstHTMLPage && !(ctx.FromURLFile && st.FollowExternalURL)) return found;
+  link.Url = url;
+  out.push_back(std::move(link));
   return found;
 }
 
 }  // namespace
 
-TQueuedLink QueueSiteLink(TAnalysisContext& ctx, const std::string& value,
-                          const std::string& pageFolder, const std::string& parentFolder) {
-  return QueueLink(ctx, value, pageFolder, parentFolder, false);
+TQueuedLink QueueSiteLink(const TPageContext& ctx, const std::string& value,
+                          const std::string& pageFolder, const std::string& parentFolder,
+                          TFindings& out) {
+  return QueueLink(ctx, value, pageFolder, parentFolder, false, out);
 }
 
-void QueueScriptLink(TAnalysisContext& ctx, const std::string& target,
-                     const std::string& pageFolder, const std::string& parentFolder) {
-  QueueLink(ctx, target, pageFolder, parentFolder, true);
+void QueueScriptLink(const TPageContext& ctx, const std::string& target,
+                     const std::string& pageFolder, const std::string& parentFolder,
+                     TFindings& out) {
+  QueueLink(ctx, target, pageFolder, parentFolder, true, out);
 }
 
-bool ConsiderExternalUrl(TAnalysisContext& ctx, const std::string& url) {
-  const state::CrawlState& st = ctx.State;
+bool IsExternalUrl(const TPageContext& ctx, std::string_view url) {
   if (url.empty() || url == "/" || !base::ContainsText(url, "http://")) return false;
   // Asked for every link of every page: the site's own form is worked out once per site root.
   thread_local std::string siteRootLower;
   thread_local std::string site;
-  if (siteRootLower != st.SiteRootLower) {
-    siteRootLower = st.SiteRootLower;
-    site = WithoutTrailingSlash(StripHttpWww(st.SiteRootLower));
+  if (siteRootLower != ctx.Site.SiteRootLower) {
+    siteRootLower = ctx.Site.SiteRootLower;
+    site = WithoutTrailingSlash(StripHttpWww(ctx.Site.SiteRootLower));
   }
   // site is lowered: a case-blind comparison of the URL's start stands for lowering the URL.
   // User information names no host: the host is the text after its '@'.
   const bool userInfo = UserInfoLength(url) > 0;
   const std::string withoutUserInfo = userInfo ? WithoutUserInfo(url) : std::string();
-  std::string_view rest = StripHttpWwwOf(userInfo ? withoutUserInfo : url);
+  std::string_view rest = StripHttpWwwOf(userInfo ? std::string_view(withoutUserInfo) : url);
   if (!rest.empty() && rest.back() == '/') rest.remove_suffix(1);
-  const bool external = !(rest.size() >= site.size() &&
-                          base::SameTextAnsi(rest.substr(0, site.size()), site) &&
-                          EndsAtHostBoundary(rest, site.size()));
-  if (external && (st.FollowExternalURL || st.ExtractExternalURL)) {
-    try {
-      RecordExternalUrl(ctx, url);
-    } catch (const std::exception&) {
-      // A URL that cannot be recorded is simply not recorded; the link decision stands.
-    }
-  }
-  return external;
+  return !(rest.size() >= site.size() && base::SameTextAnsi(rest.substr(0, site.size()), site) &&
+           EndsAtHostBoundary(rest, site.size()));
 }
 
-bool InUrlExcludeFilter(const state::CrawlState& state, const std::string& url) {
-  const state::UrlList& exclude = state.DownloadSession.Filter_URL_Exclude;
-  return !exclude.Empty() && base::AnyEntryOccursIn(exclude, base::LowerAscii(url));
+bool ConsiderExternalUrl(const TPageContext& ctx, const std::string& url, TFindings& out) {
+  if (!IsExternalUrl(ctx, url)) return false;
+  Emit(RecordOf(ctx, url), out);
+  return true;
 }
 
-bool InUrlIncludeFilter(const state::CrawlState& state, const std::string& url) {
-  const state::UrlList& include = state.DownloadSession.Filter_URL_Include;
-  return include.Empty() || base::AnyEntryOccursIn(include, base::LowerAscii(url));
+bool InUrlExcludeFilter(const state::ExtractionSettings& settings, const std::string& url) {
+  const auto& exclude = settings.Filter_URL_Exclude;
+  return !exclude.empty() && base::AnyEntryOccursIn(exclude, base::LowerAscii(url));
 }
 
-bool PassesFileTypeFilter(const state::TDownloadSession& session, const std::string& extension) {
-  if (session.AllFileTypes) return true;
-  const std::string lowered = base::LowerAscii(extension);
-  if (session.FileTypeFilterOn) return !base::OccursIn(lowered, session.FileTypeFilter);
-  return base::OccursIn(lowered, session.FileTypeFilter);
+bool InUrlIncludeFilter(const state::ExtractionSettings& settings, const std::string& url) {
+  const auto& include = settings.Filter_URL_Include;
+  return include.empty() || base::AnyEntryOccursIn(include, base::LowerAscii(url));
+}
+
+bool PassesFileTypeFilter(const state::ExtractionSettings& settings, const std::string& extension) {
+  return !base::OccursIn(base::LowerAscii(extension), settings.BinaryFilesExtList);
 }
 
 }  // namespace quarvel::analysis

@@ -1,11 +1,14 @@
 #pragma once
-// Which links of a page are followed: same-site links are resolved, filtered and appended to
-// URLQueue; links to other sites are recorded in ExternalSiteList and PendingURLs. Refusals are
-// silent; the 25000 caps drop further links silently.
+// Which links of a page are followed: same-site links are resolved, filtered and become site
+// links for the queue; links to other sites become external URLs for the external-site list and
+// the collected URLs. Refusals are silent. Whatever depends on the run as it stands (the lists,
+// the caps, files in the run folder) is the engine's, when it applies the findings.
 
 #include <string>
+#include <string_view>
 
-#include "analysis/analysis_context.h"
+#include "analysis/findings.h"
+#include "analysis/page_context.h"
 
 namespace quarvel::analysis {
 
@@ -15,20 +18,25 @@ struct TQueuedLink {
   std::string LocalName;
 };
 
-// Resolves and queues a same-site link value against the page's folder and parent folder.
-TQueuedLink QueueSiteLink(TAnalysisContext& ctx, const std::string& value,
-                          const std::string& pageFolder, const std::string& parentFolder);
+// Resolves a same-site link value against the page's folder and parent folder into a site link.
+TQueuedLink QueueSiteLink(const TPageContext& ctx, const std::string& value,
+                          const std::string& pageFolder, const std::string& parentFolder,
+                          TFindings& out);
 // The variant for "location.href" targets: ResolveScriptLink, and a link holding '=' is refused.
-void QueueScriptLink(TAnalysisContext& ctx, const std::string& target,
-                     const std::string& pageFolder, const std::string& parentFolder);
+void QueueScriptLink(const TPageContext& ctx, const std::string& target,
+                     const std::string& pageFolder, const std::string& parentFolder,
+                     TFindings& out);
 
-// True when url is an "http://" URL outside the current site; records it when the run follows
-// or collects external URLs.
-bool ConsiderExternalUrl(TAnalysisContext& ctx, const std::string& url);
+// True when url is an "http://" URL outside the current site: its host is not the site's (or
+// its twin with or without "www.").
+bool IsExternalUrl(const TPageContext& ctx, std::string_view url);
+// IsExternalUrl, and when the run follows or collects external URLs the URL as it would be
+// recorded goes to out (nothing when it fails a rule).
+bool ConsiderExternalUrl(const TPageContext& ctx, const std::string& url, TFindings& out);
 
-bool InUrlExcludeFilter(const state::CrawlState& state, const std::string& url);
-bool InUrlIncludeFilter(const state::CrawlState& state, const std::string& url);
-// extension: lower case with its dot, possibly empty.
-bool PassesFileTypeFilter(const state::TDownloadSession& session, const std::string& extension);
+bool InUrlExcludeFilter(const state::ExtractionSettings& settings, const std::string& url);
+bool InUrlIncludeFilter(const state::ExtractionSettings& settings, const std::string& url);
+// extension: lower case with its dot, possibly empty. Runs exclude the binary file types.
+bool PassesFileTypeFilter(const state::ExtractionSettings& settings, const std::string& extension);
 
 }  // namespace quarvel::analysis

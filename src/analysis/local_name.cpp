@@ -48,12 +48,12 @@ void FoldQueryIntoName(std::string& text) {
 }
 
 // The flattened name of a same-site URL: host dropped, '/' as '_', query folded in.
-std::string FlatName(const state::CrawlState& state, const std::string& url, std::string low) {
+std::string FlatName(const state::TSiteFolders& site, const std::string& url, std::string low) {
   std::string extensionSource = low;
   if (low.find("http://") != std::string::npos) {
-    if (IsSiteRoot(low, state.SiteRoot)) {
-      low = state.SiteRoot;
-      extensionSource = state.SiteRoot;
+    if (IsSiteRoot(low, site.SiteRoot)) {
+      low = site.SiteRoot;
+      extensionSource = site.SiteRoot;
     }
     low.erase(0, std::min<std::size_t>(7, low.size()));
     const std::size_t slash = low.find('/');
@@ -83,9 +83,8 @@ std::string FlatName(const state::CrawlState& state, const std::string& url, std
 
 }  // namespace
 
-std::string LocalNameOf(TAnalysisContext& ctx, const std::string& url) {
-  const state::CrawlState& state = ctx.State;
-  if (state.ProcessOnlyFirstHTMLPage) return OnePageName(url);
+std::string LocalNameOf(const TPageContext& ctx, const std::string& url, TFindings& out) {
+  if (ctx.Settings.ProcessOnlyFirstHTMLPage) return OnePageName(url);
 
   const std::string low = base::LowerAscii(url);
   std::string name;
@@ -93,10 +92,10 @@ std::string LocalNameOf(TAnalysisContext& ctx, const std::string& url) {
     name = ExtractFileName(UrlToDiskPath(url));
   } else if (low.find("mailto:") != std::string::npos) {
     name = low;
-  } else if (ConsiderExternalUrl(ctx, low)) {
+  } else if (ConsiderExternalUrl(ctx, low, out)) {
     name = low;
   } else {
-    name = FlatName(state, url, low);
+    name = FlatName(ctx.Site, url, low);
   }
   const std::string extension = ExtractFileExt(name);
   return NameHash(std::string_view(name).substr(0, name.size() - extension.size())) + extension;
@@ -109,12 +108,6 @@ std::string SafeLocalName(const std::string& name) {
     if (c == '/' || c == '\0') c = '_';
   }
   return safe;
-}
-
-std::string LocalFileOf(TAnalysisContext& ctx, const std::string& url) {
-  const std::string safe = SafeLocalName(LocalNameOf(ctx, url));
-  if (safe.empty()) return {};
-  return ctx.State.DownloadSession.SaveInFolder + safe;
 }
 
 }  // namespace quarvel::analysis

@@ -4,20 +4,15 @@
 
 #include <string>
 
-#include "analysis/analysis_context.h"
+#include "analysis/findings.h"
+#include "analysis/page_context.h"
 
 namespace quarvel::analysis {
 
-// The name as the link rules define it. Not free of side effects: for a URL outside the current
-// site it calls ConsiderExternalUrl. It may hold a '/' (names of external or fragment URLs), so
-// never open it directly: use LocalFileOf.
-std::string LocalNameOf(TAnalysisContext& ctx, const std::string& url);
-
-// The one path under which the program stores, tests for or opens the download of url:
-// DownloadSession.SaveInFolder + the local name made safe (no path separator, no NUL, never
-// "." or ".."), so that no URL can make the program write outside the run folder. Empty when
-// the local name is empty. Calls LocalNameOf (with its side effects) once.
-std::string LocalFileOf(TAnalysisContext& ctx, const std::string& url);
+// The name as the link rules define it. For a URL outside the current site it calls
+// ConsiderExternalUrl, whose recording goes to out. It may hold a '/' (names of external or
+// fragment URLs), so never open it directly: the run folder's files are named by SafeLocalName.
+std::string LocalNameOf(const TPageContext& ctx, const std::string& url, TFindings& out);
 
 // The safe form of a local name: every '/' and NUL becomes '_'; "." and ".." become empty.
 std::string SafeLocalName(const std::string& name);

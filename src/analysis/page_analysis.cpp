@@ -1,7 +1,7 @@
 #include "analysis/page_analysis.h"
 
 #include <array>
-#include <filesystem>
+#include <variant>
 #include <string_view>
 
 #include "analysis/email_extraction.h"
@@ -9,7 +9,6 @@
 #include "analysis/result_pages.h"
 #include "analysis/script_redirects.h"
 #include "analysis/url_routines.h"
-#include "base/file_utils.h"
 #include "base/text_compare.h"
 #include "base/text_utils.h"
 
@@ -48,19 +47,15 @@ std::string TagNameOf(std::string_view gathered) {
   return name;
 }
 
-void DeleteFile(const std::string& fileName) {
-  std::error_code error;
-  std::filesystem::remove(fileName, error);
-}
-
-std::string WithoutLineEnds(std::string bytes) {
-  std::erase_if(bytes, IsLineEnd);
-  return bytes;
+std::string WithoutLineEnds(std::string_view bytes) {
+  std::string text(bytes);
+  std::erase_if(text, IsLineEnd);
+  return text;
 }
 
 // The page text: the file loaded as lines (which stops at a NUL byte), or, when that lost more
 // than a few bytes, every line of the whole file joined without line ends.
-std::string PageTextOf(const std::string& bytes) {
+std::string PageTextOf(std::string_view bytes) {
   std::string text = base::StringListText(bytes);
   if (bytes.size() > text.size() + 10) text = WithoutLineEnds(bytes);
   return text;
@@ -70,10 +65,11 @@ std::string PageTextOf(const std::string& bytes) {
 // move appends the passed character to the copy that the script scan reads afterwards.
 class TTagScan {
  public:
-  TTagScan(TAnalysisContext& ctx, const std::string& pageUrl, const std::string& text)
-      : ctx_(ctx), text_(text), page_{pageUrl, text, {}} {
-    pageFolder_ = analysis::PageFolder(pageUrl, ctx.State.SiteRoot);
-    if (pageFolder_.size() > ctx.State.SiteRoot.size()) {
+  TTagScan(const TPageContext& ctx, const std::string& pageUrl, const std::string& text,
+           bool extractEmail, TFindings& out)
+      : ctx_(ctx), text_(text), extractEmail_(extractEmail), out_(out) {
+    pageFolder_ = analysis::PageFolder(pageUrl, ctx.Site.SiteRoot);
+    if (pageFolder_.size() > ctx.Site.SiteRoot.size()) {
       parentFolder_ = UrlFolder(std::string_view(pageFolder_).substr(0, pageFolder_.size() - 1));
     } else {
       parentFolder_ = pageFolder_;
@@ -95,7 +91,6 @@ class TTagScan {
   const std::string& Copy() const { return copy_; }
   const std::string& Folder() const { return pageFolder_; }
   const std::string& Parent() const { return parentFolder_; }
-  const std::string& Title() const { return page_.Title; }
 
  private:
   bool AtEnd() const { return pos_ >= text_.size(); }
@@ -200,16 +195,17 @@ class TTagScan {
     if (valueTagTest && value.find('/') == std::string::npos && ExtractFileExt(value).empty()) {
       copy_ += value;
     } else {
-      if (!IsSkippedLink(value) && !ConsiderExternalUrl(ctx_, value)) {
-        link = QueueSiteLink(ctx_, value, pageFolder_, parentFolder_);
+      if (!IsSkippedLink(value) && !ConsiderExternalUrl(ctx_, value, out_)) {
+        link = QueueSiteLink(ctx_, value, pageFolder_, parentFolder_, out_);
       }
       const std::string& resolved = link.ResolvedLink;
-      if (!resolved.empty() && !IsSkippedLink(resolved) && !ConsiderExternalUrl(ctx_, resolved)) {
+      if (!resolved.empty() && !IsSkippedLink(resolved) &&
+          !ConsiderExternalUrl(ctx_, resolved, out_)) {
         // The script scan must not take the name for a link again ("location.href" before a
         // taken value would queue "1234.htm"): like a stored file's full local path, the '\'
         // makes it a skipped link.
-        if (IsFollowableUrl(resolved, ctx_.State.SiteRoot) ||
-            IsSiteRoot(resolved, ctx_.State.SiteRoot)) {
+        if (IsFollowableUrl(resolved, ctx_.Site.SiteRoot) ||
+            IsSiteRoot(resolved, ctx_.Site.SiteRoot)) {
           copy_ += '\\';
           copy_ += link.LocalName;
         }
@@ -219,12 +215,13 @@ class TTagScan {
     }
     if (!AtEnd()) copy_ += Current();
     attribute_ = value;
-    MailtoStep(ctx_, page_, value);
+    if (extractEmail_) MailtoStep(ctx_.Settings, value, out_);
   }
 
-  TAnalysisContext& ctx_;
+  const TPageContext& ctx_;
   const std::string& text_;
-  TEmailPage page_;
+  const bool extractEmail_;
+  TFindings& out_;
   std::string pageFolder_;
   std::string parentFolder_;
   std::string copy_;
@@ -232,48 +229,31 @@ class TTagScan {
   std::size_t pos_ = static_cast<std::size_t>(-1);
 };
 
-void AnalyseLinksAndAddresses(TAnalysisContext& ctx, const std::string& pageUrl,
-                              const std::string& text, std::string& resultText) {
-  if (ctx.State.DownloadSession.ExtractEmail) resultText = text;
-  TTagScan scan(ctx, pageUrl, text);
-  scan.Run();
-  ScanScriptRedirects(ctx, scan.Copy(), scan.Folder(), scan.Parent());
-  if (ctx.State.DownloadSession.ExtractEmail) ExtractEmails(ctx, pageUrl, scan.Title(), text);
+bool HoldsMailtoAddress(const TFindings& findings) {
+  for (const TFinding& finding : findings) {
+    if (const auto* address = std::get_if<TAddress>(&finding); address && address->FromMailto) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
 
-void AnalysePage(TAnalysisContext& ctx, const std::string& pageUrl, const std::string& fileName,
-                 std::string& resultText) {
-  state::CrawlState& st = ctx.State;
-  // A page is read with the same open that tests it; a result page is read by its parser.
-  std::string bytes;
-  bool readWhole = false;
-  const bool openable = st.FromSearchEngines ? base::CanOpenFile(fileName)
-                                             : base::ReadOpenableFile(fileName, bytes, readWhole);
-  if (!openable) {
-    if (st.DeleteDownloadedFiles) DeleteFile(fileName);
-    return;
+TPageFindings AnalysePage(const TPageContext& ctx, const std::string& pageUrl,
+                          std::string_view bytes, bool extractEmail) {
+  TPageFindings findings;
+  if (ctx.FromSearchEngines) {
+    ParseResultPage(ctx, bytes, findings.Items);
+    return findings;
   }
-  if (st.FromSearchEngines) {
-    ParseResultPage(ctx, fileName, false, pageUrl);
-    DeleteFile(fileName);
-    return;
-  }
-  TSinkWaitCursor hourglass(ctx.Sink);
-  try {
-    AnalyseLinksAndAddresses(ctx, pageUrl, readWhole ? PageTextOf(bytes) : std::string(),
-                             resultText);
-  } catch (const std::exception&) {
-    // A page that cannot be read or scanned whole simply yields fewer links.
-  }
-  if (st.DeleteDownloadedFiles) DeleteFile(fileName);
-}
-
-std::string ReadWholeFile(const std::string& fileName) {
-  std::string bytes;
-  base::ReadFileBytes(fileName, bytes);
-  return WithoutLineEnds(std::move(bytes));
+  const std::string text = PageTextOf(bytes);
+  TTagScan scan(ctx, pageUrl, text, extractEmail, findings.Items);
+  scan.Run();
+  ScanScriptRedirects(ctx, scan.Copy(), scan.Folder(), scan.Parent(), findings.Items);
+  if (HoldsMailtoAddress(findings.Items)) findings.Title = base::Trim(ExtractTitle(text));
+  if (extractEmail) findings.TextScanned = ExtractEmails(ctx.Settings, text, findings.Items);
+  return findings;
 }
 
 std::string ExtractTitle(const std::string& text) {

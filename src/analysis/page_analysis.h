@@ -4,28 +4,22 @@
 // never reads past the end of the text.
 
 #include <string>
+#include <string_view>
 
-#include "analysis/analysis_context.h"
+#include "analysis/findings.h"
+#include "analysis/page_context.h"
 
 namespace quarvel::analysis {
 
-// Analyses the page stored in fileName, downloaded from pageUrl:
-//  - a file that cannot be opened for reading and writing is not analysed (it is deleted when
-//    State.DeleteDownloadedFiles is set);
-//  - while State.FromSearchEngines is set the page is a result page: it goes to
-//    ParseResultPage(ctx, fileName, false, pageUrl) and the file is deleted, always;
-//  - otherwise links are handed to QueueSiteLink / ConsiderExternalUrl, "location.href"
-//    targets to the script variant, and, when DownloadSession.ExtractEmail is on, resultText
-//    receives the page text and the addresses are extracted; the file is deleted when
-//    State.DeleteDownloadedFiles is set.
-// Never throws: errors while reading or scanning are swallowed here, the page then yields
-// fewer links. The hourglass is shown through the sink for the duration.
-void AnalysePage(TAnalysisContext& ctx, const std::string& pageUrl, const std::string& fileName,
-                 std::string& resultText);
-
-// All lines of a text file joined with nothing between them (line ends dropped). Errors end
-// the reading and return what was read so far.
-std::string ReadWholeFile(const std::string& fileName);
+// Analyses one page downloaded from pageUrl, a pure function of its bytes, its URL and the
+// context:
+//  - while the run's start list came from search engines the page is a result page: every
+//    result is considered as an external URL;
+//  - otherwise the tag scan turns links into site links and external URLs, "location.href"
+//    targets are followed as well, and with extractEmail the addresses of "mailto:" links and
+//    of the page text are found.
+TPageFindings AnalysePage(const TPageContext& ctx, const std::string& pageUrl,
+                          std::string_view bytes, bool extractEmail);
 
 // The text between "<title>" and "</title>" (found ignoring case), in its own case; empty when
 // either is missing.

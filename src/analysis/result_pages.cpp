@@ -4,7 +4,6 @@
 
 #include "analysis/html_tokenizer.h"
 #include "analysis/link_rules.h"
-#include "base/file_utils.h"
 #include "base/list_search.h"
 #include "base/text_compare.h"
 #include "base/text_utils.h"
@@ -13,7 +12,6 @@ namespace quarvel::analysis {
 namespace {
 
 constexpr int MaxCandidatesPerPass = 10000;
-constexpr std::size_t MaxContactResults = 5;
 constexpr std::string_view ContactQueryTail = "&btnG=Google+Search";
 
 bool Contains(std::string_view s, std::string_view sub) { return s.find(sub) != std::string::npos; }
@@ -22,21 +20,6 @@ bool IsUrlTextChar(char c) {
   const auto u = static_cast<unsigned char>(c);
   return c == ' ' || c == '#' || c == '$' || c == '%' || c == '&' || (u >= 40 && u <= 126);
 }
-
-// Switches DomainCheck on for one result page and puts the run's own value back on every path.
-class TDomainCheckOn {
- public:
-  explicit TDomainCheckOn(state::CrawlState& state) : state_(state), saved_(state.DomainCheck) {
-    state_.DomainCheck = true;
-  }
-  ~TDomainCheckOn() { state_.DomainCheck = saved_; }
-  TDomainCheckOn(const TDomainCheckOn&) = delete;
-  TDomainCheckOn& operator=(const TDomainCheckOn&) = delete;
-
- private:
-  state::CrawlState& state_;
-  bool saved_;
-};
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -69,9 +52,9 @@ void ExtractPass(const std::string& text, std::string_view pattern, std::string&
   }
 }
 
-// A contact query's result: up to five results on the queried host go straight to the queue.
-void QueueContactResults(TAnalysisContext& ctx, const std::vector<std::string>& lines,
-                         const std::string& queryUrl) {
+// The results of a contact query that lie on the queried host.
+void ContactResults(const std::vector<std::string>& lines, const std::string& queryUrl,
+                    TFindings& out) {
   std::string host = queryUrl;
   if (const std::size_t site = host.find("site:"); site != std::string::npos) {
     host.erase(0, site + 5);
@@ -80,17 +63,14 @@ void QueueContactResults(TAnalysisContext& ctx, const std::vector<std::string>& 
     host.resize(tail);
   }
   host = base::LowerAscii(host);
-  state::UrlList& queue = ctx.State.DownloadSession.URLQueue;
-  std::size_t appended = 0;
   for (const std::string& line : lines) {
-    if (!base::OccursIn(host, base::LowerAscii(line))) continue;
-    const std::string url = ResultUrlOf(line);
-    if (!base::Trim(line).empty() && !queue.Contains(url)) {
-      queue.Add(url);
-      ++appended;
-    }
-    if (appended >= MaxContactResults) return;
+    if (!base::OccursIn(host, base::LowerAscii(line)) || base::Trim(line).empty()) continue;
+    out.push_back(TContactResult{ResultUrlOf(line)});
   }
+}
+
+std::vector<std::string> ResultLines(std::string_view bytes) {
+  return SplitLines(ExtractUrlsFromText(HtmlToText(base::StringListText(bytes))));
 }
 
 }  // namespace
@@ -100,24 +80,16 @@ bool IsSearchQueryUrl(const std::string& url, const std::string& contactSearchAd
          Contains(url, "+site:");
 }
 
-void ParseResultPage(TAnalysisContext& ctx, const std::string& fileName, bool restrict,
-                     const std::string& queryUrl) {
-  TDomainCheckOn domainCheck(ctx.State);
-  try {
-    std::string bytes;
-    if (!base::ReadFileBytes(fileName, bytes)) return;
-    const std::vector<std::string> lines =
-        SplitLines(ExtractUrlsFromText(HtmlToText(base::StringListText(bytes))));
-    if (restrict) {
-      QueueContactResults(ctx, lines, queryUrl);
-      return;
-    }
-    for (const std::string& line : lines) {
-      if (!base::Trim(line).empty()) ConsiderExternalUrl(ctx, ResultUrlOf(line));
-    }
-  } catch (const std::exception&) {
-    // A result page that cannot be read or parsed ends here; the caller deletes its file.
+void ParseResultPage(const TPageContext& ctx, std::string_view bytes, TFindings& out) {
+  TPageContext results = ctx;
+  results.ForceDomainCheck = true;
+  for (const std::string& line : ResultLines(bytes)) {
+    if (!base::Trim(line).empty()) ConsiderExternalUrl(results, ResultUrlOf(line), out);
   }
+}
+
+void ParseContactResults(std::string_view bytes, const std::string& queryUrl, TFindings& out) {
+  ContactResults(ResultLines(bytes), queryUrl, out);
 }
 
 std::string ExtractUrlsFromText(const std::string& text) {

@@ -2,9 +2,12 @@
 // Reading search-engine result pages: the page is turned into plain text, every URL-like word
 // is picked out and offered to the link rules.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
-#include "analysis/analysis_context.h"
+#include "analysis/findings.h"
+#include "analysis/page_context.h"
 
 namespace quarvel::analysis {
 
@@ -12,14 +15,15 @@ namespace quarvel::analysis {
 // "&btnG=Google+Search" and "+site:".
 bool IsSearchQueryUrl(const std::string& url, const std::string& contactSearchAddress);
 
-// Reads the result page in fileName. restrict false (AnalysePage, search-engine runs): every
-// result goes to ConsiderExternalUrl. restrict true (the engine, for a contact query's result):
-// up to five result URLs on the queried host are appended to URLQueue, not to AllURLList and
-// not counted in QueuedCount (the engine recounts QueuedCount from URLQueue afterwards).
-// DomainCheck is on for the duration of the call and restored afterwards, also after an error.
-// Never throws; never deletes the file (the caller does).
-void ParseResultPage(TAnalysisContext& ctx, const std::string& fileName, bool restrict,
-                     const std::string& queryUrl);
+// At most this many results of one contact query's result page go to the queue.
+inline constexpr std::size_t MaxContactResults = 5;
+
+// Reads a search-engine result page: every result becomes an external URL, read with the domain
+// check on whatever the settings say.
+void ParseResultPage(const TPageContext& ctx, std::string_view bytes, TFindings& out);
+// Reads a contact query's result page: the results on the queried host, in page order (the
+// engine queues up to MaxContactResults of them that are not waiting yet).
+void ParseContactResults(std::string_view bytes, const std::string& queryUrl, TFindings& out);
 
 // Two passes ("www." then "http://") picking URL candidates out of plain text; one per line,
 // each followed by CR LF.

@@ -17,8 +17,9 @@ bool IsScriptDelimiter(char c) {
 
 }  // namespace
 
-void ScanScriptRedirects(TAnalysisContext& ctx, const std::string& copy,
-                         const std::string& pageFolder, const std::string& parentFolder) {
+void ScanScriptRedirects(const TPageContext& ctx, const std::string& copy,
+                         const std::string& pageFolder, const std::string& parentFolder,
+                         TFindings& out) {
   // The search ignores case; lowering once lets every step search forward from where the last
   // one ended instead of cutting the text in front of it.
   const std::string lower = base::LowerAscii(copy);
@@ -37,8 +38,8 @@ void ScanScriptRedirects(TAnalysisContext& ctx, const std::string& copy,
     std::string target = j < n ? copy.substr(j, end - j) : std::string();
     if (!target.empty() && target.find_first_of("\r ") == std::string::npos) {
       if (target.front() == '\'') target.erase(0, 1);
-      if (!target.empty() && !IsSkippedLink(target) && !ConsiderExternalUrl(ctx, target)) {
-        QueueScriptLink(ctx, target, pageFolder, parentFolder);
+      if (!target.empty() && !IsSkippedLink(target) && !ConsiderExternalUrl(ctx, target, out)) {
+        QueueScriptLink(ctx, target, pageFolder, parentFolder, out);
       }
     }
     if (j + 1 >= n) return;

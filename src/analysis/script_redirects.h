@@ -4,13 +4,15 @@
 
 #include <string>
 
-#include "analysis/analysis_context.h"
+#include "analysis/findings.h"
+#include "analysis/page_context.h"
 
 namespace quarvel::analysis {
 
 // At most 10000 occurrences, each target at most 10001 characters, so a page without a closing
 // quote cannot run away.
-void ScanScriptRedirects(TAnalysisContext& ctx, const std::string& copy,
-                         const std::string& pageFolder, const std::string& parentFolder);
+void ScanScriptRedirects(const TPageContext& ctx, const std::string& copy,
+                         const std::string& pageFolder, const std::string& parentFolder,
+                         TFindings& out);
 
 }  // namespace quarvel::analysis

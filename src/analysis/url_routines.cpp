@@ -95,10 +95,12 @@ std::string SiteRootOf(std::string_view startFolder) {
   return std::string(startFolder);
 }
 
-void SetSiteFolders(state::CrawlState& state, std::string_view mainUrl) {
-  state.StartFolder = UrlFolder(mainUrl);
-  state.SiteRoot = SiteRootOf(state.StartFolder);
-  state.SiteRootLower = base::LowerAscii(state.SiteRoot);
+state::TSiteFolders SiteFoldersOf(std::string_view mainUrl) {
+  state::TSiteFolders site;
+  site.StartFolder = UrlFolder(mainUrl);
+  site.SiteRoot = SiteRootOf(site.StartFolder);
+  site.SiteRootLower = base::LowerAscii(site.SiteRoot);
+  return site;
 }
 
 std::string UrlFolder(std::string_view u) {

@@ -4,14 +4,14 @@
 // are exact unless a comment says otherwise, and "lower case" folds only A to Z. No routine
 // throws: a step that cannot apply leaves the text as it was.
 //
-// The current site enters as siteRoot (CrawlState::SiteRoot, normally "http://host/"); the
+// The current site enters as siteRoot (TSiteFolders::SiteRoot, normally "http://host/"); the
 // routines that compare with SiteRootLower lower it themselves.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "state/crawl_state.h"
+#include "state/site_folders.h"
 
 namespace quarvel::analysis {
 
@@ -23,7 +23,7 @@ bool IsPrintableChar(char c);
 // The site values of a start URL: StartFolder := UrlFolder(mainUrl); SiteRoot := StartFolder,
 // or UrlPrefix(StartFolder, 1) when UrlDepth(StartFolder) is above 1; SiteRootLower.
 std::string SiteRootOf(std::string_view startFolder);
-void SetSiteFolders(state::CrawlState& state, std::string_view mainUrl);
+state::TSiteFolders SiteFoldersOf(std::string_view mainUrl);
 
 // The trimmed URL up to and including its last '/' after "//", or the URL + "/".
 std::string UrlFolder(std::string_view u);

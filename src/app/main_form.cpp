@@ -6,6 +6,7 @@
 
 #include "base/registry.h"
 #include "base/text_compare.h"
+#include "crawl/crawl_engine.h"
 #include "output/data_folder.h"
 #include "settings/new_session_form.h"
 #include "settings/recent_lists.h"
@@ -119,8 +120,8 @@ void TMainForm::SetUpComponents() {
     counter->SetVisible(false);
   }
 
-  Timer_CheckRequestStatus.SetInterval(30000);
-  Timer_DataTransferSpeed.SetInterval(5000);
+  Timer_CheckRequestStatus.SetInterval(static_cast<int>(crawl::IdleCheckInterval.count()));
+  Timer_DataTransferSpeed.SetInterval(static_cast<int>(crawl::SpeedInterval.count()));
 
   OpenDialog1.Filter = "搜集日志文件 (*.log)|*.log|所有文件 (*.*)|*.*";
   OpenDialog1.Title = "选择搜集日志文件...";
@@ -248,8 +249,6 @@ void TMainForm::FormCreate() {
 
   ClientList.clear();
   state::ResetRunState(State);
-  State.ExternalSiteList.Clear();
-  State.DomainList.Clear();
   State.SearchEngineDomains.Clear();
 
   State.PageExtensions = ".html.htm.shtml.shtm.phtml.stm.cgi.idc.asp.php.php3.chm";
@@ -358,9 +357,7 @@ void TMainForm::WriteRegistryValues() {
 }
 
 void TMainForm::FormDestroy() {
-  state::FreeRunLists(State);
-  State.ExternalSiteList.Clear();
-  State.DomainList.Clear();
+  state::ResetRunState(State);
   State.SearchEngineDomains.Clear();
 }
 
@@ -535,9 +532,35 @@ void TMainForm::File1Click() {
   NewSession1.SetEnabled(btnNew.Enabled());
   OpenSession1.SetEnabled(btnNew.Enabled());
   StopEntireExtraction1.SetEnabled(RunActive());
-  StopSessionNOW2.SetEnabled(RunActive() && btnPause.Caption() != "继续");
+  StopSessionNOW2.SetEnabled(RunActive() && runPhase_ != crawl::TRunPhase::Paused);
   mnuStopQueueURL.SetEnabled(RunActive() && !State.StopQueueing);
   OpenDataFolder1.SetEnabled(btnOpenData.Enabled() || RunActive());
+}
+
+// --- Following the run ------------------------------------------------------------------------
+
+void TMainForm::RunPhaseChanged(crawl::TRunPhase phase) {
+  runPhase_ = phase;
+  const bool idle = phase == crawl::TRunPhase::Idle;
+  btnNew.SetEnabled(idle);
+  if (!idle) btnOpenData.SetEnabled(false);
+  for (ui::Component* control :
+       std::initializer_list<ui::Component*>{&btnStopEnitreExtraction, &btnPause, &mnuStopQueueURL}) {
+    control->SetEnabled(!idle);
+  }
+  btnPause.SetCaption(phase == crawl::TRunPhase::Paused ? "继续" : "暂停");
+}
+
+void TMainForm::SiteProgressChanged(bool inProgress) {
+  btnStop.SetEnabled(inProgress);
+  Timer_CheckRequestStatus.SetEnabled(inProgress);
+  Timer_DataTransferSpeed.SetEnabled(inProgress);
+}
+
+void TMainForm::RunEnded(crawl::TRunEndReason reason) {
+  if (reason == crawl::TRunEndReason::NoServer) return;
+  btnSaveData.SetEnabled(ListBox_InactiveSites.Count() > 0 || ListView_Email.Count() > 0);
+  btnOpenData.SetEnabled(IsFolder(State.DownloadSession.SaveInFolder));
 }
 
 void TMainForm::OpenDataFolder1Click() {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "crawl/run_events.h"
 #include "state/crawl_state.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -40,8 +41,14 @@ class TMainForm : public ui::Form {
   void btnExitClick();
   void ApplyWindowFonts();
 
-  // A run is in progress: the current-site stop control is enabled.
-  bool RunActive() const { return btnStop.Enabled(); }
+  // The window follows the run: the tool bar, the pause caption, the current-site stop and the
+  // two watch timers change with the engine's phase and the site's progress.
+  void RunPhaseChanged(crawl::TRunPhase phase);
+  void SiteProgressChanged(bool inProgress);
+  // A run ended: its results can be saved and its folder opened.
+  void RunEnded(crawl::TRunEndReason reason);
+  crawl::TRunPhase RunPhase() const { return runPhase_; }
+  bool RunActive() const { return runPhase_ != crawl::TRunPhase::Idle; }
 
   // Result lists (the current list view follows the active tab).
   void UpdateCountLabel();
@@ -186,6 +193,7 @@ class TMainForm : public ui::Form {
   int LastSortColumn = NoSortColumn;
 
  private:
+  crawl::TRunPhase runPhase_ = crawl::TRunPhase::Idle;
   void SetUpComponents();
   void SetUpMenus();
   void SetUpResultLists();

@@ -4,50 +4,12 @@
 
 namespace quarvel::app {
 
-namespace {
-
-crawl::TCrawlView ViewOf(TMainForm& m) {
-  return crawl::TCrawlView{m.btnNew,
-                           m.btnOpenData,
-                           m.btnStopEnitreExtraction,
-                           m.btnPause,
-                           m.btnSaveData,
-                           m.btnStop,
-                           m.btnStopLoadingURLs,
-                           m.mnuStopQueueURL,
-                           m.lblStatus,
-                           m.ProgressBar1,
-                           m.Memo1,
-                           m.Memo2,
-                           m.txtCurrentSite,
-                           m.txtUrlQueued,
-                           m.txtURLProcessed,
-                           m.txtThreadRunning,
-                           m.txtTransferSpeed,
-                           m.txtTrafficReceived,
-                           m.txtURLFound,
-                           m.txtURLFound_LastBox,
-                           m.txtTotalPageRead,
-                           m.txtEmailFound,
-                           m.ListBox_InactiveSites,
-                           m.ListView_Email,
-                           m.DisplayDatainListPanel1,
-                           m.AutoSaveData1,
-                           m.Timer_CheckRequestStatus,
-                           m.Timer_DataTransferSpeed};
-}
-
-}  // namespace
-
 TRunCommands::TRunCommands(TMainForm& main, settings::TNewSessionForm& newSessionForm,
                            state::THttpCliFactory& factory)
-    : main_(main) {
-  crawl::TMainWindowSteps steps{
-      [&main] { main.ClearResults(); },
-      [&main] { main.PageControl1.SetActivePage(&main.TabSheet_Email); },
-      [&main] { main.UpdateCountLabel(); }};
-  engine_ = std::make_unique<crawl::TCrawlEngine>(main.App(), main.State, main.ClientList, factory,
-                                                  newSessionForm, ViewOf(main), std::move(steps));
+    : main_(main),
+      engine_(std::make_unique<crawl::TCrawlEngine>(main.App(), main.State, main.ClientList,
+                                                    factory, newSessionForm)),
+      display_(std::make_unique<TRunDisplay>(main, *engine_)) {
   crawl::TCrawlEngine& e = *engine_;
   main.btnNew.OnClick = [&e] { e.btnNewClick(); };
   main.NewSession1.OnClick = [&e] { e.btnNewClick(); };

@@ -1,11 +1,12 @@
 #pragma once
 // The main window's run commands: "新建" and its menu item start a run, the stop buttons and
 // menu items stop the current site or the whole run, the progress strip's button stops the
-// URL-file loading, and the two timers watch the downloads. The crawl engine does the work;
-// this wires the window's components to it.
+// URL-file loading, and the two timers watch the downloads. The crawl engine does the work and
+// the window shows it (TRunDisplay); this wires the window's components to it.
 
 #include <memory>
 
+#include "app/run_display.h"
 #include "crawl/crawl_engine.h"
 
 namespace quarvel::settings {
@@ -29,6 +30,7 @@ class TRunCommands {
  private:
   TMainForm& main_;
   std::unique_ptr<crawl::TCrawlEngine> engine_;
+  std::unique_ptr<TRunDisplay> display_;
 };
 
 }  // namespace quarvel::app

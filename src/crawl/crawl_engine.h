@@ -1,8 +1,10 @@
 #pragma once
-// The crawl engine: starts a run, drives every download through its events, switches sites and
-// ends the run. It works on the crawl state and drives the main window through references to
-// the components it shows its progress in; it never sees a Qt widget or a socket.
+// The crawl engine owns the run: it starts it, drives every download through its events, hands
+// the pages to the analysis and applies what it found, switches sites and ends the run. Its
+// phase changes in one place (SetPhase); the main window and the headless runner follow the run
+// through Events() and never the other way round.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -12,19 +14,17 @@
 #include <unordered_map>
 #include <vector>
 
-#include "analysis/analysis_context.h"
+#include "analysis/findings.h"
+#include "analysis/page_context.h"
+#include "crawl/findings_applier.h"
+#include "crawl/run_events.h"
 #include "output/data_files.h"
 #include "state/crawl_state.h"
 #include "state/http_cli.h"
-#include "ui/controls.h"
-#include "ui/lists.h"
-#include "ui/menu.h"
 #include "ui/services.h"
-#include "ui/timer.h"
 
 namespace quarvel::settings {
 class TNewSessionForm;
-struct ExtractionSettings;
 }  // namespace quarvel::settings
 
 namespace quarvel::crawl {
@@ -36,60 +36,39 @@ inline constexpr std::int64_t DocumentSizeCap = 150 * 1024;
 inline constexpr int DepthOnePageCap = 200;
 // In one-page-per-site runs the pending addresses are written every this many pages.
 inline constexpr int EmailFlushPeriod = 20;
+// The transfer-speed display and the request-status check run at these intervals while a site
+// is being crawled.
+inline constexpr std::chrono::milliseconds SpeedInterval{5000};
+inline constexpr std::chrono::milliseconds IdleCheckInterval{30000};
+// At most this many addresses are shown in the e-mail list during a run.
+inline constexpr double EmailDisplayLimit = 25000.0;
 
 // The file whose presence beside the program keeps the downloaded pages after their analysis.
 inline constexpr const char* KeepFilesMarker =
     "_do_not_delete_downloaded_file_71820QKW902RT3318H2067BX90172UZ8080917271_.txt";
 
-// The main-window components the crawl reads and drives.
-struct TCrawlView {
-  ui::Button& btnNew;
-  ui::Button& btnOpenData;
-  ui::Button& btnStopEnitreExtraction;
-  ui::Button& btnPause;
-  ui::Button& btnSaveData;
-  ui::Button& btnStop;
-  ui::Button& btnStopLoadingURLs;
-  ui::MenuItem& mnuStopQueueURL;  // "停止队列网站(&Q)"
-  ui::Label& lblStatus;
-  ui::ProgressBar& ProgressBar1;
-  ui::Memo& Memo1;  // the URL log
-  ui::Memo& Memo2;  // the e-mail log
-  ui::Edit& txtCurrentSite;
-  ui::Edit& txtUrlQueued;
-  ui::Edit& txtURLProcessed;
-  ui::Edit& txtThreadRunning;
-  ui::Edit& txtTransferSpeed;
-  ui::Edit& txtTrafficReceived;
-  ui::Edit& txtURLFound;
-  ui::Edit& txtURLFound_LastBox;
-  ui::Edit& txtTotalPageRead;
-  ui::Edit& txtEmailFound;
-  ui::ListBox& ListBox_InactiveSites;
-  ui::ListView& ListView_Email;
-  ui::MenuItem& DisplayDatainListPanel1;
-  ui::MenuItem& AutoSaveData1;
-  ui::Timer& Timer_CheckRequestStatus;
-  ui::Timer& Timer_DataTransferSpeed;
-};
-
-// Main-window steps the crawl calls but does not own.
-struct TMainWindowSteps {
-  std::function<void()> ClearResults;
-  std::function<void()> ShowEmailTab;
-  std::function<void()> UpdateCountLabel;
-};
-
-class TMainWindowSink;
-
-class TCrawlEngine {
+class TCrawlEngine final : private TFindingsObserver, private output::TDataFileSink {
  public:
   TCrawlEngine(ui::Services& services, state::CrawlState& state, state::TClientList& clients,
-               state::THttpCliFactory& factory, settings::TNewSessionForm& newSessionForm,
-               TCrawlView view, TMainWindowSteps steps);
-  ~TCrawlEngine();
+               state::THttpCliFactory& factory, settings::TNewSessionForm& newSessionForm);
+  ~TCrawlEngine() override;
   TCrawlEngine(const TCrawlEngine&) = delete;
   TCrawlEngine& operator=(const TCrawlEngine&) = delete;
+
+  TRunEvents& Events() { return events_; }
+  TRunPhase Phase() const { return phase_; }
+  // A run has started and has not yet ended (downloads may still be draining).
+  bool RunInProgress() const { return phase_ != TRunPhase::Idle; }
+  // A site is being crawled: its downloads can be stopped and are watched for idleness.
+  bool SiteInProgress() const { return siteInProgress_; }
+
+  // The e-mail list of the main window shows the addresses of the run ("显示数据"), and the
+  // data files are written as the run goes ("自动保存"); the user may change both during a run.
+  bool DisplayDataInListPanel = true;
+  bool AutoSaveData = true;
+  // The search service that answers contact queries ("http://host/"); empty switches the
+  // contact search of the intelligent mode off.
+  std::string ContactSearchAddress;
 
   // Starting a run ("新建", Ctrl+N) and the stop button of the URL-file progress strip.
   void btnNewClick();
@@ -108,7 +87,6 @@ class TCrawlEngine {
   void HttpCli1DocBegin(state::THttpCli& sender);
   void HttpCli1DocData(state::THttpCli& sender, const char* data, std::size_t length);
   void HttpCli1DocEnd(state::THttpCli& sender);
-  void HttpCli1StateChange(state::THttpCli& sender);
   void HttpCli1RequestDone(state::THttpCli& sender, int requestType, int errorCode);
   void Timer_CheckRequestStatusTimer();
   void Timer_DataTransferSpeedTimer();
@@ -116,8 +94,6 @@ class TCrawlEngine {
   // Site switching and the end of a run.
   void NextExternalSite();
 
-  // A run has started and has not yet ended (downloads may still be draining).
-  bool RunInProgress() const;
   // The last run went to its end ("提取已完成!"), stopped or not; false while it runs and after
   // a run that never reached a server.
   bool Completed() const { return completed_; }
@@ -128,12 +104,6 @@ class TCrawlEngine {
   const std::string& WriteFailure() const { return writeFailure_; }
   // The run folder disappeared during the run, which then stopped.
   bool RunFolderLost() const { return runFolderLost_; }
-  // Called once when a run ends: completed, stopped, or refused by the first server.
-  std::function<void()> OnRunEnded;
-
-  // The search service that answers contact queries ("http://host/"); empty switches the
-  // contact search of the intelligent mode off.
-  std::string ContactSearchAddress;
 
   // Errors the event handlers swallowed in this run (a bad response never stops the crawl).
   int IgnoredErrors() const { return ignoredErrors_; }
@@ -144,17 +114,22 @@ class TCrawlEngine {
   // one place where the crawl ignores errors.
   void Ignoring(const std::function<void()>& step);
 
+  // The phase and the site's progress change only here, and tell the world.
+  void SetPhase(TRunPhase phase);
+  void SetSiteInProgress(bool inProgress);
+
   // Run start (run_start.cpp).
+  void ResetForRun();
   bool BuildStartList();
   bool ReadUrlFile();
   void StartQueuedFront();
   bool KeepFilesMarkerExists();
+  void UseSettings(state::ExtractionSettings settings);
 
-  // Request cycle helpers (request_cycle.cpp).
+  // The page analysis as the run stands, and the local files of URLs (page_handling.cpp).
+  analysis::TPageContext PageContext() const;
+  std::string LocalNameOf(const std::string& url);
   std::filesystem::path LocalFileOf(const std::string& url);
-  void CloseStream(state::THttpCli& client);
-  std::filesystem::path FileForDocument(state::THttpCli& client);
-  void KeepPage(const std::filesystem::path& file, const std::string& url);
   bool HandleResponse(state::THttpCli& sender, std::string& url, std::filesystem::path& file,
                       bool& isPage, bool& isContactResult);
   bool PassesTextFilter(const std::filesystem::path& file);
@@ -163,6 +138,11 @@ class TCrawlEngine {
   void ApplySiteLimits();
   void QueueContactSearch(const std::string& url);
   void FlushOnePagePerSite();
+  void KeepPage(const std::filesystem::path& file, const std::string& url);
+
+  // Request cycle helpers (request_cycle.cpp).
+  void CloseStream(state::THttpCli& client);
+  std::filesystem::path FileForDocument(state::THttpCli& client);
   void RefusedFirstResponse(state::THttpCli& sender);
 
   // Site switching (site_switch.cpp).
@@ -171,32 +151,46 @@ class TCrawlEngine {
   bool RemoveDoNotExtractSites(const std::string& exclude);
   void CompleteRun();
   void RemoveEmptyRunFolder();
+  void CleanExtractionLog();
+  void SavePending(bool emails);
   // A write into the run folder failed: remembered for the end of the run, and a folder that
   // is gone stops the run instead of letting every further URL and address go nowhere.
   void NoteWriteFailure(const output::TWriteResult& result);
   bool RunFolderMissing() const;
   void StopForLostRunFolder();
-  void CleanExtractionLog();
-  void SavePending(bool emails);
+  void EndRun(TRunEndReason reason);
 
-  // Display helpers.
+  // What the window shows.
+  void Show(TShownValue value, const std::string& text);
   void AddLogLine(const std::string& line);
+  void ClearLog();
   void ShowQueuedCount();
   void ShowThreadsRunning();
-  void SetIdleCheck(bool enabled);
-  void StopTimers();
-  void EndRun();
+
+  // TFindingsObserver: the counters and rows that follow an applied finding (engine.cpp).
+  void LinkQueued(const std::string& url) override;
+  void SiteAdded(const std::string& url) override;
+  void UrlSaved(const std::string& url) override;
+  void AddressAccepted(const std::string& address, const std::string& pageUrl,
+                       const std::string& title) override;
+  void ApplyFirstAddressRule();
+  // TDataFileSink: what the data-file writer needs of the program.
+  std::uint32_t TickCount() override;
+  void PushWaitCursor() override;
+  void PopWaitCursor() override;
+  void AddUrlLogLine(const std::string& line) override;
 
   ui::Services& services_;
   state::CrawlState& state_;
   state::TClientList& clients_;
   state::THttpCliFactory& factory_;
   settings::TNewSessionForm& form_;
-  TCrawlView view_;
-  TMainWindowSteps steps_;
-  std::unique_ptr<settings::ExtractionSettings> settings_;
-  std::unique_ptr<TMainWindowSink> sink_;
-  analysis::TAnalysisContext ctx_;
+  TRunEvents events_;
+  TFindingsApplier applier_;
+  TRunPhase phase_ = TRunPhase::Idle;
+  bool siteInProgress_ = false;
+  // The speed display measures from the first data block of a site on.
+  bool measuringSpeed_ = false;
 
   // The file of each download whose document has begun, and its stream while the body
   // arrives. A document is written under its local name + ".part<n>" and takes the local name
@@ -210,7 +204,6 @@ class TCrawlEngine {
   unsigned downloadSerial_ = 0;
   // Released clients wait here until their own event has returned.
   std::vector<std::unique_ptr<state::THttpCli>> released_;
-  bool runInProgress_ = false;
   bool completed_ = false;
   bool runFolderLost_ = false;
   std::string writeFailure_;

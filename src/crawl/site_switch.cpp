@@ -7,12 +7,11 @@
 #include <cstring>
 
 #include "analysis/url_routines.h"
-#include "base/file_utils.h"
 #include "base/text_compare.h"
 #include "crawl/count_text.h"
 #include "crawl/crawl_engine.h"
-#include "crawl/main_window_sink.h"
 #include "output/data_files.h"
+#include "settings/capture_settings.h"
 #include "settings/capture_text.h"
 #include "settings/new_session_form.h"
 #include "ui/shell_open.h"
@@ -26,9 +25,9 @@ void TCrawlEngine::SavePending(bool emails) {
   const output::TWriteResult result =
       emails ? output::SavePendingList(state_, s.PendingEmails,
                                        s.SaveInFolder + output::EmailFileName, output::EmailsKind,
-                                       *sink_)
+                                       *this)
              : output::SavePendingList(state_, s.PendingURLs, s.SaveInFolder + output::UrlFileName,
-                                       output::UrlsKind, *sink_);
+                                       output::UrlsKind, *this);
   if (!result.Ok) NoteWriteFailure(result);
 }
 
@@ -49,6 +48,7 @@ bool TCrawlEngine::RunFolderMissing() const {
 // whatever is still pending, and says why.
 void TCrawlEngine::StopForLostRunFolder() {
   if (runFolderLost_) return;
+  SetPhase(TRunPhase::Stopping);
   runFolderLost_ = true;
   const std::string line = "|------文件夹 " + state_.DownloadSession.SaveInFolder +
                            " 已不存在 (" + std::strerror(ENOENT) + ")，提取已停止 -------|";
@@ -68,116 +68,88 @@ std::size_t TCrawlEngine::UnwrittenUrls() const {
 }
 
 void TCrawlEngine::EndOfSiteStep() {
-  state::TDownloadSession& s = state_.DownloadSession;
-  view_.btnStop.SetEnabled(false);
-  SetIdleCheck(false);
+  const state::TDownloadSession& s = state_.DownloadSession;
+  SetSiteInProgress(false);
   // A batch that cannot be written must not keep the site switch or the end of the run from
   // happening; the writer keeps the batch pending and logs the failure.
-  if (s.ExtractEmail && !s.PendingEmails.Empty()) Ignoring([&] { SavePending(true); });
-  if (state_.ExtractExternalURL && !s.PendingURLs.Empty()) Ignoring([&] { SavePending(false); });
+  if (state_.Settings->ExtractEmail && !s.PendingEmails.Empty()) {
+    Ignoring([&] { SavePending(true); });
+  }
+  if (state_.Settings->ExtractExternalURL && !s.PendingURLs.Empty()) {
+    Ignoring([&] { SavePending(false); });
+  }
   if (s.BytesReadThisSite > 0) {
-    view_.txtThreadRunning.SetText("0");
-    StopTimers();
+    Show(TShownValue::ThreadRunning, "0");
   } else if (state_.TotalPagesRead == 0) {
-    AddLogLine("连接网站时出现错误: " + state_.SiteRoot);
+    AddLogLine("连接网站时出现错误: " + state_.Site.SiteRoot);
     RemoveEmptyRunFolder();
   }
 }
 
 void TCrawlEngine::CommonTail() {
-  state::TDownloadSession& s = state_.DownloadSession;
-  view_.btnNew.SetEnabled(s.RunningThreads <= 0);
-  view_.btnStop.SetEnabled(s.RunningThreads > 0);
+  const state::TDownloadSession& s = state_.DownloadSession;
+  SetSiteInProgress(s.RunningThreads > 0);
   if (s.RunningThreads <= 0) {
     services_.ProcessMessages();
-    SetIdleCheck(false);
     ShowQueuedCount();
-    StopTimers();
-    if (s.PagesReadThisSite > 10 || (!state_.ExternalSiteList.Empty() && state_.FollowExternalURL)) {
+    events_.SiteFinished.Emit();
+    const bool follow = state_.Settings->FollowExternalURL;
+    if (s.PagesReadThisSite > 10 || (!state_.Frontier.Sites().Empty() && follow)) {
       // The pending lists were emptied by their writes just before; whatever they still hold
       // is a batch whose write failed, and it stays for the next write instead of being lost.
-      for (state::UrlList* list : {&s.URLQueue, &s.AllURLList, &state_.SearchEngineDomains}) {
-        list->Clear();
-      }
+      state_.Frontier.ClearSite();
+      state_.SearchEngineDomains.Clear();
     }
-    if (state_.FromSearchEngines && state_.ExtractExternalURL && !s.ExtractEmail) {
+    if (state_.FromSearchEngines && state_.Settings->ExtractExternalURL &&
+        !state_.Settings->ExtractEmail) {
       state_.StopAllRequested = true;
     }
-    if (!state_.StopAllRequested && state_.FollowExternalURL && !state_.ExternalSiteList.Empty()) {
+    if (!state_.StopAllRequested && follow && !state_.Frontier.Sites().Empty()) {
       NextExternalSite();
     } else if (state_.StopAllRequested) {
-      state_.ExternalSiteList.Clear();
+      state_.Frontier.ClearSites();
     }
   }
-  if (view_.btnStop.Enabled() || !state_.ExternalSiteList.Empty()) return;
+  if (siteInProgress_ || !state_.Frontier.Sites().Empty()) return;
   CompleteRun();
 }
 
 void TCrawlEngine::NextExternalSite() {
   state::TDownloadSession& s = state_.DownloadSession;
-  settings::TNewSessionForm& f = form_;
   state_.OnStartSource = false;
   state_.FromSearchEngines = false;
-  if (!state_.FromURLFile) {
-    state_.ExternalURL_GetBaseURLOnly =
-        f.chkSpiderBaseURLOnly.Checked() && f.chkFollowExternalURL.Checked();
-    const bool pageCount = f.chkProcessFirstPageOnly_ExternalSite.Checked();
-    state_.ProcessOnlyFirstHTMLPage = pageCount && f.txtProcessMaxPageVisit_External.Text() == "1";
-    if (pageCount && !state_.ProcessOnlyFirstHTMLPage) {
-      if (const auto pages = settings::WholeNumber(f.txtProcessMaxPageVisit_External.Text())) {
-        s.ProcessMaxPageVisit = *pages;
-      } else {
-        s.ProcessMaxPageVisit = 1;
-        state_.ProcessOnlyFirstHTMLPage = true;
-        f.txtProcessMaxPageVisit_External.SetText("1");
-      }
-    }
-  }
-  view_.txtURLProcessed.SetText("0");
-  view_.txtUrlQueued.SetText("0");
-  if (!state_.FromURLFile) s.Depth = settings::WholeNumberOr(f.txtSearchDepth_ExternalURL.Text(), 1);
+  UseSettings(settings::NextSiteSettings(form_, *state_.Settings, state_.FromURLFile));
+  Show(TShownValue::UrlProcessed, "0");
+  Show(TShownValue::UrlQueued, "0");
   s.PagesReadThisSite = 0;
-  s.QueuedCount = 0;
+  state_.Frontier.ResetCount();
   s.BytesReadThisSite = 0;
-  if (!state_.FromURLFile) s.StayWithinFullURL = f.chkStayWithinFullUrl_ExternalSite.Checked();
-  view_.txtCurrentSite.SetText("");
-  view_.Memo1.Clear();
-  view_.Memo2.Clear();
+  Show(TShownValue::CurrentSite, "");
+  ClearLog();
+  events_.EmailLogCleared.Emit();
   s.InteliSpiderHosts.Clear();
-  state_.InteliSpidering =
-      f.chkFollowExternalURL.Checked() && f.cboSpideringMode_ExternalSite.ItemIndex() == 0;
-  if (state_.InteliSpidering) {
-    state_.ProcessOnlyFirstHTMLPage = true;
-    state_.ExternalURL_GetBaseURLOnly = true;
-  }
   services_.ProcessMessages();
 
-  if (!RemoveDoNotExtractSites(settings::CommaText(f.mem_DonotExtractSites.Lines()))) return;
+  if (!RemoveDoNotExtractSites(settings::CommaText(form_.mem_DonotExtractSites.Lines()))) return;
 
   state_.StopSiteRequested = false;
   state_.SiteStopInProgress = false;
-  s.MainURL = state_.ExternalSiteList.TakeFront();
-  analysis::SetSiteFolders(state_, s.MainURL);
-  s.AllURLList.Add(s.MainURL);
+  s.MainURL = state_.Frontier.TakeSite();
+  state_.Site = analysis::SiteFoldersOf(s.MainURL);
+  state_.Frontier.MarkSeen(s.MainURL);
   StartDownload(s.MainURL);
-  view_.btnNew.SetEnabled(false);
-  view_.btnStop.SetEnabled(true);
-  view_.txtCurrentSite.SetText(s.MainURL);
-  SetIdleCheck(true);
+  SetSiteInProgress(true);
+  Show(TShownValue::CurrentSite, s.MainURL);
   if (state_.ExternalUrlCount > 0) {
     state_.ExternalUrlCount -= 1;
-    view_.txtURLFound.SetText(CountText(state_.ExternalUrlCount));
+    Show(TShownValue::SitesWaiting, CountText(state_.ExternalUrlCount));
   }
-  if (state_.ProcessOnlyFirstHTMLPage) {
+  if (state_.Settings->ProcessOnlyFirstHTMLPage) {
     // One page per site from here on: the waiting sites become one flat queue.
-    view_.txtURLFound.SetText("0");
-    s.URLQueue.Assign(state_.ExternalSiteList.ToVector());
-    state_.ExternalSiteList.Clear();
-    s.AllURLList.Assign(s.URLQueue.ToVector());
-    s.AllURLList.InsertFront(s.MainURL);
-    s.QueuedCount = static_cast<int>(s.URLQueue.Count());
+    Show(TShownValue::SitesWaiting, "0");
+    state_.Frontier.SitesBecomeQueue(s.MainURL);
     ShowQueuedCount();
-    view_.txtCurrentSite.SetText("");
+    Show(TShownValue::CurrentSite, "");
   }
 }
 
@@ -185,47 +157,37 @@ void TCrawlEngine::NextExternalSite() {
 bool TCrawlEngine::RemoveDoNotExtractSites(const std::string& exclude) {
   if (!exclude.empty()) {
     ui::WaitCursor wait(services_);
-    std::vector<std::string> kept;
-    for (const std::string& site : state_.ExternalSiteList) {
-      if (exclude.find(base::LowerAscii(analysis::SiteDomainOf(site))) == std::string::npos) {
-        kept.push_back(site);
-      }
-    }
-    state_.ExternalSiteList.Assign(kept);
+    state_.Frontier.KeepSites([&](const std::string& site) {
+      return exclude.find(base::LowerAscii(analysis::SiteDomainOf(site))) == std::string::npos;
+    });
   }
-  return !state_.ExternalSiteList.Empty();
+  return !state_.Frontier.Sites().Empty();
 }
 
 void TCrawlEngine::CompleteRun() {
   // A handler that processed messages may find the run already completed by another one.
-  if (!runInProgress_) return;
+  if (phase_ == TRunPhase::Idle) return;
   const state::TDownloadSession& s = state_.DownloadSession;
-  view_.btnStopEnitreExtraction.SetEnabled(false);
-  view_.btnPause.SetEnabled(false);
-  view_.mnuStopQueueURL.SetEnabled(false);
-  view_.Memo1.Clear();
-  view_.Memo1.Add("提取已完成!");
+  ClearLog();
+  AddLogLine("提取已完成!");
   // Whatever the data files lack is said once more where the user looks last.
   if (UnwrittenAddresses() > 0 || UnwrittenUrls() > 0 || runFolderLost_) {
-    view_.Memo1.Add(writeFailure_);
-    view_.Memo1.Add("|------" + CountText(UnwrittenAddresses()) + " 个地址和 " +
-                    CountText(UnwrittenUrls()) + " 个 URL 未能写入文件 -------|");
+    AddLogLine(writeFailure_);
+    AddLogLine("|------" + CountText(UnwrittenAddresses()) + " 个地址和 " +
+               CountText(UnwrittenUrls()) + " 个 URL 未能写入文件 -------|");
   }
-  view_.txtUrlQueued.SetText("");
-  view_.txtURLProcessed.SetText("");
-  view_.txtCurrentSite.SetText("");
-  view_.btnSaveData.SetEnabled(view_.ListBox_InactiveSites.Count() > 0 ||
-                               view_.ListView_Email.Count() > 0);
+  Show(TShownValue::UrlQueued, "");
+  Show(TShownValue::UrlProcessed, "");
+  Show(TShownValue::CurrentSite, "");
+  const bool stopped =
+      state_.SiteStopInProgress || state_.StopSiteRequested || state_.StopAllRequested;
   std::error_code ec;
   if (!s.SaveInFolder.empty() && fs::is_directory(s.SaveInFolder, ec)) {
-    view_.btnOpenData.SetEnabled(true);
     ui::OpenWithShell(services_, s.SaveInFolder);
-    if (!state_.SiteStopInProgress && !state_.StopSiteRequested && !state_.StopAllRequested) {
-      CleanExtractionLog();
-    }
+    if (!stopped) CleanExtractionLog();
   }
   completed_ = true;
-  EndRun();
+  EndRun(stopped ? TRunEndReason::Stopped : TRunEndReason::Completed);
 }
 
 // A run that went to its natural end no longer needs its extraction log.

@@ -2,7 +2,6 @@
 // stop button starts the run with the URLs read so far.
 
 #include "analysis/link_rules.h"
-#include "analysis/local_name.h"
 #include "analysis/url_routines.h"
 #include "base/file_utils.h"
 #include "base/string_file_stream.h"
@@ -10,7 +9,6 @@
 #include "base/text_utils.h"
 #include "crawl/count_text.h"
 #include "crawl/crawl_engine.h"
-#include "settings/extraction_settings.h"
 
 namespace quarvel::crawl {
 
@@ -18,33 +16,26 @@ void TCrawlEngine::btnStopLoadingURLsClick() { state_.StopLoadingURLs = true; }
 
 bool TCrawlEngine::ReadUrlFile() {
   state::TDownloadSession& s = state_.DownloadSession;
-  const std::string& fileName = settings_->URLFileName;
+  const std::string fileName = state_.Settings->URLFileName;
   const std::int64_t size = base::FileSizeOf(fileName);
   if (size < 0) {
-    view_.Memo1.Clear();
-    view_.Memo1.Add("未找到文件:");
-    view_.Memo1.Add(base::LowerAscii(fileName));
+    ClearLog();
+    AddLogLine("未找到文件:");
+    AddLogLine(base::LowerAscii(fileName));
     return false;
   }
-  state_.FollowExternalURL = !state_.ProcessOnlyFirstHTMLPage;
+  state::ExtractionSettings following = *state_.Settings;
+  following.FollowExternalURL = !following.ProcessOnlyFirstHTMLPage;
+  UseSettings(std::move(following));
+  const bool follow = state_.Settings->FollowExternalURL;
 
-  const auto hideStrip = [&] {
-    view_.lblStatus.SetCaption("");
-    view_.lblStatus.SetVisible(false);
-    view_.ProgressBar1.SetPosition(0);
-    view_.ProgressBar1.SetVisible(false);
-    view_.btnStopLoadingURLs.SetVisible(false);
-  };
+  TLoadingStrip strip{true, "正在载入 URL: ", 0, size};
+  const auto hideStrip = [&] { events_.LoadingShown.Emit(TLoadingStrip{}); };
   try {
     ui::WaitCursor wait(services_);
     state_.StopLoadingURLs = false;
-    view_.lblStatus.SetCaption("正在载入 URL: ");
-    view_.lblStatus.SetVisible(true);
-    view_.ProgressBar1.SetRange(0, size);
-    view_.ProgressBar1.SetPosition(0);
-    view_.ProgressBar1.SetVisible(true);
-    view_.btnStopLoadingURLs.SetVisible(true);
-    const std::string exclude = settings_->Filter_mem_DonotExtractSites;
+    events_.LoadingShown.Emit(strip);
+    const std::string exclude = state_.Settings->Filter_mem_DonotExtractSites;
 
     base::TStringFileStream file(fileName, base::TFileMode::OpenRead);
     std::string line;
@@ -53,21 +44,22 @@ bool TCrawlEngine::ReadUrlFile() {
       if (state_.StopLoadingURLs) break;
       file.ReadLine(line);
       if (line.empty()) break;
-      view_.ProgressBar1.SetPosition(file.Position());
+      strip.Position = file.Position();
+      events_.LoadingShown.Emit(strip);
       line = base::Trim(line);
       const std::string lower = base::LowerAscii(line);
       if (lower.rfind("http://", 0) != 0) continue;
-      const std::string ext = base::LowerAscii(analysis::ExtractFileExt(analysis::LocalNameOf(ctx_, line)));
-      if (!analysis::PassesFileTypeFilter(s, ext)) continue;
+      const std::string ext = base::LowerAscii(analysis::ExtractFileExt(LocalNameOf(line)));
+      if (!analysis::PassesFileTypeFilter(*state_.Settings, ext)) continue;
       if (!exclude.empty() &&
           exclude.find(base::LowerAscii(analysis::SiteDomainOf(line))) != std::string::npos) {
         continue;
       }
-      if (settings_->ForceBackSlash) line = analysis::AddFolderSlash(line);
-      if (state_.FollowExternalURL) {
-        state_.ExternalSiteList.AddUnique(line);
+      if (state_.Settings->ForceBackSlash) line = analysis::AddFolderSlash(line);
+      if (follow) {
+        state_.Frontier.AddStartSite(line);
       } else {
-        s.URLQueue.AddUnique(line);
+        state_.Frontier.AppendUncounted(line);
       }
     }
   } catch (const std::exception& error) {
@@ -78,22 +70,23 @@ bool TCrawlEngine::ReadUrlFile() {
   hideStrip();
   services_.ProcessMessages();
 
-  if (state_.FollowExternalURL && !state_.ExternalSiteList.Empty()) {
-    s.URLQueue.Add(state_.ExternalSiteList.TakeFront());
-    view_.txtURLFound.SetText(CountText(state_.ExternalSiteList.Count()));
+  state::TFrontier& frontier = state_.Frontier;
+  if (follow && !frontier.Sites().Empty()) {
+    frontier.AppendUncounted(frontier.TakeSite());
+    Show(TShownValue::SitesWaiting, CountText(frontier.Sites().Count()));
   }
-  if (s.URLQueue.Empty() && state_.ExternalSiteList.Empty()) {
-    view_.Memo1.Clear();
-    view_.Memo1.Add("未在文件中找到 URL:");
-    view_.Memo1.Add(base::LowerAscii(fileName));
-    view_.Memo1.Add("");
-    view_.Memo1.Add("注意: 该文件每行必须包含 1 个 URL 并且 URL 不可以指向图像或二进制文件。");
+  if (frontier.Queue().Empty() && frontier.Sites().Empty()) {
+    ClearLog();
+    AddLogLine("未在文件中找到 URL:");
+    AddLogLine(base::LowerAscii(fileName));
+    AddLogLine("");
+    AddLogLine("注意: 该文件每行必须包含 1 个 URL 并且 URL 不可以指向图像或二进制文件。");
     return false;
   }
   state_.OnStartSource = false;
-  view_.Memo1.Clear();
-  s.MainURL = s.URLQueue.Front();
-  if (state_.FollowExternalURL) view_.txtCurrentSite.SetText(s.MainURL);
+  ClearLog();
+  s.MainURL = frontier.Queue().Front();
+  if (follow) Show(TShownValue::CurrentSite, s.MainURL);
   return true;
 }
 

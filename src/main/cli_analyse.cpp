@@ -16,6 +16,8 @@
 #include "analysis/url_routines.h"
 #include "base/file_utils.h"
 #include "base/text_compare.h"
+#include "crawl/findings_applier.h"
+#include "state/settings_fields.h"
 #include "platform/headless_services.h"
 #include "settings/capture_settings.h"
 #include "settings/new_session_form.h"
@@ -26,64 +28,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Prints each finding the moment the analysis reports it. Every counter change follows exactly
-// one append to the counter's list, so the list's last entry is the finding.
-class TFindingsPrinter : public analysis::TSilentAnalysisSink {
+// Prints each finding the moment it is applied to the run.
+class TFindingsPrinter final : public crawl::TFindingsObserver {
  public:
-  TFindingsPrinter(state::CrawlState& state, std::ostream& out) : state_(state), out_(out) {}
-
-  void ShowCounter(analysis::TShownCounter counter) override {
-    using analysis::TShownCounter;
-    switch (counter) {
-      case TShownCounter::QueuedCount:
-        Print("queue", state_.DownloadSession.URLQueue);
-        break;
-      case TShownCounter::ExternalUrlCount:
-        Print("external", state_.ExternalSiteList);
-        break;
-      case TShownCounter::SavedUrlCount:
-        Print("saved-url", state_.DownloadSession.PendingURLs);
-        break;
-      case TShownCounter::EmailCount:
-        // Every address is printed with its row, so none may count toward the display limit.
-        state_.EmailCount = 0;
-        break;
-    }
-  }
-  void AddEmailRow(const std::string& address, const std::string&,
-                   const std::string& title) override {
-    out_ << "email\t" << address << "\t" << title << "\n";
+  explicit TFindingsPrinter(std::ostream& out) : out_(out) {}
+  void LinkQueued(const std::string& url) override { out_ << "queue\t" << url << '\n'; }
+  void SiteAdded(const std::string& url) override { out_ << "external\t" << url << '\n'; }
+  void UrlSaved(const std::string& url) override { out_ << "saved-url\t" << url << '\n'; }
+  void AddressAccepted(const std::string& address, const std::string&,
+                       const std::string& title) override {
+    out_ << "email\t" << address << '\t' << title << '\n';
   }
 
  private:
-  void Print(const char* kind, const state::UrlList& list) {
-    out_ << kind << '\t' << list[list.Count() - 1] << '\n';
-  }
-
-  state::CrawlState& state_;
   std::ostream& out_;
 };
-
-// "a\nb" on the command line (a backslash and an n) or a real line break separate entries.
-std::vector<std::string> ListEntries(const std::string& value) {
-  std::vector<std::string> entries;
-  std::string current;
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == '\\' && i + 1 < value.size() && value[i + 1] == 'n') {
-      entries.push_back(current);
-      current.clear();
-      ++i;
-    } else if (value[i] == '\n') {
-      entries.push_back(current);
-      current.clear();
-    } else if (value[i] != '\r') {
-      current += value[i];
-    }
-  }
-  if (!current.empty() || !entries.empty()) entries.push_back(current);
-  std::erase_if(entries, [](const std::string& e) { return e.empty(); });
-  return entries;
-}
 
 bool ToBool(const std::string& value, bool& result) {
   const std::string v = base::LowerAscii(value);
@@ -92,88 +51,40 @@ bool ToBool(const std::string& value, bool& result) {
   return false;
 }
 
-bool ToInt(const std::string& value, int& result) {
-  try {
-    std::size_t used = 0;
-    result = std::stoi(value, &used);
-    return used == value.size();
-  } catch (const std::exception&) {
-    return false;
-  }
-}
+// The values of the run beside its settings that change what a page yields.
+using TRunSetter = std::function<bool(state::CrawlState&, const std::string&)>;
 
-using TSetter = std::function<bool(state::CrawlState&, const std::string&)>;
-
-TSetter Flag(bool state::CrawlState::*field) {
+TRunSetter Flag(bool state::CrawlState::*field) {
   return [field](state::CrawlState& s, const std::string& v) { return ToBool(v, s.*field); };
 }
-TSetter SessionFlag(bool state::TDownloadSession::*field) {
-  return [field](state::CrawlState& s, const std::string& v) {
-    return ToBool(v, s.DownloadSession.*field);
-  };
-}
-TSetter List(state::UrlList state::CrawlState::*field) {
-  return [field](state::CrawlState& s, const std::string& v) {
-    (s.*field).Assign(ListEntries(v));
-    return true;
-  };
-}
-TSetter SessionList(state::UrlList state::TDownloadSession::*field) {
-  return [field](state::CrawlState& s, const std::string& v) {
-    (s.DownloadSession.*field).Assign(ListEntries(v));
-    return true;
-  };
-}
 
-// The crawl state's own names that change what a page yields.
-const std::map<std::string, TSetter>& Setters() {
+const std::map<std::string, TRunSetter>& RunSetters() {
   using S = state::CrawlState;
-  using D = state::TDownloadSession;
-  static const std::map<std::string, TSetter> setters{
+  static const std::map<std::string, TRunSetter> setters{
       {"MainURL",
        [](S& s, const std::string& v) {
          s.DownloadSession.MainURL = v;
-         analysis::SetSiteFolders(s, v);
+         s.Site = analysis::SiteFoldersOf(v);
          return true;
        }},
-      {"Depth", [](S& s, const std::string& v) { return ToInt(v, s.DownloadSession.Depth); }},
-      {"QueuedCount",
-       [](S& s, const std::string& v) { return ToInt(v, s.DownloadSession.QueuedCount); }},
-      {"BinaryFilesExtList",
-       [](S& s, const std::string& v) {
-         s.BinaryFilesExtList = base::LowerAscii(v);
-         s.DownloadSession.FileTypeFilter = s.BinaryFilesExtList;
-         return true;
-       }},
-      {"FileTypeFilter",
-       [](S& s, const std::string& v) {
-         s.DownloadSession.FileTypeFilter = v;
-         return true;
-       }},
-      {"ExtractEmail", SessionFlag(&D::ExtractEmail)},
-      {"StayWithinFullURL", SessionFlag(&D::StayWithinFullURL)},
-      {"FileTypeFilterOn", SessionFlag(&D::FileTypeFilterOn)},
-      {"AllFileTypes", SessionFlag(&D::AllFileTypes)},
-      {"Filter_URL_Include", SessionList(&D::Filter_URL_Include)},
-      {"Filter_URL_Exclude", SessionList(&D::Filter_URL_Exclude)},
-      {"Filter_Data_Email_Include", SessionList(&D::Filter_Data_Email_Include)},
-      {"Filter_Data_Email_Exclude", SessionList(&D::Filter_Data_Email_Exclude)},
-      {"FollowExternalURL", Flag(&S::FollowExternalURL)},
-      {"ExtractExternalURL", Flag(&S::ExtractExternalURL)},
-      {"ExtractExternalURL_BaseURL", Flag(&S::ExtractExternalURL_BaseURL)},
-      {"ExternalURL_GetBaseURLOnly", Flag(&S::ExternalURL_GetBaseURLOnly)},
-      {"ExternalURL_IgnoreCaseOfURLs", Flag(&S::ExternalURL_IgnoreCaseOfURLs)},
-      {"SpiderExternalURLUnlimited", Flag(&S::SpiderExternalURLUnlimited)},
-      {"ProcessOnlyFirstHTMLPage", Flag(&S::ProcessOnlyFirstHTMLPage)},
-      {"DomainCheck", Flag(&S::DomainCheck)},
       {"OnStartSource", Flag(&S::OnStartSource)},
       {"FromSearchEngines", Flag(&S::FromSearchEngines)},
       {"FromURLFile", Flag(&S::FromURLFile)},
       {"StopQueueing", Flag(&S::StopQueueing)},
-      {"DomainList", List(&S::DomainList)},
-      {"SearchEngineDomains", List(&S::SearchEngineDomains)},
+      {"SearchEngineDomains",
+       [](S& s, const std::string& v) {
+         state::ExtractionSettings lists;
+         const bool set =
+             state::SetSettingFromText(lists, *state::FindSettingField("DomainList"), v);
+         s.SearchEngineDomains = lists.DomainList;
+         return set;
+       }},
   };
   return setters;
+}
+
+bool KnownName(const std::string& name) {
+  return RunSetters().contains(name) || state::FindSettingField(name) != nullptr;
 }
 
 // The state of a fresh start-site run of the page's site, as the new-extraction dialog sets it
@@ -187,14 +98,24 @@ void PrepareFreshRun(state::CrawlState& state, const std::string& pageUrl,
   form.optWebSiteOrDirs.SetChecked(true);
   form.cboMainUrl.SetText(analysis::UrlPrefix(pageUrl, 1));
   state::ResetRunState(state);
-  state::TDownloadSession& session = state.DownloadSession;
-  session.MainURL = form.cboMainUrl.Text();
-  session.SaveInFolder = runFolder;
-  settings::CaptureSettings(form, state);
-  analysis::SetSiteFolders(state, session.MainURL);
+  state.DownloadSession.MainURL = form.cboMainUrl.Text();
+  state.DownloadSession.SaveInFolder = runFolder;
+  state.Settings = std::make_shared<const state::ExtractionSettings>(settings::CaptureSettings(form));
+  state.Site = analysis::SiteFoldersOf(state.DownloadSession.MainURL);
   state.OnStartSource = true;
   state.PageExtensions = ".html.htm.shtml.shtm.phtml.stm.cgi.idc.asp.php.php3.chm";
   state.ImageExtensions = ".bmp.gif.jpg.jpeg.jpe.emf.wmf.ico.png";
+}
+
+// Applies one --set: a run value or a setting of the run's snapshot.
+bool ApplySet(state::CrawlState& state, const std::string& name, const std::string& value) {
+  if (const auto it = RunSetters().find(name); it != RunSetters().end()) {
+    return it->second(state, value);
+  }
+  state::ExtractionSettings settings = *state.Settings;
+  if (!state::SetSettingFromText(settings, *state::FindSettingField(name), value)) return false;
+  state.Settings = std::make_shared<const state::ExtractionSettings>(std::move(settings));
+  return true;
 }
 
 int UsageError(const std::string& message) {
@@ -203,8 +124,8 @@ int UsageError(const std::string& message) {
   return 2;
 }
 
-// A folder of its own for one analysis: the page is copied in (the analysis deletes what it
-// read) beside an empty run folder. Removed again on every path.
+// An empty run folder of its own for one analysis (the link rules look for files there),
+// removed again on every path.
 class TScratchFolder {
  public:
   TScratchFolder() {
@@ -217,7 +138,6 @@ class TScratchFolder {
     std::error_code error;
     fs::remove_all(path_, error);
   }
-  std::string Page() const { return (path_ / "page").string(); }
   std::string RunFolder() const { return (path_ / "run").string() + "/"; }
 
  private:
@@ -248,7 +168,7 @@ int RunAnalyse(int argc, char** argv) {
         continue;
       }
       const std::size_t eq = value.find('=');
-      if (eq == std::string::npos || !Setters().contains(value.substr(0, eq))) {
+      if (eq == std::string::npos || !KnownName(value.substr(0, eq))) {
         return UsageError("unknown run value in --set " + value);
       }
       sets.emplace_back(value.substr(0, eq), value.substr(eq + 1));
@@ -267,19 +187,23 @@ int RunAnalyse(int argc, char** argv) {
   }
   QCoreApplication application(argc, argv);
   TScratchFolder scratch;
-  std::ofstream(scratch.Page(), std::ios::binary) << bytes;
-
   state::CrawlState state;
   PrepareFreshRun(state, pageUrl, scratch.RunFolder());
   for (const auto& [name, value] : sets) {
-    if (!Setters().at(name)(state, value)) {
-      return UsageError("cannot use '" + value + "' for " + name);
-    }
+    if (!ApplySet(state, name, value)) return UsageError("cannot use '" + value + "' for " + name);
   }
-  TFindingsPrinter printer(state, std::cout);
-  analysis::TAnalysisContext ctx{state, printer};
-  std::string pageText;
-  analysis::AnalysePage(ctx, pageUrl, scratch.Page(), pageText);
+  const analysis::TPageContext context{*state.Settings,
+                                       state.Site,
+                                       state.OnStartSource,
+                                       state.FromSearchEngines,
+                                       state.FromURLFile,
+                                       state.SearchEngineDomains,
+                                       state.ImageExtensions,
+                                       false};
+  const analysis::TPageFindings findings =
+      analysis::AnalysePage(context, pageUrl, bytes, state.Settings->ExtractEmail);
+  TFindingsPrinter printer(std::cout);
+  crawl::TFindingsApplier(state, printer).Apply(pageUrl, findings);
   std::cout.flush();
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -131,16 +132,45 @@ std::string Printable(std::string text) {
   return text;
 }
 
-void PrintProgress(const app::TMainForm& main) {
-  std::cerr << "queued " << main.txtUrlQueued.Text() << ", processed "
-            << crawl::CountText(main.State.TotalPagesRead) << ", threads "
-            << main.txtThreadRunning.Text() << ", speed " << main.txtTransferSpeed.Text()
-            << ", addresses " << crawl::CountText(main.State.EmailCount) << "\n";
-}
+// What the runner learns of the run from the engine's events: the values it prints, the URL log
+// (shown when the run did not complete) and how the run ended.
+class TRunWatch {
+ public:
+  explicit TRunWatch(crawl::TCrawlEngine& engine) {
+    crawl::TRunEvents& e = engine.Events();
+    e.ValueShown.Connect([this](crawl::TShownValue value, const std::string& text) {
+      values_[value] = text;
+    });
+    e.LogLine.Connect([this](const std::string& line) { log_.push_back(line); });
+    e.LogCleared.Connect([this] { log_.clear(); });
+    e.RunEnded.Connect([this](crawl::TRunEndReason reason) {
+      ended_ = reason;
+      QCoreApplication::quit();
+    });
+  }
 
-void PrintUrlLog(const app::TMainForm& main) {
-  for (const std::string& line : main.Memo1.Lines()) std::cerr << line << "\n";
-}
+  void PrintProgress(const state::CrawlState& state) const {
+    std::cerr << "queued " << Value(crawl::TShownValue::UrlQueued) << ", processed "
+              << crawl::CountText(state.TotalPagesRead) << ", threads "
+              << crawl::CountText(state.DownloadSession.RunningThreads) << ", speed "
+              << Value(crawl::TShownValue::TransferSpeed) << ", addresses "
+              << crawl::CountText(state.EmailCount) << "\n";
+  }
+  void PrintUrlLog() const {
+    for (const std::string& line : log_) std::cerr << line << "\n";
+  }
+  std::optional<crawl::TRunEndReason> Ended() const { return ended_; }
+
+ private:
+  std::string Value(crawl::TShownValue value) const {
+    const auto it = values_.find(value);
+    return it == values_.end() ? std::string("0") : it->second;
+  }
+
+  std::map<crawl::TShownValue, std::string> values_;
+  std::vector<std::string> log_;
+  std::optional<crawl::TRunEndReason> ended_;
+};
 
 }  // namespace
 
@@ -209,9 +239,9 @@ int RunExtraction(int argc, char** argv) {
     return ui::ModalResult::None;
   });
 
+  TRunWatch watch(engine);
   QElapsedTimer clock;
   clock.start();
-  engine.OnRunEnded = [] { QCoreApplication::quit(); };
   main.btnNew.Click();
   if (!setError.empty()) {
     std::cerr << "quarvel-cli: " << setError << "\n";
@@ -222,7 +252,7 @@ int RunExtraction(int argc, char** argv) {
   if (engine.RunInProgress()) {
     std::signal(SIGINT, OnInterrupt);
     QTimer progress;
-    QObject::connect(&progress, &QTimer::timeout, [&main] { PrintProgress(main); });
+    QObject::connect(&progress, &QTimer::timeout, [&] { watch.PrintProgress(main.State); });
     progress.start(1000);
     QTimer interruptCheck;
     QObject::connect(&interruptCheck, &QTimer::timeout, [&] {
@@ -237,7 +267,7 @@ int RunExtraction(int argc, char** argv) {
   }
 
   if (!engine.Completed()) {
-    PrintUrlLog(main);
+    watch.PrintUrlLog();
     return 1;
   }
   char seconds[32];

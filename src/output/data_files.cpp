@@ -128,9 +128,9 @@ std::string TwoColumnLine(const std::string& source, const std::string& address)
 void WriteBatch(const state::CrawlState& state, const state::UrlList& list, bool emailKind,
                 TBatchFile& file) {
   const state::TDownloadSession& session = state.DownloadSession;
-  const bool twoColumn = emailKind && state.SaveDataInCSV;
+  const bool twoColumn = emailKind && state.Settings->SaveDataInCSV;
   const bool withSources = session.PendingEmailSources.Count() == list.Count();
-  if (twoColumn && (withSources || !state.ProcessOnlyFirstHTMLPage)) {
+  if (twoColumn && (withSources || !state.Settings->ProcessOnlyFirstHTMLPage)) {
     for (std::size_t i = 0; i < list.Count(); ++i) {
       file.Line(TwoColumnLine(withSources ? session.PendingEmailSources[i] : session.MainURL,
                               list[i]));
@@ -152,8 +152,8 @@ void RotateDataFiles(const state::CrawlState& state, TDataFileSink& sink) {
     std::error_code ignored;  // a failed rename leaves the old file to be appended to
     fs::rename(current, folder + oldStem + std::to_string(sink.TickCount()) + ".txt", ignored);
   };
-  if (state.DownloadSession.ExtractEmail) setAside(EmailFileName, "EMail_old_");
-  if (state.ExtractExternalURL) setAside(UrlFileName, "URL_old_");
+  if (state.Settings->ExtractEmail) setAside(EmailFileName, "EMail_old_");
+  if (state.Settings->ExtractExternalURL) setAside(UrlFileName, "URL_old_");
 }
 
 TWriteResult SavePendingList(state::CrawlState& state, state::UrlList& list,

@@ -12,10 +12,10 @@ constexpr int FallbackRequestTimeOut = 300;
 constexpr int FallbackBigSitePageCount = 5000;
 constexpr int FallbackExternalCount = 1;
 
-SourceKind CheckedSource(const TNewSessionForm& form) {
-  if (form.optWebSiteOrDirs.Checked()) return SourceKind::WebSite;
-  if (form.optURLsFromFile.Checked()) return SourceKind::URLFile;
-  return SourceKind::SearchEngines;
+state::SourceKind CheckedSource(const TNewSessionForm& form) {
+  if (form.optWebSiteOrDirs.Checked()) return state::SourceKind::WebSite;
+  if (form.optURLsFromFile.Checked()) return state::SourceKind::URLFile;
+  return state::SourceKind::SearchEngines;
 }
 
 void CaptureStartSite(TNewSessionForm& form, ExtractionSettings& s) {
@@ -69,7 +69,7 @@ void CaptureFilters(const TNewSessionForm& form, ExtractionSettings& s) {
   s.Filter_Text_Mode = form.RadioGroup_TextFilter_Condition.ItemIndex();
   s.Filter_mem_DonotExtractSites = CommaText(form.mem_DonotExtractSites.Lines());
   s.DomainCheck = form.chkDomainCheck.Checked();
-  s.DomainList = form.memDomainList.Lines();
+  s.DomainList.Assign(form.memDomainList.Lines());
   s.Filter_URL_Include = CaptureTextList(form.memIncludeFilter.Text());
   s.Filter_URL_Exclude = CaptureTextList(form.memExcludeFilter.Text());
 }
@@ -101,55 +101,6 @@ void CaptureConnection(TNewSessionForm& form, ExtractionSettings& s) {
   }
 }
 
-void Fill(state::UrlList& list, const std::vector<std::string>& lines) { list.Assign(lines); }
-
-// The engine's working copies of the settings.
-void CopyIntoCrawlState(const ExtractionSettings& s, state::CrawlState& state) {
-  state::TDownloadSession& session = state.DownloadSession;
-  session.Depth = s.Depth;
-  session.FileTypeFilter = s.BinaryFilesExtList;
-  session.FileTypeFilterOn = true;
-  session.AllFileTypes = false;
-  session.ProcessMaxPageVisit = s.ProcessMaxPageVisit;
-  session.Agent = s.Agent;
-  session.UserName = s.UserName;
-  session.Password = s.Password;
-  session.ProxyAddress = s.ProxyAddress;
-  session.ProxyPort = s.ProxyPort;
-  session.ProxyUserName = s.ProxyUserName;
-  session.ProxyPassword = s.ProxyPassword;
-  session.ExtractEmail = s.ExtractEmail;
-  session.MaxThreads = s.MaxThreads;
-  session.StayWithinFullURL = s.StayWithinFullURL;
-  Fill(session.Filter_URL_Include, s.Filter_URL_Include);
-  Fill(session.Filter_URL_Exclude, s.Filter_URL_Exclude);
-  Fill(session.Filter_Data_Email_Include, s.Filter_Data_Email_Include);
-  Fill(session.Filter_Data_Email_Exclude, s.Filter_Data_Email_Exclude);
-  session.Filter_Text_ON = s.Filter_Text_ON;
-  session.TextMatchAny = s.Filter_Text_Mode == 0;
-  Fill(session.Filter_Text, s.Filter_Text);
-  session.RequestTimeOut = s.RequestTimeOut;
-  session.CheckRequestTimeOut = s.CheckRequestTimeOut;
-
-  state.BinaryFilesExtList = s.BinaryFilesExtList;
-  state.FollowExternalURL = s.FollowExternalURL;
-  state.ExtractExternalURL = s.ExtractExternalURL;
-  state.ExtractExternalURL_BaseURL = s.ExtractExternalURL_BaseURL;
-  state.ExternalURL_GetBaseURLOnly = s.ExternalURL_GetBaseURLOnly;
-  state.ExternalURL_IgnoreCaseOfURLs = s.ExternalURL_IgnoreCaseOfURLs;
-  state.SpiderExternalURLUnlimited = s.SpiderExternalURLUnlimited;
-  state.ExternalURL_StopSiteOnFirstEMailFound = s.ExternalURL_StopSiteOnFirstEMailFound;
-  state.ExternalURL_StopSiteOnFirstEMailFound_ModeStopSessionNow =
-      s.ExternalURL_StopSiteOnFirstEMailFound_ModeStopSessionNow;
-  state.ProcessOnlyFirstHTMLPage = s.ProcessOnlyFirstHTMLPage;
-  state.SaveDataInCSV = s.SaveDataInCSV;
-  state.DomainCheck = s.DomainCheck;
-  Fill(state.DomainList, s.DomainList);
-  state.StopBigBlackHoleSites = s.StopBigBlackHoleSites;
-  state.PageReadCountOfStopBigBlackHoleSites = s.PageReadCountOfStopBigBlackHoleSites;
-  state.InteliSpidering = s.InteliSpidering;
-}
-
 }  // namespace
 
 TPageCountMode CapturePageCountMode(bool pageCount, ui::Edit& maxPageVisit,
@@ -171,14 +122,37 @@ TPageCountMode CapturePageCountMode(bool pageCount, ui::Edit& maxPageVisit,
   return mode;
 }
 
-ExtractionSettings CaptureSettings(TNewSessionForm& form, state::CrawlState& state) {
+ExtractionSettings CaptureSettings(TNewSessionForm& form) {
   ExtractionSettings settings;
   CaptureStartSite(form, settings);
   CaptureExternalSites(form, settings);
   CaptureFilters(form, settings);
   CaptureConnection(form, settings);
-  CopyIntoCrawlState(settings, state);
   return settings;
+}
+
+ExtractionSettings NextSiteSettings(TNewSessionForm& form, ExtractionSettings s,
+                                    bool fromUrlFile) {
+  const bool follow = form.chkFollowExternalURL.Checked();
+  if (!fromUrlFile) {
+    s.ExternalURL_GetBaseURLOnly = form.chkSpiderBaseURLOnly.Checked() && follow;
+    const bool pageCount = form.chkProcessFirstPageOnly_ExternalSite.Checked();
+    const bool limited = pageCount && form.txtProcessMaxPageVisit_External.Text() != "1";
+    const TPageCountMode mode = CapturePageCountMode(
+        pageCount, form.txtProcessMaxPageVisit_External, form.txtSearchDepth_ExternalURL,
+        FallbackExternalCount);
+    s.ProcessOnlyFirstHTMLPage = mode.ProcessOnlyFirstHTMLPage;
+    // Without a page count of its own a site keeps the page limit in force.
+    if (limited) s.ProcessMaxPageVisit = mode.ProcessMaxPageVisit;
+    s.Depth = WholeNumberOr(form.txtSearchDepth_ExternalURL.Text(), FallbackExternalCount);
+    s.StayWithinFullURL = form.chkStayWithinFullUrl_ExternalSite.Checked();
+  }
+  s.InteliSpidering = follow && form.cboSpideringMode_ExternalSite.ItemIndex() == 0;
+  if (s.InteliSpidering) {
+    s.ProcessOnlyFirstHTMLPage = true;
+    s.ExternalURL_GetBaseURLOnly = true;
+  }
+  return s;
 }
 
 }  // namespace quarvel::settings

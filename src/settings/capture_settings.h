@@ -1,32 +1,26 @@
 #pragma once
-// CaptureSettings: the confirmed dialog becomes the run's ExtractionSettings and the engine's
-// copies in the crawl state. Call it after the dialog returned OK, once the run folder exists,
-// and after ResetRunState: fields taken only under a condition (the proxy fields,
-// ProcessMaxPageVisit) keep their reset values when the condition does not hold.
-//
-// Fills in the crawl state: DownloadSession's depth, page limit, file-type filter
-// (BinaryFilesExtList in exclude mode), agent, log-in and proxy fields, ExtractEmail,
-// MaxThreads, StayWithinFullURL, the URL, e-mail and page-text filters and the time-out; and
-// the run copies BinaryFilesExtList, FollowExternalURL, ExtractExternalURL(_BaseURL), the
-// ExternalURL_ flags, SpiderExternalURLUnlimited, ProcessOnlyFirstHTMLPage, SaveDataInCSV,
-// DomainCheck, DomainList, StopBigBlackHoleSites with its count, and InteliSpidering (off).
-// Leaves DownloadSession.MainURL and SaveInFolder to the start of the run (and the folder
-// preparation), which set them from the dialog.
-//
-// The capture writes back to the dialog where a text did not convert: the page-count edits
-// become "1" and the big-site page count "5000".
+// CaptureSettings: the confirmed dialog becomes the run's settings snapshot. The capture writes
+// back to the dialog where a text did not convert: the page-count edits become "1" and the
+// big-site page count "5000".
 
 #include <string>
 
-#include "settings/extraction_settings.h"
-#include "state/crawl_state.h"
+#include "state/extraction_settings.h"
 #include "ui/controls.h"
 
 namespace quarvel::settings {
 
 class TNewSessionForm;
 
-ExtractionSettings CaptureSettings(TNewSessionForm& form, state::CrawlState& state);
+using state::ExtractionSettings;
+
+ExtractionSettings CaptureSettings(TNewSessionForm& form);
+
+// The settings of the next external site of a run: current, with the values the move to an
+// external site takes from the dialog as it stands (base URLs only, the page-count mode, the
+// depth, the start-folder rule, unless the run came from a URL file; and the intelligent mode).
+ExtractionSettings NextSiteSettings(TNewSessionForm& form, ExtractionSettings current,
+                                    bool fromUrlFile);
 
 // The page-count mode of a site (the start site, or an external one with the ExternalURL_
 // controls): "1" in the page-count edit means one page only; another number is the page limit

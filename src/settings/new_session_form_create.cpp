@@ -1,5 +1,5 @@
 // The dialog's components: captions, hints, defaults and the wiring of their handlers.
-#include "settings/extraction_settings.h"
+#include "state/extraction_settings.h"
 #include "settings/new_session_form.h"
 #include "settings/stored_settings.h"
 
@@ -135,7 +135,7 @@ void TNewSessionForm::CreateComponents() {
   cboAgent.SetItems({"Mozilla/3.0 (兼容)"});
   lblBinaryFilesExtList.SetCaption("二进制文件扩展名列表 (禁止从该类型的文件中搜集数据):");
   txtBinaryFilesExtList.SetHint("将不会处理下列包含文件类型文件的 URL");
-  txtBinaryFilesExtList.SetText(DefaultBinaryFilesExtList);
+  txtBinaryFilesExtList.SetText(state::DefaultBinaryFilesExtList);
   chkForceBackSlash.SetCaption("强行在 URL 结尾添加反斜杠");
   chkForceBackSlash.SetHint("以路径段结尾的地址按以 \"/\" 结尾处理");
   chkForceBackSlash.SetChecked(true);

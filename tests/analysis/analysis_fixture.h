@@ -1,92 +1,86 @@
 #pragma once
-// A crawl state for one start site and a sink that records what the main window would show,
-// shared by the link-rule, tag-scan, e-mail and result-page tests.
+// The settings and site of a start-site run of http://www.example.com/ as the page analysis sees
+// them, and readers of its findings, shared by the link-rule, tag-scan, e-mail and result-page
+// tests. The analysis is a pure function: these tests need no run state.
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
+#include <variant>
 #include <vector>
 
-#include "analysis/analysis_context.h"
+#include "analysis/findings.h"
+#include "analysis/page_context.h"
 #include "analysis/url_routines.h"
-#include "support/temp_folder.h"
+#include "base/text_compare.h"
 
 namespace quarvel::analysis::testing {
 
-struct TEmailRow {
-  std::string Address, PageUrl, Title;
-  bool operator==(const TEmailRow&) const = default;
-};
-
-class TRecordingSink : public TAnalysisSink {
- public:
-  void ShowCounter(TShownCounter counter) override { Counters.push_back(counter); }
-  std::size_t Memo2LineCount() override { return Memo2.size(); }
-  void ClearMemo2() override { Memo2.clear(); }
-  void AddMemo2Line(const std::string& line) override { Memo2.push_back(line); }
-  void AddEmailRow(const std::string& address, const std::string& pageUrl,
-                   const std::string& title) override {
-    Rows.push_back({address, pageUrl, title});
-  }
-  bool DisplayDataInListPanel() override { return DisplayInList; }
-  bool AutoSaveData() override { return AutoSave; }
-  void ShowWarning(const std::string& caption, const std::string& text) override {
-    Warnings.push_back(caption + "|" + text);
-  }
-  void StopSiteNow() override { ++StopSiteNowCalls; }
-  void PushWaitCursor() override { ++CursorDepth; }
-  void PopWaitCursor() override { --CursorDepth; }
-  void ProcessMessages() override {}
-
-  std::vector<TShownCounter> Counters;
-  std::vector<std::string> Memo2;
-  std::vector<TEmailRow> Rows;
-  std::vector<std::string> Warnings;
-  bool DisplayInList = true;
-  bool AutoSave = true;
-  int StopSiteNowCalls = 0;
-  int CursorDepth = 0;
-};
-
-inline constexpr const char* DefaultBinaryList =
-    "*.zip;*.exe;*.swf;*.pdf;*.gif;*.jpg;*.jpeg;*.png;*.bmp;*.tiff;*.tif;*.xbm;*.mpg;*.avi;*.ani;"
-    "*.mpeg;*.mov;*.wav;*.riff;*.mp3;*.mid;*.mp2;*.arc;*.gz;*.z;*.arj;*.lha;*.bh;*.tar;*.jar;"
-    "*.cab;*.rar;*.tar;*.ace;*.class;*.cla;*.js;*.css;*.ico;*.rmi;*.doc;*.scr;";
-
-// A fresh start-site run of http://www.example.com/ with its run folder "run/" in the test's
-// temporary folder.
-class AnalysisTest : public quarvel::testing::TempFolderTest {
+class AnalysisTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    quarvel::testing::TempFolderTest::SetUp();
-    std::filesystem::create_directories(folder_ / "run");
+  AnalysisTest() {
+    settings.ExtractEmail = true;
+    settings.BinaryFilesExtList = base::LowerAscii(state::DefaultBinaryFilesExtList);
     StartSite("http://www.example.com/");
   }
 
-  void StartSite(const std::string& mainUrl) {
-    state::TDownloadSession& s = state.DownloadSession;
-    s.MainURL = mainUrl;
-    s.SaveInFolder = (folder_ / "run").string() + "/";
-    s.FileTypeFilter = DefaultBinaryList;
-    s.FileTypeFilterOn = true;
-    s.ExtractEmail = true;
-    state.BinaryFilesExtList = DefaultBinaryList;
-    state.ImageExtensions = ".bmp.gif.jpg.jpeg.jpe.emf.wmf.ico.png";
-    state.PageExtensions = ".html.htm.shtml.shtm.phtml.stm.cgi.idc.asp.php.php3.chm";
-    state.OnStartSource = true;
-    SetSiteFolders(state, mainUrl);
+  void StartSite(const std::string& mainUrl) { site = SiteFoldersOf(mainUrl); }
+
+  TPageContext Context() const {
+    return TPageContext{settings,    site,  onStartSource, fromSearchEngines, fromURLFile,
+                        searchEngineDomains, ".bmp.gif.jpg.jpeg.jpe.emf.wmf.ico.png", false};
   }
 
-  // A downloaded page beside the run folder; returns its path.
-  std::string WritePage(const std::string& bytes) { return Write("page.htm", bytes); }
+  // The site links to queue, in order.
+  static std::vector<std::string> Queued(const TFindings& findings) {
+    std::vector<std::string> urls;
+    for (const TFinding& f : findings) {
+      if (const auto* link = std::get_if<TSiteLink>(&f); link && !link->Url.empty()) {
+        urls.push_back(link->Url);
+      }
+    }
+    return urls;
+  }
+  // The external URLs recorded, as sites to follow or as collected URLs.
+  static std::vector<TExternalUrl> Externals(const TFindings& findings) {
+    std::vector<TExternalUrl> found;
+    for (const TFinding& f : findings) {
+      if (const auto* external = std::get_if<TExternalUrl>(&f)) found.push_back(*external);
+      if (const auto* link = std::get_if<TSiteLink>(&f);
+          link && !(link->External.SavedUrl.empty() && link->External.SiteUrl.empty())) {
+        found.push_back(link->External);
+      }
+    }
+    return found;
+  }
+  static std::vector<std::string> Sites(const TFindings& findings) {
+    std::vector<std::string> urls;
+    for (const TExternalUrl& e : Externals(findings)) {
+      if (!e.SiteUrl.empty()) urls.push_back(e.SiteUrl);
+    }
+    return urls;
+  }
+  static std::vector<std::string> Saved(const TFindings& findings) {
+    std::vector<std::string> urls;
+    for (const TExternalUrl& e : Externals(findings)) {
+      if (!e.SavedUrl.empty()) urls.push_back(e.SavedUrl);
+    }
+    return urls;
+  }
+  static std::vector<std::string> Addresses(const TFindings& findings) {
+    std::vector<std::string> found;
+    for (const TFinding& f : findings) {
+      if (const auto* address = std::get_if<TAddress>(&f)) found.push_back(address->Address);
+    }
+    return found;
+  }
 
-  std::vector<std::string> Queue() const { return state.DownloadSession.URLQueue.ToVector(); }
-  std::vector<std::string> External() const { return state.ExternalSiteList.ToVector(); }
-
-  state::CrawlState state;
-  TRecordingSink sink;
-  TAnalysisContext ctx{state, sink};
+  state::ExtractionSettings settings;
+  state::TSiteFolders site;
+  bool onStartSource = true;
+  bool fromSearchEngines = false;
+  bool fromURLFile = false;
+  state::UrlList searchEngineDomains;
 };
 
 }  // namespace quarvel::analysis::testing

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <variant>
+
 #include "analysis/email_extraction.h"
 #include "analysis/page_analysis.h"
 #include "analysis_fixture.h"
@@ -10,14 +12,15 @@ namespace {
 class Emails : public AnalysisTest {
  protected:
   std::vector<std::string> FromText(const std::string& text) {
-    ExtractEmails(ctx, "http://www.example.com/c.htm", "", text);
-    return state.DownloadSession.PendingEmails.ToVector();
+    TFindings found;
+    ExtractEmails(settings, text, found);
+    return Addresses(found);
   }
   std::vector<std::string> FromPage(const std::string& body) {
-    std::string result;
-    AnalysePage(ctx, "http://www.example.com/c.htm", WritePage(body), result);
-    return state.DownloadSession.PendingEmails.ToVector();
+    findings = AnalysePage(Context(), "http://www.example.com/c.htm", body, true);
+    return Addresses(findings.Items);
   }
+  TPageFindings findings;
 };
 
 TEST_F(Emails, TheTextScanAppliesTheShapeRules) {
@@ -47,22 +50,19 @@ TEST_F(Emails, TheTextScanAppliesTheShapeRules) {
       {"xx|yy@example.com", {"yy@example.com"}},
       {"<b>Mail</b>:me@example.com<br>", {"me@example.com"}},
       {"ab.x@cd.ef@example.com", {"ab.x@cd.ef", "cd.ef@example.com"}},  // overlapping
-      {"Ann@Example.com and ann@example.com", {"Ann@Example.com"}},  // duplicates ignore case
+      // Both are found; the run keeps the first (its list ignores case).
+      {"Ann@Example.com and ann@example.com", {"Ann@Example.com", "ann@example.com"}},
       {"\xe4\xbd\xa0hi@example.com\xe5\xa5\xbd", {"hi@example.com"}},
       {"@@@", {}},
       {"@", {}},
   };
-  for (const Case& c : cases) {
-    state.DownloadSession.PendingEmails.Clear();
-    EXPECT_EQ(FromText(c.text), c.found) << c.text;
-  }
+  for (const Case& c : cases) EXPECT_EQ(FromText(c.text), c.found) << c.text;
 }
 
 TEST_F(Emails, TextScanSkipsPagesOverTheCap) {
   std::string text = "me@example.com ";
   text.resize(MaxEmailScanLength, ' ');
   EXPECT_EQ(FromText(text).size(), 1u);
-  state.DownloadSession.PendingEmails.Clear();
   text += ' ';
   EXPECT_TRUE(FromText(text).empty());
 }
@@ -86,25 +86,23 @@ TEST_F(Emails, TheMailtoStepDecodesAndCutsButSkipsTheShapeRules) {
       {"mailto:", {}},
       {"x@example.com", {}},  // not a mailto: value
   };
-  const std::string text;
   for (const Case& c : cases) {
-    state.DownloadSession.PendingEmails.Clear();
-    TEmailPage page{"http://www.example.com/c.htm", text, {}};
-    MailtoStep(ctx, page, c.value);
-    EXPECT_EQ(state.DownloadSession.PendingEmails.ToVector(), c.found) << c.value;
+    TFindings found;
+    MailtoStep(settings, c.value, found);
+    EXPECT_EQ(Addresses(found), c.found) << c.value;
   }
-  state.DownloadSession.PendingEmails.Clear();
-  state.DownloadSession.ExtractEmail = false;
-  TEmailPage page{"http://www.example.com/c.htm", text, {}};
-  MailtoStep(ctx, page, "mailto:z@example.com");
-  EXPECT_TRUE(state.DownloadSession.PendingEmails.Empty());
+  // A page analysed without addresses gives none from its links either.
+  const TPageFindings none =
+      AnalysePage(Context(), "http://www.example.com/c.htm", "<a href=\"mailto:z@example.com\">",
+                  false);
+  EXPECT_TRUE(Addresses(none.Items).empty());
+  EXPECT_FALSE(none.TextScanned);
 }
 
 TEST_F(Emails, InALinkTheMailtoValueIsTakenAndTheTextScanSeesTheRest) {
   // The encoded value is refused by the mailto step but found again by the text scan.
   EXPECT_EQ(FromPage("<a href=\"mailto:sales&#64;example.com\">"),
             std::vector<std::string>{"sales@example.com"});
-  state.DownloadSession.PendingEmails.Clear();
   EXPECT_EQ(FromPage("<a href=\"mailto:A%40Example.com\">"),
             std::vector<std::string>{"a@example.com"});
 }
@@ -117,85 +115,29 @@ TEST(DecodeCharRefs, NumbersUntilTheFirstPieceThatIsNone) {
   EXPECT_EQ(DecodeCharRefs(""), "");
 }
 
-TEST_F(Emails, AnAcceptedAddressIsCountedLoggedAndShown) {
-  state.SaveDataInCSV = true;
-  sink.Memo2.assign(101, "old");
-  FromPage("<title> Shop </title><a href=\"mailto:sales@example.com\">x</a> or\n"
-           "info@example.com");
-  EXPECT_EQ(state.EmailCount, 2);
-  EXPECT_EQ(sink.Counters, std::vector<TShownCounter>(2, TShownCounter::EmailCount));
-  EXPECT_EQ(sink.Memo2, (std::vector<std::string>{"Email: sales@example.com",
-                                                  "Email: info@example.com"}));
-  // The mailto address works out the title; the text scan then gets it too.
-  EXPECT_EQ(sink.Rows, (std::vector<TEmailRow>{
-                           {"sales@example.com", "http://www.example.com/c.htm", "Shop"},
-                           {"info@example.com", "http://www.example.com/c.htm", "Shop"}}));
-  EXPECT_EQ(state.DownloadSession.PendingEmailSources.Count(), 2u);
+TEST_F(Emails, AMailtoAddressGivesThePageItsTitle) {
+  const std::vector<std::string> found =
+      FromPage("<title> Shop </title><a href=\"mailto:sales@example.com\">x</a> or\n"
+               "info@example.com");
+  EXPECT_EQ(found, (std::vector<std::string>{"sales@example.com", "sales@example.com",
+                                             "info@example.com"}));
+  ASSERT_TRUE(std::holds_alternative<TAddress>(findings.Items[0]));
+  EXPECT_TRUE(std::get<TAddress>(findings.Items[0]).FromMailto);
+  EXPECT_FALSE(std::get<TAddress>(findings.Items[2]).FromMailto);
+  EXPECT_EQ(findings.Title, "Shop");
+  EXPECT_TRUE(findings.TextScanned);
 }
 
-TEST_F(Emails, TextAddressesAloneHaveNoTitleAndNoRowWhenTheListIsHidden) {
-  FromPage("<title>T</title>me@example.com");
-  ASSERT_EQ(sink.Rows.size(), 1u);
-  EXPECT_EQ(sink.Rows[0].Title, "");
-  sink.DisplayInList = false;
-  FromText("you@example.com");
-  EXPECT_EQ(sink.Rows.size(), 1u);
-  EXPECT_EQ(state.DownloadSession.PendingEmails.Count(), 2u);
+TEST_F(Emails, TextAddressesAloneNeedNoTitle) {
+  EXPECT_EQ(FromPage("<title>T</title>me@example.com"), std::vector<std::string>{"me@example.com"});
+  EXPECT_EQ(findings.Title, "");
 }
 
 TEST_F(Emails, BothFiltersApplyToTheLowerCaseAddress) {
-  state.DownloadSession.Filter_Data_Email_Exclude.Add("spam");
-  state.DownloadSession.Filter_Data_Email_Include.Add(".com");
+  settings.Filter_Data_Email_Exclude = {"spam"};
+  settings.Filter_Data_Email_Include = {".com"};
   EXPECT_EQ(FromText("SPAM@example.com no@example.org ok@example.com"),
             std::vector<std::string>{"ok@example.com"});
-}
-
-TEST_F(Emails, OverTheDisplayLimit) {
-  state.EmailCount = 25000;
-  sink.AutoSave = true;
-  FromText("one@example.com");
-  EXPECT_TRUE(sink.Rows.empty());
-  EXPECT_TRUE(sink.Warnings.empty());
-  EXPECT_FALSE(state.StopAllRequested);
-  EXPECT_EQ(state.DownloadSession.PendingEmails.Count(), 1u) << "still kept for EMail.txt";
-
-  sink.AutoSave = false;
-  FromText("two@example.com");
-  ASSERT_EQ(sink.Warnings.size(), 1u);
-  EXPECT_EQ(sink.Warnings[0],
-            "警告!|!!!---数据显示超出范围---!!!\r\r!!!---自动保存选项已关闭---!!!\r\r"
-            "提取操作将会被自动停止!\r\r如果要避免出现这种情况，那么你必须在“查看”菜单中选中“自动保存”选项");
-  EXPECT_TRUE(state.StopAllRequested);
-}
-
-TEST_F(Emails, TheFirstAddressRuleLeavesTheSite) {
-  struct Case {
-    bool onStart, fromFile, onePage, stopNow, stopInProgress;
-    int stopNowCalls;
-    bool stopRequested;
-  };
-  const Case cases[] = {
-      {true, false, false, false, false, 0, false},  // still on the start site
-      {true, true, false, false, false, 0, true},    // a URL-file run
-      {false, false, false, false, false, 0, true},  // an external site, after the downloads
-      {false, false, true, false, false, 0, false},  // one page per site: nothing to leave
-      {false, false, false, true, false, 1, false},  // stop at once
-      {false, false, false, true, true, 0, true},    // a stop is already under way
-  };
-  for (const Case& c : cases) {
-    state.DownloadSession.PendingEmails.Clear();
-    state.ExternalURL_StopSiteOnFirstEMailFound = true;
-    state.OnStartSource = c.onStart;
-    state.FromURLFile = c.fromFile;
-    state.ProcessOnlyFirstHTMLPage = c.onePage;
-    state.ExternalURL_StopSiteOnFirstEMailFound_ModeStopSessionNow = c.stopNow;
-    state.SiteStopInProgress = c.stopInProgress;
-    state.StopSiteRequested = false;
-    sink.StopSiteNowCalls = 0;
-    FromText("me@example.com");
-    EXPECT_EQ(sink.StopSiteNowCalls, c.stopNowCalls);
-    EXPECT_EQ(state.StopSiteRequested, c.stopRequested);
-  }
 }
 
 }  // namespace

@@ -2,16 +2,24 @@
 
 #include <filesystem>
 #include <fstream>
+#include <variant>
 
 #include "analysis/link_rules.h"
 #include "analysis/local_name.h"
 #include "analysis/name_hash.h"
 #include "analysis_fixture.h"
+#include "support/temp_folder.h"
 
 namespace quarvel::analysis::testing {
 namespace {
 
-using LocalNames = AnalysisTest;
+class LocalNames : public AnalysisTest {
+ protected:
+  std::string NameOf(const std::string& url) {
+    TFindings ignored;
+    return LocalNameOf(Context(), url, ignored);
+  }
+};
 
 TEST_F(LocalNames, FlattenTheUrlAndHashAllButTheExtension) {
   struct Case {
@@ -33,28 +41,34 @@ TEST_F(LocalNames, FlattenTheUrlAndHashAllButTheExtension) {
       // The fragment stays in the name (so the file-exists test sees it).
       {"http://www.example.com/d/page.htm#top", NameHash("d_page") + ".htm##top"},
   };
-  for (const Case& c : cases) EXPECT_EQ(LocalNameOf(ctx, c.url), c.expected) << c.url;
+  for (const Case& c : cases) EXPECT_EQ(NameOf(c.url), c.expected) << c.url;
 }
 
 TEST_F(LocalNames, OnePagePerSiteRunsHashTheWholeUrl) {
-  state.ProcessOnlyFirstHTMLPage = true;
-  EXPECT_EQ(LocalNameOf(ctx, "http://x.test/a?b"), NameHash("http___x.test_a_b") + ".htm");
+  settings.ProcessOnlyFirstHTMLPage = true;
+  EXPECT_EQ(NameOf("http://x.test/a?b"), NameHash("http___x.test_a_b") + ".htm");
   const std::string longUrl = "http://x.test/" + std::string(300, 'a');
-  EXPECT_EQ(LocalNameOf(ctx, longUrl),
+  EXPECT_EQ(NameOf(longUrl),
             NameHash(("http___x.test_" + std::string(300, 'a')).substr(0, 249)) + ".htm");
 }
 
-TEST_F(LocalNames, SameCharactersGiveTheSameNameSoTheSecondCountsAsOnDisk) {
-  EXPECT_EQ(LocalNameOf(ctx, "http://www.example.com/ab.htm"),
-            LocalNameOf(ctx, "http://www.example.com/ba.htm"));
-  std::ofstream(LocalFileOf(ctx, "http://www.example.com/ab.htm")) << "kept page";
-  QueueSiteLink(ctx, "ba.htm", "http://www.example.com/", "http://www.example.com/");
-  EXPECT_TRUE(Queue().empty());
+TEST_F(LocalNames, SameCharactersGiveTheSameName) {
+  EXPECT_EQ(NameOf("http://www.example.com/ab.htm"), NameOf("http://www.example.com/ba.htm"));
+  // So a link whose page is on disk under the other's name carries that name for the test.
+  TFindings found;
+  QueueSiteLink(Context(), "ba.htm", "http://www.example.com/", "http://www.example.com/", found);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(std::get<TSiteLink>(found[0]).LocalName, NameOf("http://www.example.com/ab.htm"));
 }
 
-// Hostile URLs whose raw local name holds '/' and ".." pieces: the stored file still lands
-// directly in the run folder.
-TEST_F(LocalNames, NoUrlMakesTheProgramWriteOutsideTheRunFolder) {
+class SafeNames : public LocalNames {
+ protected:
+  quarvel::testing::TempFolder temp;
+};
+
+// Hostile URLs whose raw local name holds '/' and ".." pieces: the stored file, named by the
+// safe form of the local name, still lands directly in the run folder.
+TEST_F(SafeNames, NoUrlMakesTheProgramWriteOutsideTheRunFolder) {
   const std::string hostile[] = {
       "http://evil.test/x.y/../../../../tmp/pwn",
       "http://evil.test/a.b/..",
@@ -64,11 +78,12 @@ TEST_F(LocalNames, NoUrlMakesTheProgramWriteOutsideTheRunFolder) {
       "http://www.example.com/p.htm#x/../../y.z/../../w",
       std::string("http://evil.test/a.b/\0/../../z", 30),
   };
-  const std::filesystem::path run = folder_ / "run";
+  const std::filesystem::path run = temp.Path() / "run";
+  std::filesystem::create_directories(run);
   for (const std::string& url : hostile) {
-    const std::string raw = LocalNameOf(ctx, url);
-    const std::string path = LocalFileOf(ctx, url);
-    ASSERT_FALSE(path.empty()) << url;
+    const std::string raw = NameOf(url);
+    ASSERT_FALSE(SafeLocalName(raw).empty()) << url;
+    const std::string path = run.string() + "/" + SafeLocalName(raw);
     const std::filesystem::path file(path);
     EXPECT_EQ(file.parent_path(), run) << url;
     EXPECT_EQ(file.filename().string(), SafeLocalName(raw)) << url;
@@ -77,7 +92,7 @@ TEST_F(LocalNames, NoUrlMakesTheProgramWriteOutsideTheRunFolder) {
     EXPECT_TRUE(std::filesystem::is_regular_file(file)) << url;
   }
   // Nothing but the page files appeared, and nothing outside the run folder.
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_)) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(temp.Path())) {
     if (entry.path() != run) EXPECT_EQ(entry.path().parent_path(), run) << entry.path();
   }
   EXPECT_EQ(SafeLocalName(".."), "");
@@ -112,8 +127,11 @@ TEST_F(LinkRules, SameSiteIsAPrefixMatchUpToTheHostAfterStrippingSchemeAndWww) {
       {"http://example.org/", true},
       {"HTTP://example.org/", true},
   };
-  for (const Case& c : cases) EXPECT_EQ(ConsiderExternalUrl(ctx, c.url), c.external) << c.url;
-  EXPECT_TRUE(External().empty()) << "nothing is recorded while the run neither follows nor collects";
+  TFindings found;
+  for (const Case& c : cases) {
+    EXPECT_EQ(ConsiderExternalUrl(Context(), c.url, found), c.external) << c.url;
+  }
+  EXPECT_TRUE(found.empty()) << "nothing is recorded while the run neither follows nor collects";
 }
 
 TEST_F(LinkRules, SameSiteLinksAreResolvedFilteredAndQueued) {
@@ -136,97 +154,85 @@ TEST_F(LinkRules, SameSiteLinksAreResolvedFilteredAndQueued) {
       {"a<b.htm", nullptr},
       {"http://www.example.com/", nullptr},  // the site root itself
       {"'", nullptr},
-      {"page.htm", nullptr},  // already queued
   };
   for (const Case& c : cases) {
-    const std::size_t before = Queue().size();
-    QueueSiteLink(ctx, c.value, "http://www.example.com/d/", "http://www.example.com/");
-    if (c.queued == nullptr) {
-      EXPECT_EQ(Queue().size(), before) << c.value;
-    } else {
-      ASSERT_EQ(Queue().size(), before + 1) << c.value;
-      EXPECT_EQ(Queue().back(), c.queued);
-    }
+    TFindings found;
+    QueueSiteLink(Context(), c.value, "http://www.example.com/d/", "http://www.example.com/",
+                  found);
+    EXPECT_EQ(Queued(found), c.queued == nullptr ? std::vector<std::string>{}
+                                                 : std::vector<std::string>{c.queued})
+        << c.value;
   }
-  EXPECT_EQ(state.DownloadSession.QueuedCount, 6);
-  EXPECT_EQ(state.DownloadSession.AllURLList.Count(), 6u);
-  EXPECT_EQ(sink.Counters, std::vector<TShownCounter>(6, TShownCounter::QueuedCount));
 }
 
 TEST_F(LinkRules, QueueSiteLinkLeavesTheResolvedLinkAndItsLocalName) {
-  const TQueuedLink link = QueueSiteLink(ctx, "d/page.htm#top", "http://www.example.com/",
-                                         "http://www.example.com/");
+  TFindings found;
+  const TQueuedLink link = QueueSiteLink(Context(), "d/page.htm#top", "http://www.example.com/",
+                                         "http://www.example.com/", found);
   EXPECT_EQ(link.ResolvedLink, "http://www.example.com/d/page.htm");
   EXPECT_EQ(link.LocalName, NameHash("d_page") + ".htm##top");
 }
 
 TEST_F(LinkRules, DepthStartFolderAndUrlFiltersLimitTheQueue) {
   const std::string root = "http://www.example.com/";
-  state.DownloadSession.Depth = 1;
-  QueueSiteLink(ctx, "http://www.example.com/a/b.htm", root, root);
-  QueueSiteLink(ctx, "http://www.example.com/b.htm", root, root);
-  EXPECT_EQ(Queue(), std::vector<std::string>{"http://www.example.com/b.htm"});
+  TFindings found;
+  const auto queue = [&](const std::string& value) {
+    QueueSiteLink(Context(), value, root, root, found);
+  };
+  settings.Depth = 1;
+  queue("http://www.example.com/a/b.htm");
+  queue("http://www.example.com/b.htm");
+  EXPECT_EQ(Queued(found), std::vector<std::string>{"http://www.example.com/b.htm"});
 
-  state.DownloadSession.Depth = 0;
-  state.DownloadSession.StayWithinFullURL = true;
-  state.StartFolder = "http://www.example.com/d/";
-  state.DownloadSession.AllFileTypes = true;
-  QueueSiteLink(ctx, "http://www.example.com/e/x.htm", root, root);  // outside the start folder
-  QueueSiteLink(ctx, "http://www.example.com/e/p.gif", root, root);  // pictures may be anywhere
-  QueueSiteLink(ctx, "http://www.example.com/D/y.htm", root, root);  // case is ignored
-  EXPECT_EQ(Queue(), (std::vector<std::string>{"http://www.example.com/b.htm",
-                                               "http://www.example.com/e/p.gif",
-                                               "http://www.example.com/D/y.htm"}));
+  settings.Depth = 0;
+  settings.StayWithinFullURL = true;
+  site.StartFolder = "http://www.example.com/d/";
+  settings.BinaryFilesExtList.clear();  // every file type passes
+  queue("http://www.example.com/e/x.htm");  // outside the start folder
+  queue("http://www.example.com/e/p.gif");  // pictures may be anywhere
+  queue("http://www.example.com/D/y.htm");  // case is ignored
+  EXPECT_EQ(Queued(found), (std::vector<std::string>{"http://www.example.com/b.htm",
+                                                     "http://www.example.com/e/p.gif",
+                                                     "http://www.example.com/D/y.htm"}));
 
-  state.DownloadSession.StayWithinFullURL = false;
-  state.DownloadSession.Filter_URL_Exclude.Add("logout");
-  state.DownloadSession.Filter_URL_Include.Add("/shop/");
-  QueueSiteLink(ctx, "shop/LogOut.htm", root, root);
-  QueueSiteLink(ctx, "blog/a.htm", root, root);
-  QueueSiteLink(ctx, "SHOP/a.htm", root, root);
-  EXPECT_EQ(Queue().back(), "http://www.example.com/SHOP/a.htm");
-  EXPECT_EQ(Queue().size(), 4u);
+  settings.StayWithinFullURL = false;
+  settings.Filter_URL_Exclude = {"logout"};
+  settings.Filter_URL_Include = {"/shop/"};
+  queue("shop/LogOut.htm");
+  queue("blog/a.htm");
+  queue("SHOP/a.htm");
+  EXPECT_EQ(Queued(found).back(), "http://www.example.com/SHOP/a.htm");
+  EXPECT_EQ(Queued(found).size(), 4u);
 }
 
-TEST_F(LinkRules, NothingIsQueuedAtTheCapOrWhileQueueingIsStopped) {
+TEST_F(LinkRules, OnePagePerSiteQueuesNoLinksUnlessAUrlFileRunFollowsExternalSites) {
   const std::string root = "http://www.example.com/";
-  state.DownloadSession.QueuedCount = 25000;
-  QueueSiteLink(ctx, "a.htm", root, root);
-  state.DownloadSession.QueuedCount = 0;
-  state.StopQueueing = true;
-  QueueSiteLink(ctx, "b.htm", root, root);
-  state.FromURLFile = true;
-  state.FollowExternalURL = true;  // a URL-file run that follows external sites still queues
-  QueueSiteLink(ctx, "c.htm", root, root);
-  EXPECT_EQ(Queue(), std::vector<std::string>{"http://www.example.com/c.htm"});
+  settings.ProcessOnlyFirstHTMLPage = true;
+  TFindings found;
+  QueueSiteLink(Context(), "a.htm", root, root, found);
+  EXPECT_TRUE(Queued(found).empty());
+  fromURLFile = true;
+  settings.FollowExternalURL = true;
+  QueueSiteLink(Context(), "b.htm", root, root, found);
+  EXPECT_EQ(Queued(found), std::vector<std::string>{"http://www.example.com/b.htm"});
 }
 
 TEST_F(LinkRules, PassesFileTypeFilterIsAPlainSubstringTest) {
   struct Case {
-    bool all, on;
     const char* extension;
     bool passes;
   };
-  const Case cases[] = {
-      {true, true, ".zip", true},   {false, true, ".zip", false}, {false, true, ".ZIP", false},
-      {false, true, ".htm", true},  {false, true, "", true},      {false, false, "", false},
-      {false, false, ".zip", true}, {false, false, ".htm", false},
-  };
-  for (const Case& c : cases) {
-    state::TDownloadSession session;
-    session.FileTypeFilter = "*.zip;*.exe;";
-    session.AllFileTypes = c.all;
-    session.FileTypeFilterOn = c.on;
-    EXPECT_EQ(PassesFileTypeFilter(session, c.extension), c.passes) << c.extension;
+  settings.BinaryFilesExtList = "*.zip;*.exe;";
+  for (const Case& c : {Case{".zip", false}, Case{".ZIP", false}, Case{".htm", true},
+                        Case{"", true}}) {
+    EXPECT_EQ(PassesFileTypeFilter(settings, c.extension), c.passes) << c.extension;
   }
-  state::TDownloadSession session;
-  session.FileTypeFilter = "*.html;";
-  session.FileTypeFilterOn = true;
-  EXPECT_FALSE(PassesFileTypeFilter(session, ".htm"));
+  settings.BinaryFilesExtList = "*.html;";
+  EXPECT_FALSE(PassesFileTypeFilter(settings, ".htm"));
 }
 
 TEST_F(LinkRules, ExternalUrlsAreRecordedWhenTheyPassEveryFilter) {
-  state.FollowExternalURL = true;
+  settings.FollowExternalURL = true;
   struct Case {
     const char* url;
     const char* recorded;  // nullptr: not recorded
@@ -235,77 +241,73 @@ TEST_F(LinkRules, ExternalUrlsAreRecordedWhenTheyPassEveryFilter) {
       {"http://example.org/page.htm", "http://example.org/page.htm"},
       {"http://example.org/file.zip", nullptr},  // binary extension
       {"http://r.example.net/go*http://example.biz/", "http://example.biz/"},
-      {"http://example.org/page.htm", nullptr},  // already listed
-      {"http://example.org/page.htm#a", nullptr},  // the same after the cut at '#'
+      {"http://example.org/page.htm#a", "http://example.org/page.htm"},  // cut at '#'
       {"http://t.test/a?u=http://x.test/", nullptr},  // carries another URL
       {"http://t.test/a b.htm", nullptr},             // not printable
       {"http://a/", nullptr},                         // shorter than 10 characters
       {"http://news.test/list.htm#frag", "http://news.test/list.htm"},
   };
   for (const Case& c : cases) {
-    const std::size_t before = External().size();
-    EXPECT_TRUE(ConsiderExternalUrl(ctx, c.url)) << c.url;
-    if (c.recorded == nullptr) {
-      EXPECT_EQ(External().size(), before) << c.url;
-    } else {
-      ASSERT_EQ(External().size(), before + 1) << c.url;
-      EXPECT_EQ(External().back(), c.recorded);
-    }
+    TFindings found;
+    EXPECT_TRUE(ConsiderExternalUrl(Context(), c.url, found)) << c.url;
+    EXPECT_EQ(Sites(found), c.recorded == nullptr ? std::vector<std::string>{}
+                                                  : std::vector<std::string>{c.recorded})
+        << c.url;
+    EXPECT_TRUE(Saved(found).empty()) << "following alone collects nothing";
   }
-  EXPECT_EQ(state.ExternalUrlCount, 3);
-  EXPECT_TRUE(state.DownloadSession.PendingURLs.Empty());
 }
 
 TEST_F(LinkRules, DomainCheckKeepsOnlyListedTopLevelDomains) {
-  state.FollowExternalURL = true;
-  state.DomainCheck = true;
-  state.DomainList.Add(".com");
-  ConsiderExternalUrl(ctx, "http://host.test/");
-  ConsiderExternalUrl(ctx, "http://other.com:8080/");
-  EXPECT_EQ(External(), std::vector<std::string>{"http://other.com:8080/"});
+  settings.FollowExternalURL = true;
+  settings.DomainCheck = true;
+  settings.DomainList.Add(".com");
+  TFindings found;
+  ConsiderExternalUrl(Context(), "http://host.test/", found);
+  ConsiderExternalUrl(Context(), "http://other.com:8080/", found);
+  EXPECT_EQ(Sites(found), std::vector<std::string>{"http://other.com:8080/"});
 }
 
-TEST_F(LinkRules, CollectedExternalUrlsGoToPendingUrlsAndSearchResultsToTheLog) {
-  state.ExtractExternalURL = true;
-  state.ExtractExternalURL_BaseURL = true;
-  ConsiderExternalUrl(ctx, "http://shop.test/a/b.htm");
-  ConsiderExternalUrl(ctx, "http://shop.test/c.htm");
-  EXPECT_EQ(state.DownloadSession.PendingURLs.ToVector(),
-            std::vector<std::string>{"http://shop.test/"});
-  EXPECT_EQ(state.SavedUrlCount, 1);
-  EXPECT_TRUE(External().empty()) << "collecting alone does not follow";
+TEST_F(LinkRules, CollectedExternalUrlsAreBaseUrlsAndResultsNeverLeadBackToTheEngines) {
+  settings.ExtractExternalURL = true;
+  settings.ExtractExternalURL_BaseURL = true;
+  TFindings found;
+  ConsiderExternalUrl(Context(), "http://shop.test/a/b.htm", found);
+  ConsiderExternalUrl(Context(), "http://shop.test/c.htm", found);
+  EXPECT_EQ(Saved(found), (std::vector<std::string>{"http://shop.test/", "http://shop.test/"}));
+  EXPECT_TRUE(Sites(found).empty()) << "collecting alone does not follow";
 
-  state.FollowExternalURL = true;
-  state.FromSearchEngines = true;
-  state.SearchEngineDomains.Add(".engine.test");
-  sink.Memo2.assign(101, "old");
-  ConsiderExternalUrl(ctx, "http://www.engine.test/search?q=x");
-  ConsiderExternalUrl(ctx, "http://found.test/");
-  EXPECT_EQ(External(), std::vector<std::string>{"http://found.test/"});
-  EXPECT_EQ(sink.Memo2, std::vector<std::string>{"http://found.test/"});
+  settings.FollowExternalURL = true;
+  fromSearchEngines = true;
+  searchEngineDomains.Add(".engine.test");
+  found.clear();
+  ConsiderExternalUrl(Context(), "http://www.engine.test/search?q=x", found);
+  ConsiderExternalUrl(Context(), "http://found.test/", found);
+  EXPECT_EQ(Sites(found), std::vector<std::string>{"http://found.test/"});
 }
 
-TEST_F(LinkRules, ExternalSitesStopAtTheCapAndCanBeLowered) {
-  state.FollowExternalURL = true;
-  state.ExternalURL_IgnoreCaseOfURLs = true;
-  ConsiderExternalUrl(ctx, "http://Shop.test/Index.htm");
-  EXPECT_EQ(External(), std::vector<std::string>{"http://shop.test/index.htm"});
-  for (int i = 1; i < 25000; ++i) state.ExternalSiteList.Add("http://s" + std::to_string(i) + ".test/");
-  ConsiderExternalUrl(ctx, "http://one-more.test/");
-  EXPECT_EQ(state.ExternalSiteList.Count(), 25000u);
-  EXPECT_FALSE(state.ExternalSiteList.Contains("http://one-more.test/"));
+TEST_F(LinkRules, ExternalSitesCanBeLoweredAndCutToTheirBase) {
+  settings.FollowExternalURL = true;
+  settings.ExternalURL_IgnoreCaseOfURLs = true;
+  TFindings found;
+  ConsiderExternalUrl(Context(), "http://Shop.test/Index.htm", found);
+  EXPECT_EQ(Sites(found), std::vector<std::string>{"http://shop.test/index.htm"});
+
+  settings.ExternalURL_GetBaseURLOnly = true;
+  found.clear();
+  ConsiderExternalUrl(Context(), "http://site.test/deep/page.zip", found);
+  EXPECT_EQ(Sites(found), std::vector<std::string>{"http://site.test/"})
+      << "a base URL has no extension to refuse";
 }
 
-TEST_F(LinkRules, OnePagePerSiteRunsPastTheStartQueueExternalSitesDirectly) {
-  state.FollowExternalURL = true;
-  state.SpiderExternalURLUnlimited = true;
-  state.ProcessOnlyFirstHTMLPage = true;
-  state.OnStartSource = false;
-  state.ExternalURL_GetBaseURLOnly = true;
-  ConsiderExternalUrl(ctx, "http://site.test/deep/page.htm");
-  EXPECT_EQ(Queue(), std::vector<std::string>{"http://site.test/"});
-  EXPECT_EQ(state.DownloadSession.AllURLList.Count(), 1u);
-  EXPECT_TRUE(External().empty());
+TEST_F(LinkRules, SitesAreFollowedFromTheStartSourceOrWithoutLimit) {
+  settings.FollowExternalURL = true;
+  onStartSource = false;
+  TFindings found;
+  ConsiderExternalUrl(Context(), "http://site.test/page.htm", found);
+  EXPECT_TRUE(found.empty());
+  settings.SpiderExternalURLUnlimited = true;
+  ConsiderExternalUrl(Context(), "http://site.test/page.htm", found);
+  EXPECT_EQ(Sites(found), std::vector<std::string>{"http://site.test/page.htm"});
 }
 
 }  // namespace

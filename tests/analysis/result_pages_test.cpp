@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <variant>
+
 #include "analysis/result_pages.h"
 #include "analysis_fixture.h"
 
@@ -45,12 +47,11 @@ TEST(ResultPages, IsSearchQueryUrl) {
 
 class ParseResults : public AnalysisTest {
  protected:
-  void SetUp() override {
-    AnalysisTest::SetUp();
-    state.FollowExternalURL = true;
-    state.FromSearchEngines = true;
-    state.DomainList.Add(".com");
-    state.SearchEngineDomains.Add(".engine.com");
+  ParseResults() {
+    settings.FollowExternalURL = true;
+    fromSearchEngines = true;
+    settings.DomainList.Add(".com");
+    searchEngineDomains.Add(".engine.com");
   }
 };
 
@@ -58,35 +59,26 @@ TEST_F(ParseResults, ResultsAreOfferedAsExternalSitesWithTheDomainCheckOn) {
   const std::string page =
       "<html><p>www.found.com/ - 12k<br>http://www.engine.com/cache?x"
       "<br>www.nodomain.test/ page<br>http://two.com/dir now<p>end";
-  ParseResultPage(ctx, WritePage(page), false, "http://www.engine.com/s?q=x");
-  EXPECT_EQ(External(), (std::vector<std::string>{"http://www.found.com/", "http://two.com/dir/"}));
-  EXPECT_FALSE(state.DomainCheck) << "the run's own setting is back";
+  TFindings found;
+  ParseResultPage(Context(), page, found);
+  EXPECT_EQ(Sites(found), (std::vector<std::string>{"http://www.found.com/", "http://two.com/dir/"}));
 }
 
-TEST_F(ParseResults, DomainCheckIsRestoredAlsoWhenTheFileIsMissing) {
-  state.DomainCheck = false;
-  ParseResultPage(ctx, (folder_ / "none.htm").string(), false, "q");
-  EXPECT_FALSE(state.DomainCheck);
-  state.DomainCheck = true;
-  ParseResultPage(ctx, WritePage("www.a.com/ x"), false, "q");
-  EXPECT_TRUE(state.DomainCheck);
-}
-
-TEST_F(ParseResults, AContactResultQueuesAtMostFiveUrlsOnTheQueriedHost) {
+TEST_F(ParseResults, AContactResultOffersTheUrlsOnTheQueriedHostInOrder) {
   std::string page;
   for (int i = 1; i <= 7; ++i) {
     page += "<p>www.shop.com/page" + std::to_string(i) + ".htm Shop<p>www.other.com/x" +
             std::to_string(i) + "<br>";
   }
-  ParseResultPage(ctx, WritePage(page), true,
-                  "http://search.test/search?q=+contact+OR+email+site:Shop.com&btnG=Google+Search");
-  const auto queue = Queue();
-  ASSERT_EQ(queue.size(), 5u);
-  for (const std::string& url : queue) EXPECT_NE(url.find("shop.com/page"), std::string::npos);
-  EXPECT_EQ(queue[0], "http://www.shop.com/page1.htm");
-  EXPECT_EQ(state.DownloadSession.QueuedCount, 0) << "contact results are not counted here";
-  EXPECT_TRUE(state.DownloadSession.AllURLList.Empty());
-  EXPECT_TRUE(External().empty());
+  TFindings found;
+  ParseContactResults(
+      page, "http://search.test/search?q=+contact+OR+email+site:Shop.com&btnG=Google+Search",
+      found);
+  std::vector<std::string> urls;
+  for (const TFinding& f : found) urls.push_back(std::get<TContactResult>(f).Url);
+  ASSERT_EQ(urls.size(), 7u);
+  for (const std::string& url : urls) EXPECT_NE(url.find("shop.com/page"), std::string::npos);
+  EXPECT_EQ(urls[0], "http://www.shop.com/page1.htm");
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "analysis/html_tokenizer.h"
 #include "analysis/page_analysis.h"
 #include "analysis_fixture.h"
@@ -11,14 +9,12 @@ namespace {
 
 class TagScan : public AnalysisTest {
  protected:
-  // Analyses body as a page of http://www.example.com/d/index.htm; returns the queue.
+  // Analyses body as a page of http://www.example.com/d/index.htm; returns its site links.
   std::vector<std::string> Analyse(const std::string& body) {
-    state.DownloadSession.URLQueue.Clear();
-    state.DownloadSession.AllURLList.Clear();
-    std::string result;
-    AnalysePage(ctx, "http://www.example.com/d/index.htm", WritePage(body), result);
-    return Queue();
+    findings = AnalysePage(Context(), "http://www.example.com/d/index.htm", body, true);
+    return Queued(findings.Items);
   }
+  TPageFindings findings;
 };
 
 TEST_F(TagScan, LinkTagsOfferTheirFirstLinkAttribute) {
@@ -98,44 +94,22 @@ TEST_F(TagScan, AFileWithAnEarlyNulByteIsReadAgainWithoutLineEnds) {
                      "<a href=\"jo\r\nined.htm\">mail: ab\r\ncd@example.com";
   const auto queued = Analyse(body);
   EXPECT_EQ(queued, std::vector<std::string>{"http://www.example.com/d/joined.htm"});
-  ASSERT_EQ(sink.Rows.size(), 1u);
-  EXPECT_EQ(sink.Rows[0].Address, "abcd@example.com");
-}
-
-TEST_F(TagScan, ResultTextAndFileDeletion) {
-  std::string result = "untouched";
-  const std::string file = WritePage("<a href=a.htm>");
-  state.DeleteDownloadedFiles = false;
-  state.DownloadSession.ExtractEmail = false;
-  AnalysePage(ctx, "http://www.example.com/", file, result);
-  EXPECT_EQ(result, "untouched");
-  EXPECT_TRUE(std::filesystem::exists(file));
-  state.DownloadSession.ExtractEmail = true;
-  state.DeleteDownloadedFiles = true;
-  AnalysePage(ctx, "http://www.example.com/", file, result);
-  EXPECT_EQ(result, "<a href=a.htm>\r\n");
-  EXPECT_FALSE(std::filesystem::exists(file));
-  EXPECT_EQ(sink.CursorDepth, 0);
-
-  result = "untouched";
-  AnalysePage(ctx, "http://www.example.com/", (folder_ / "missing.htm").string(), result);
-  EXPECT_EQ(result, "untouched");
+  EXPECT_EQ(Addresses(findings.Items), std::vector<std::string>{"abcd@example.com"});
 }
 
 TEST_F(TagScan, ResultPagesAreNeverTagScanned) {
-  state.FromSearchEngines = true;
-  state.FollowExternalURL = true;
-  state.DomainList.Add(".com");
-  state.DeleteDownloadedFiles = false;
-  const std::string file = WritePage(
-      "<a href=\"inner.htm\">x</a> <p>www.found.com/ - 12k\r\n mailto:a@b.com<p>");
-  std::string result;
-  AnalysePage(ctx, "http://engine.test/s?q=x", file, result);
-  EXPECT_TRUE(Queue().empty());
-  EXPECT_EQ(External(), std::vector<std::string>{"http://www.found.com/"});
-  EXPECT_TRUE(sink.Rows.empty());
-  EXPECT_FALSE(std::filesystem::exists(file)) << "a result page's file is always deleted";
-  EXPECT_FALSE(state.DomainCheck);
+  fromSearchEngines = true;
+  settings.FollowExternalURL = true;
+  settings.DomainList.Add(".com");
+  const TPageFindings result = AnalysePage(
+      Context(), "http://engine.test/s?q=x",
+      "<a href=\"inner.htm\">x</a> <p>www.found.com/ - 12k\r\n www.nodomain.test/ x "
+      "mailto:a@b.com<p>",
+      true);
+  EXPECT_TRUE(Queued(result.Items).empty());
+  // Read with the domain check on although the settings have it off.
+  EXPECT_EQ(Sites(result.Items), std::vector<std::string>{"http://www.found.com/"});
+  EXPECT_TRUE(Addresses(result.Items).empty());
 }
 
 TEST(HtmlToText, BreaksParagraphsAndNbsp) {

@@ -39,11 +39,10 @@ TEST(UrlPrefixAndDepth, CountTheSlashesBehindTheHost) {
 }
 
 TEST(SiteFolders, ComeFromTheStartUrl) {
-  state::CrawlState state;
-  SetSiteFolders(state, "http://www.Example.com/dir/sub/start.htm");
-  EXPECT_EQ(state.StartFolder, "http://www.Example.com/dir/sub/");
-  EXPECT_EQ(state.SiteRoot, "http://www.Example.com/");
-  EXPECT_EQ(state.SiteRootLower, "http://www.example.com/");
+  const state::TSiteFolders site = SiteFoldersOf("http://www.Example.com/dir/sub/start.htm");
+  EXPECT_EQ(site.StartFolder, "http://www.Example.com/dir/sub/");
+  EXPECT_EQ(site.SiteRoot, "http://www.Example.com/");
+  EXPECT_EQ(site.SiteRootLower, "http://www.example.com/");
   EXPECT_EQ(SiteRootOf("http://h/"), "http://h/");
 }
 

@@ -179,11 +179,11 @@ TEST_F(ListCommandsTest, FailedSiteTabHasItsOwnCountAndCopy) {
 
 TEST_F(ListCommandsTest, SaveStaysOffWhileARunIsActive) {
   AddEmails({{"a@x.com", "", ""}});
-  form_->btnStop.SetEnabled(true);
+  form_->RunPhaseChanged(crawl::TRunPhase::Running);
   form_->PageControl1.UserSelect(form_->TabSheet_InactiveSites.PageIndex());
   form_->PageControl1.UserSelect(form_->TabSheet_Email.PageIndex());
   EXPECT_FALSE(form_->btnSaveData.Enabled());
-  form_->btnStop.SetEnabled(false);
+  form_->RunPhaseChanged(crawl::TRunPhase::Idle);
   form_->PageControl1.UserSelect(form_->TabSheet_InactiveSites.PageIndex());
   EXPECT_FALSE(form_->btnSaveData.Enabled());  // no failed sites
   form_->PageControl1.UserSelect(form_->TabSheet_Email.PageIndex());
@@ -201,9 +201,7 @@ TEST_F(ListCommandsTest, FileMenuFollowsTheRunState) {
   EXPECT_TRUE(form.OpenDataFolder1.Enabled());
 
   // Running.
-  form.btnNew.SetEnabled(false);
-  form.btnOpenData.SetEnabled(false);
-  form.btnStop.SetEnabled(true);
+  form.RunPhaseChanged(crawl::TRunPhase::Running);
   form.File1.Click();
   EXPECT_FALSE(form.NewSession1.Enabled());
   EXPECT_TRUE(form.StopEntireExtraction1.Enabled());
@@ -212,7 +210,7 @@ TEST_F(ListCommandsTest, FileMenuFollowsTheRunState) {
   EXPECT_TRUE(form.OpenDataFolder1.Enabled());
 
   // Paused, queueing stopped.
-  form.btnPause.SetCaption("继续");
+  form.RunPhaseChanged(crawl::TRunPhase::Paused);
   form.State.StopQueueing = true;
   form.File1.Click();
   EXPECT_FALSE(form.StopSessionNOW2.Enabled());

@@ -112,7 +112,7 @@ TEST_F(MainFormTest, StoredColumnWidthsAreReadWhenShown) {
 
 TEST_F(MainFormTest, ClosingDuringARunAsksAndNoKeepsTheWindow) {
   TMainForm& form = Create();
-  form.btnStop.SetEnabled(true);  // a run is in progress
+  form.RunPhaseChanged(crawl::TRunPhase::Running);
   services_.QueueMessageAnswer(ui::MsgAnswer::No);
   EXPECT_FALSE(form.Close());
   EXPECT_TRUE(form.Visible());

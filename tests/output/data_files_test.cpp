@@ -1,6 +1,8 @@
 #include "output/data_files.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,7 +39,7 @@ class DataFilesTest : public ::testing::Test {
     fs::remove_all(root);
     ASSERT_TRUE(PrepareRunFolder(state, (root / "run").string()));
     folder = state.DownloadSession.SaveInFolder;
-    state.DownloadSession.ExtractEmail = true;
+    Change([](state::ExtractionSettings& s) { s.ExtractEmail = true; });
   }
   void TearDown() override {
     std::error_code ignored;
@@ -45,9 +47,15 @@ class DataFilesTest : public ::testing::Test {
     fs::remove_all(root, ignored);
   }
 
+  // The run's settings snapshot with one change.
+  void Change(const std::function<void(state::ExtractionSettings&)>& change) {
+    state::ExtractionSettings settings = *state.Settings;
+    change(settings);
+    state.Settings = std::make_shared<const state::ExtractionSettings>(std::move(settings));
+  }
   void Found(const std::string& address, const std::string& page) {
     state.DownloadSession.PendingEmails.AddUnique(address);
-    if (state.SaveDataInCSV) state.DownloadSession.PendingEmailSources.Add(page);
+    if (state.Settings->SaveDataInCSV) state.DownloadSession.PendingEmailSources.Add(page);
   }
   bool SaveEmails() {
     return SavePendingList(state, state.DownloadSession.PendingEmails, folder + EmailFileName,
@@ -85,7 +93,7 @@ TEST_F(DataFilesTest, LineByLineBatchesEndWithAnEmptyLine) {
 }
 
 TEST_F(DataFilesTest, TwoColumnFormHasOneLinePerAddress) {
-  state.SaveDataInCSV = true;
+  Change([](state::ExtractionSettings& s) { s.SaveDataInCSV = true; });
   state.DownloadSession.RunningThreads = 2;
   Found("a@x.com", "http://x.com/p\"q");
   Found("b@x.com", "http://x.com/contact");
@@ -97,14 +105,14 @@ TEST_F(DataFilesTest, TwoColumnFormHasOneLinePerAddress) {
 }
 
 TEST_F(DataFilesTest, TwoColumnFormWithoutSourcesUsesTheStartUrl) {
-  state.SaveDataInCSV = true;
+  Change([](state::ExtractionSettings& s) { s.SaveDataInCSV = true; });
   state.DownloadSession.MainURL = "http://start.example/";
   state.DownloadSession.PendingEmails.Add("a@x.com");
   EXPECT_TRUE(SaveEmails());
   EXPECT_EQ(Read(folder + EmailFileName), "\"http://start.example/\",\"a@x.com\"\r\n");
 
   // One page per site with the lists out of step: one address per line.
-  state.ProcessOnlyFirstHTMLPage = true;
+  Change([](state::ExtractionSettings& s) { s.ProcessOnlyFirstHTMLPage = true; });
   state.DownloadSession.PendingEmails.Add("b@x.com");
   EXPECT_TRUE(SaveEmails());
   EXPECT_EQ(Read(folder + EmailFileName),
@@ -112,7 +120,7 @@ TEST_F(DataFilesTest, TwoColumnFormWithoutSourcesUsesTheStartUrl) {
 }
 
 TEST_F(DataFilesTest, LargeTwoColumnBatchIsWrittenWhole) {
-  state.SaveDataInCSV = true;
+  Change([](state::ExtractionSettings& s) { s.SaveDataInCSV = true; });
   std::string expected;
   for (int i = 0; i < 450; ++i) {
     const std::string address = "u" + std::to_string(i) + "@x.com";
@@ -125,7 +133,7 @@ TEST_F(DataFilesTest, LargeTwoColumnBatchIsWrittenWhole) {
 
 TEST_F(DataFilesTest, FilesAreWrittenInTheFileCodePage) {
   base::SetFileCodePage("GB18030");
-  state.SaveDataInCSV = true;
+  Change([](state::ExtractionSettings& s) { s.SaveDataInCSV = true; });
   Found("a@x.com", "http://x.com/联系");
   const bool written = SaveEmails();
   base::SetFileCodePage("");
@@ -134,7 +142,7 @@ TEST_F(DataFilesTest, FilesAreWrittenInTheFileCodePage) {
 }
 
 TEST_F(DataFilesTest, UrlFileIsAlwaysOneUrlPerLine) {
-  state.SaveDataInCSV = true;
+  Change([](state::ExtractionSettings& s) { s.SaveDataInCSV = true; });
   state.DownloadSession.PendingURLs.Add("http://a.example/");
   state.DownloadSession.PendingURLs.Add("http://b.example/");
   state.DownloadSession.PendingEmailSources.Add("kept for the e-mail batch");
@@ -148,20 +156,20 @@ TEST_F(DataFilesTest, UrlFileIsAlwaysOneUrlPerLine) {
 TEST_F(DataFilesTest, RotationFollowsWhatTheRunCollects) {
   std::ofstream(folder + EmailFileName) << "old mail\r\n";
   std::ofstream(folder + UrlFileName) << "old url\r\n";
-  state.DownloadSession.ExtractEmail = false;
-  state.ExtractExternalURL = false;
+  Change([](state::ExtractionSettings& s) { s.ExtractEmail = false; });
+  Change([](state::ExtractionSettings& s) { s.ExtractExternalURL = false; });
   RotateDataFiles(state, sink);
   EXPECT_TRUE(fs::exists(folder + EmailFileName));
   EXPECT_TRUE(fs::exists(folder + UrlFileName));
 
-  state.DownloadSession.ExtractEmail = true;
+  Change([](state::ExtractionSettings& s) { s.ExtractEmail = true; });
   sink.Tick = 1234;
   RotateDataFiles(state, sink);
   EXPECT_FALSE(fs::exists(folder + EmailFileName));
   EXPECT_EQ(Read(folder + "EMail_old_1234.txt"), "old mail\r\n");
   EXPECT_TRUE(fs::exists(folder + UrlFileName));
 
-  state.ExtractExternalURL = true;
+  Change([](state::ExtractionSettings& s) { s.ExtractExternalURL = true; });
   sink.Tick = 99;
   RotateDataFiles(state, sink);
   EXPECT_EQ(Read(folder + "URL_old_99.txt"), "old url\r\n");
@@ -206,7 +214,7 @@ TEST_F(DataFilesTest, UnopenableEmailFileSendsTheBatchToTheSubstitute) {
 }
 
 TEST_F(DataFilesTest, BatchThatCannotBeWrittenStaysPendingForTheNextWrite) {
-  state.SaveDataInCSV = true;
+  Change([](state::ExtractionSettings& s) { s.SaveDataInCSV = true; });
   Found("a@x.com", "http://p/1");
   Found("b@x.com", "http://p/2");
   // The run folder disappears for one write (a removed folder stops root as well).

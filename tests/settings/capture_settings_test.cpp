@@ -13,10 +13,7 @@ namespace {
 
 class CaptureTest : public ::testing::Test {
  protected:
-  ExtractionSettings Capture() {
-    state::ResetRunState(state);
-    return CaptureSettings(form, state);
-  }
+  ExtractionSettings Capture() { return CaptureSettings(form); }
   std::int32_t StoredInteger(const char* name) {
     SaveStoredSettings(form, services.Settings());
     return base::RegReadInteger(services.Settings(), base::SettingsKey, name);
@@ -38,7 +35,6 @@ TEST_F(CaptureTest, ThreadCountIsCappedAndFallsBackToTen) {
     SCOPED_TRACE(c.Text);
     form.txtMaximumThreads.SetText(c.Text);
     EXPECT_EQ(Capture().MaxThreads, c.Captured);
-    EXPECT_EQ(state.DownloadSession.MaxThreads, c.Captured);
     EXPECT_EQ(StoredInteger("MaxThreads"), c.Stored);
   }
 }
@@ -46,7 +42,6 @@ TEST_F(CaptureTest, ThreadCountIsCappedAndFallsBackToTen) {
 TEST_F(CaptureTest, EmptyTimeOutIsCapturedAndStoredAs300) {
   form.txtRequestTimeOutPeriod.SetText("");
   EXPECT_EQ(Capture().RequestTimeOut, 300);
-  EXPECT_EQ(state.DownloadSession.RequestTimeOut, 300);
   EXPECT_EQ(StoredInteger("RequestTimeOut"), 300);
 }
 
@@ -70,8 +65,6 @@ TEST_F(CaptureTest, PageCountModeOfTheStartSite) {
     EXPECT_EQ(s.ProcessOnlyFirstHTMLPage, c.OnePage);
     EXPECT_EQ(s.ProcessMaxPageVisit, c.MaxPages);
     EXPECT_EQ(s.Depth, c.Depth);
-    EXPECT_EQ(state.ProcessOnlyFirstHTMLPage, c.OnePage);
-    EXPECT_EQ(state.DownloadSession.ProcessMaxPageVisit, c.MaxPages);
     EXPECT_EQ(form.txtProcessMaxPageVisit.Text(), c.EditAfter);
   }
 }
@@ -84,7 +77,6 @@ TEST_F(CaptureTest, DepthChoiceIgnoresThePageCount) {
   EXPECT_FALSE(s.ProcessOnlyFirstHTMLPage);
   EXPECT_EQ(s.ProcessMaxPageVisit, 0);
   EXPECT_EQ(s.Depth, 4);
-  EXPECT_EQ(state.DownloadSession.Depth, 4);
 }
 
 TEST_F(CaptureTest, ExternalPageCountAndDepthFallBackToOne) {
@@ -116,8 +108,6 @@ TEST_F(CaptureTest, ProxyFieldsAreTakenOnlyWithTheProxyChosen) {
   EXPECT_EQ(s.ProxyPort, "80");
   EXPECT_EQ(s.ProxyUserName, "");
   EXPECT_EQ(s.ProxyPassword, "");
-  EXPECT_EQ(state.DownloadSession.ProxyAddress, "");
-  EXPECT_EQ(state.DownloadSession.ProxyPort, "80");
   // The edits' texts are stored all the same.
   SaveStoredSettings(form, services.Settings());
   EXPECT_EQ(base::RegReadString(services.Settings(), base::SettingsKey, "ProxyAddress"),
@@ -128,10 +118,10 @@ TEST_F(CaptureTest, ProxyFieldsAreTakenOnlyWithTheProxyChosen) {
   form.RProxyConnection.SetChecked(true);
   s = Capture();
   EXPECT_TRUE(s.ConnectViaProxy);
-  EXPECT_EQ(state.DownloadSession.ProxyAddress, "proxy.local");
-  EXPECT_EQ(state.DownloadSession.ProxyPort, "3128");
-  EXPECT_EQ(state.DownloadSession.ProxyUserName, "me");
-  EXPECT_EQ(state.DownloadSession.ProxyPassword, "secret");
+  EXPECT_EQ(s.ProxyAddress, "proxy.local");
+  EXPECT_EQ(s.ProxyPort, "3128");
+  EXPECT_EQ(s.ProxyUserName, "me");
+  EXPECT_EQ(s.ProxyPassword, "secret");
 }
 
 TEST_F(CaptureTest, TextListsAreTrimmedAsAWholeAndLoweredOnlyAtoZ) {
@@ -141,8 +131,6 @@ TEST_F(CaptureTest, TextListsAreTrimmedAsAWholeAndLoweredOnlyAtoZ) {
   EXPECT_EQ(s.Filter_URL_Include,
             (std::vector<std::string>{"shop", "", "kauf 中文Äb"}));
   EXPECT_TRUE(s.Filter_Data_Email_Exclude.empty());
-  ASSERT_EQ(state.DownloadSession.Filter_URL_Include.Count(), 3u);
-  EXPECT_EQ(state.DownloadSession.Filter_URL_Include[2], "kauf 中文Äb");
 }
 
 TEST_F(CaptureTest, PageTextFilterNeedsALine) {
@@ -154,8 +142,6 @@ TEST_F(CaptureTest, PageTextFilterNeedsALine) {
   const ExtractionSettings s = Capture();
   EXPECT_TRUE(s.Filter_Text_ON);
   EXPECT_EQ(s.Filter_Text_Mode, 1);
-  EXPECT_TRUE(state.DownloadSession.Filter_Text_ON);
-  EXPECT_FALSE(state.DownloadSession.TextMatchAny);
 }
 
 TEST_F(CaptureTest, DoNotExtractSitesBecomeCommaText) {
@@ -167,11 +153,10 @@ TEST_F(CaptureTest, DoNotExtractSitesBecomeCommaText) {
 TEST_F(CaptureTest, BigSitePageCountFallsBackTo5000InTheEditToo) {
   form.txtPageReadCountOfStopBigBlackHoleSites.SetText("many");
   EXPECT_EQ(Capture().PageReadCountOfStopBigBlackHoleSites, 5000);
-  EXPECT_EQ(state.PageReadCountOfStopBigBlackHoleSites, 5000);
   EXPECT_EQ(form.txtPageReadCountOfStopBigBlackHoleSites.Text(), "5000");
 }
 
-TEST_F(CaptureTest, RunCopiesInTheCrawlState) {
+TEST_F(CaptureTest, TheRunsOwnFormsOfTheSettings) {
   form.txtBinaryFilesExtList.SetText("*.ZIP;*.Exe;");
   form.chkSpiderBaseURLOnly.SetChecked(true);
   form.chkSaveExternalURLList.SetChecked(true);
@@ -182,28 +167,24 @@ TEST_F(CaptureTest, RunCopiesInTheCrawlState) {
   ExtractionSettings s = Capture();
   // Base URLs only count while external sites are followed.
   EXPECT_FALSE(s.ExternalURL_GetBaseURLOnly);
-  EXPECT_EQ(state.BinaryFilesExtList, "*.zip;*.exe;");
-  EXPECT_EQ(state.DownloadSession.FileTypeFilter, "*.zip;*.exe;");
-  EXPECT_TRUE(state.DownloadSession.FileTypeFilterOn);
-  EXPECT_FALSE(state.DownloadSession.AllFileTypes);
-  EXPECT_TRUE(state.ExtractExternalURL);
-  EXPECT_FALSE(state.ExtractExternalURL_BaseURL);
-  EXPECT_FALSE(state.SaveDataInCSV);
-  EXPECT_TRUE(state.DownloadSession.ExtractEmail);
-  EXPECT_EQ(state.DomainList.Count(), 2u);
-  EXPECT_TRUE(state.DomainCheck);
-  EXPECT_FALSE(state.InteliSpidering);
-  EXPECT_EQ(state.DownloadSession.Agent, "");
+  EXPECT_EQ(s.BinaryFilesExtList, "*.zip;*.exe;");
+  EXPECT_TRUE(s.ExtractExternalURL);
+  EXPECT_FALSE(s.ExtractExternalURL_BaseURL);
+  EXPECT_FALSE(s.SaveDataInCSV);
+  EXPECT_TRUE(s.ExtractEmail);
+  EXPECT_EQ(s.DomainList.Count(), 2u);
+  EXPECT_TRUE(s.DomainCheck);
+  EXPECT_FALSE(s.InteliSpidering);
+  EXPECT_EQ(s.Agent, "");
 
   form.chkFollowExternalURL.SetChecked(true);
   form.cboStopSiteOnFirstEmaiFound.SetItemIndex(1);
   form.cboSpiderExternalURLLoop.SetItemIndex(1);
   s = Capture();
   EXPECT_TRUE(s.ExternalURL_GetBaseURLOnly);
-  EXPECT_TRUE(state.ExternalURL_GetBaseURLOnly);
-  EXPECT_TRUE(state.FollowExternalURL);
-  EXPECT_TRUE(state.SpiderExternalURLUnlimited);
-  EXPECT_FALSE(state.ExternalURL_StopSiteOnFirstEMailFound_ModeStopSessionNow);
+  EXPECT_TRUE(s.FollowExternalURL);
+  EXPECT_TRUE(s.SpiderExternalURLUnlimited);
+  EXPECT_FALSE(s.ExternalURL_StopSiteOnFirstEMailFound_ModeStopSessionNow);
 }
 
 TEST(WholeNumber, ConvertsSignedDecimalsOnly) {

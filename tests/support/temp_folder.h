@@ -1,25 +1,45 @@
 #pragma once
-// A fresh temporary folder per test, for the tests of the file helpers.
+// A fresh temporary folder per test, for the tests of the file helpers and of local names.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
 namespace quarvel::testing {
 
+// A folder named after the running test, empty when made and removed when it goes.
+class TempFolder {
+ public:
+  TempFolder() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    path_ = std::filesystem::temp_directory_path() /
+            (std::string("quarvel-files-") + info->test_suite_name() + "-" + info->name());
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 class TempFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::temp_directory_path() /
-              (std::string("quarvel-files-") + info->test_suite_name() + "-" + info->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    temp_.emplace();
+    folder_ = temp_->Path();
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  void TearDown() override { temp_.reset(); }
 
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
 
@@ -35,6 +55,7 @@ class TempFolderTest : public ::testing::Test {
     return bytes.str();
   }
 
+  std::optional<TempFolder> temp_;
   std::filesystem::path folder_;
 };
 

@@ -1,19 +1,28 @@
 #pragma once
-// The settings of one extraction run, as captured from the new-extraction dialog. Field names
-// follow the extraction-log keys and the stored value names. The member initialisers are the
-// values before capture: strings empty, flags off, counts 0, every list empty, except the few
-// fields the engine resets to a working value (Agent, ProxyPort, MaxThreads).
+// The settings of one extraction run, as captured from the new-extraction dialog: the one
+// snapshot the engine and the page analysis read. Field names follow the extraction-log keys and
+// the stored value names. The member initialisers are the values before capture: strings empty,
+// flags off, counts 0, every list empty, except the few fields the engine resets to a working
+// value (Agent, ProxyPort, MaxThreads).
+//
+// A run holds its snapshot as a shared, immutable object. The values that change from site to
+// site (the page-count mode, the depth, the start-folder rule, base URLs only, the intelligent
+// mode, and in URL-file runs whether external sites are followed) are captured into a new
+// snapshot when the run moves on; a page being analysed keeps the snapshot it began with.
 
+#include <memory>
 #include <string>
 #include <vector>
 
-namespace quarvel::settings {
+#include "state/url_list.h"
+
+namespace quarvel::state {
 
 enum class SourceKind { SearchEngines, WebSite, URLFile };
 
 struct ExtractionSettings {
   // Source, start and output (page "常规").
-  settings::SourceKind SourceKind = settings::SourceKind::SearchEngines;
+  state::SourceKind SourceKind = state::SourceKind::SearchEngines;
   std::vector<std::string> Search_Keyword;
   std::string MainURL;
   std::string URLFileName;
@@ -53,7 +62,7 @@ struct ExtractionSettings {
   // The do-not-extract sites as one comma text.
   std::string Filter_mem_DonotExtractSites;
   bool DomainCheck = false;
-  std::vector<std::string> DomainList;
+  UrlList DomainList;
   std::vector<std::string> Filter_URL_Include;
   std::vector<std::string> Filter_URL_Exclude;
 
@@ -83,4 +92,6 @@ inline constexpr const char* DefaultBinaryFilesExtList =
     "*.mpeg;*.mov;*.wav;*.riff;*.mp3;*.mid;*.mp2;*.arc;*.gz;*.z;*.arj;*.lha;*.bh;*.tar;*.jar;"
     "*.cab;*.rar;*.tar;*.ace;*.class;*.cla;*.js;*.css;*.ico;*.rmi;*.doc;*.scr;";
 
-}  // namespace quarvel::settings
+using TSettingsSnapshot = std::shared_ptr<const ExtractionSettings>;
+
+}  // namespace quarvel::state

@@ -1,0 +1,143 @@
+// The engine's own frame: its life, its phase, the one place where handler errors are
+// swallowed, and how it tells the world what a run shows.
+
+#include <exception>
+
+#include "crawl/count_text.h"
+#include "crawl/crawl_engine.h"
+#include "settings/new_session_form.h"
+
+namespace quarvel::crawl {
+namespace {
+
+constexpr const char* DisplayLimitText =
+    "!!!---数据显示超出范围---!!!\r\r!!!---自动保存选项已关闭---!!!\r\r提取操作将会被自动停止!\r\r"
+    "如果要避免出现这种情况，那么你必须在“查看”菜单中选中“自动保存”选项";
+
+}  // namespace
+
+TCrawlEngine::TCrawlEngine(ui::Services& services, state::CrawlState& state,
+                           state::TClientList& clients, state::THttpCliFactory& factory,
+                           settings::TNewSessionForm& newSessionForm)
+    : services_(services),
+      state_(state),
+      clients_(clients),
+      factory_(factory),
+      form_(newSessionForm),
+      applier_(state, *this) {}
+
+TCrawlEngine::~TCrawlEngine() {
+  // Clients still running must not call back into a dead engine.
+  for (const auto& client : clients_) {
+    client->OnHeaderBegin = nullptr;
+    client->OnHeaderData = nullptr;
+    client->OnDocBegin = nullptr;
+    client->OnDocData = nullptr;
+    client->OnDocEnd = nullptr;
+    client->OnRequestDone = nullptr;
+    client->RcvdStream = nullptr;
+  }
+}
+
+void TCrawlEngine::Ignoring(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const std::exception& error) {
+    ++ignoredErrors_;
+    lastIgnoredError_ = error.what();
+  } catch (...) {
+    ++ignoredErrors_;
+    lastIgnoredError_ = "unknown error";
+  }
+}
+
+void TCrawlEngine::SetPhase(TRunPhase phase) {
+  if (phase_ == phase) return;
+  phase_ = phase;
+  events_.PhaseChanged.Emit(phase);
+}
+
+void TCrawlEngine::SetSiteInProgress(bool inProgress) {
+  if (siteInProgress_ == inProgress) return;
+  siteInProgress_ = inProgress;
+  if (!inProgress) measuringSpeed_ = false;
+  events_.SiteProgressChanged.Emit(inProgress);
+}
+
+void TCrawlEngine::EndRun(TRunEndReason reason) {
+  if (phase_ == TRunPhase::Idle) return;
+  SetSiteInProgress(false);
+  SetPhase(TRunPhase::Idle);
+  events_.RunEnded.Emit(reason);
+}
+
+void TCrawlEngine::Show(TShownValue value, const std::string& text) {
+  events_.ValueShown.Emit(value, text);
+}
+
+void TCrawlEngine::AddLogLine(const std::string& line) { events_.LogLine.Emit(line); }
+
+void TCrawlEngine::ClearLog() { events_.LogCleared.Emit(); }
+
+void TCrawlEngine::ShowQueuedCount() {
+  const int queued = state_.Frontier.QueuedCount();
+  Show(TShownValue::UrlQueued, queued < 0 ? std::string("0") : CountText(queued));
+}
+
+void TCrawlEngine::ShowThreadsRunning() {
+  Show(TShownValue::ThreadRunning, CountText(state_.DownloadSession.RunningThreads));
+}
+
+// --- What an applied finding shows --------------------------------------------------------
+
+void TCrawlEngine::LinkQueued(const std::string&) {
+  Show(TShownValue::UrlQueued, CountText(state_.Frontier.QueuedCount()));
+}
+
+void TCrawlEngine::SiteAdded(const std::string& url) {
+  Show(TShownValue::SitesWaiting, CountText(state_.ExternalUrlCount));
+  if (state_.FromSearchEngines) events_.EmailLogLine.Emit(url);
+}
+
+void TCrawlEngine::UrlSaved(const std::string&) {
+  Show(TShownValue::UrlsSaved, CountText(state_.SavedUrlCount));
+}
+
+void TCrawlEngine::AddressAccepted(const std::string& address, const std::string& pageUrl,
+                                   const std::string& title) {
+  Show(TShownValue::EmailFound, CountText(state_.EmailCount));
+  events_.EmailLogLine.Emit("Email: " + address);
+  if (DisplayDataInListPanel) {
+    if (state_.EmailCount > EmailDisplayLimit) {
+      if (!AutoSaveData) {
+        // The list is full and nothing is written: the run cannot keep what it finds.
+        services_.MessageBox(DisplayLimitText, ui::MsgKind::Warning, ui::MsgButtons::OK);
+        state_.StopAllRequested = true;
+      }
+    } else {
+      events_.AddressListed.Emit(TAddressRow{address, pageUrl, title});
+    }
+  }
+  ApplyFirstAddressRule();
+}
+
+// Leave the site once it has given one address.
+void TCrawlEngine::ApplyFirstAddressRule() {
+  const state::ExtractionSettings& s = *state_.Settings;
+  if (!s.ExternalURL_StopSiteOnFirstEMailFound) return;
+  if (!(state_.FromURLFile || (!state_.OnStartSource && !s.ProcessOnlyFirstHTMLPage))) return;
+  if (s.ExternalURL_StopSiteOnFirstEMailFound_ModeStopSessionNow && !state_.SiteStopInProgress) {
+    StopSessionNOW2Click();
+  } else {
+    state_.StopSiteRequested = true;
+  }
+}
+
+// --- What the data-file writer needs ----------------------------------------------------------
+
+std::uint32_t TCrawlEngine::TickCount() { return services_.TickCount(); }
+void TCrawlEngine::PushWaitCursor() { services_.PushWaitCursor(); }
+void TCrawlEngine::PopWaitCursor() { services_.PopWaitCursor(); }
+void TCrawlEngine::AddUrlLogLine(const std::string& line) { AddLogLine(line); }
+
+}  // namespace quarvel::crawl

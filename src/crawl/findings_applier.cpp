@@ -1,0 +1,92 @@
+#include "crawl/findings_applier.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <variant>
+
+#include "analysis/local_name.h"
+#include "analysis/result_pages.h"
+
+namespace quarvel::crawl {
+namespace {
+
+template <class... Ts>
+struct TOverloaded : Ts... {
+  using Ts::operator()...;
+};
+
+}  // namespace
+
+void TFindingsApplier::Apply(const std::string& pageUrl, const analysis::TPageFindings& findings) {
+  std::size_t contactResults = 0;
+  bool titled = false;
+  for (const analysis::TFinding& finding : findings.Items) {
+    std::visit(
+        TOverloaded{
+            [&](const analysis::TExternalUrl& external) { ApplyExternal(external); },
+            [&](const analysis::TSiteLink& link) { ApplySiteLink(link); },
+            [&](const analysis::TContactResult& result) {
+              if (contactResults < analysis::MaxContactResults &&
+                  state_.Frontier.AppendUncounted(result.Url)) {
+                ++contactResults;
+              }
+            },
+            [&](const analysis::TAddress& found) {
+              state::TDownloadSession& session = state_.DownloadSession;
+              if (session.PendingEmails.Contains(found.Address)) return;
+              titled = titled || found.FromMailto;
+              session.PendingEmails.Add(found.Address);
+              if (state_.Settings->SaveDataInCSV) session.PendingEmailSources.Add(pageUrl);
+              state_.EmailCount += 1;
+              observer_.AddressAccepted(found.Address, pageUrl,
+                                        titled ? findings.Title : std::string());
+            }},
+        finding);
+  }
+}
+
+void TFindingsApplier::ApplyExternals(const analysis::TFindings& findings) {
+  for (const analysis::TFinding& finding : findings) {
+    if (const auto* external = std::get_if<analysis::TExternalUrl>(&finding)) {
+      ApplyExternal(*external);
+    }
+  }
+}
+
+void TFindingsApplier::ApplyExternal(const analysis::TExternalUrl& external) {
+  state::TDownloadSession& session = state_.DownloadSession;
+  if (!external.SavedUrl.empty() && !session.PendingURLs.Contains(external.SavedUrl)) {
+    session.PendingURLs.Add(external.SavedUrl);
+    state_.SavedUrlCount += 1;
+    observer_.UrlSaved(external.SavedUrl);
+  }
+  if (external.SiteUrl.empty() || state_.StopQueueing) return;
+  const std::string& site = external.SiteUrl;
+  if (state_.Settings->ProcessOnlyFirstHTMLPage && !state_.OnStartSource) {
+    // One page per site past the start source: a site found is one more URL of the queue.
+    if (!state_.Frontier.Knows(site) && state_.Frontier.Append(site)) observer_.LinkQueued(site);
+  } else if (state_.Frontier.AddSite(site)) {
+    state_.ExternalUrlCount += 1;
+    observer_.SiteAdded(site);
+  }
+}
+
+void TFindingsApplier::ApplySiteLink(const analysis::TSiteLink& link) {
+  if (FileInRunFolder(link.LocalName)) return;
+  ApplyExternal(link.External);
+  if (link.Url.empty() || state_.Frontier.Knows(link.Url)) return;
+  if (state_.StopQueueing && !(state_.FromURLFile && state_.Settings->FollowExternalURL)) return;
+  if (state_.Frontier.Append(link.Url)) observer_.LinkQueued(link.Url);
+}
+
+// Asked for every link: a plain stat, without building a path object. Like
+// std::filesystem::exists, a file whose size does not fit stat's fields still exists.
+bool TFindingsApplier::FileInRunFolder(const std::string& localName) const {
+  const std::string path =
+      state_.DownloadSession.SaveInFolder + analysis::SafeLocalName(localName);
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 || errno == EOVERFLOW;
+}
+
+}  // namespace quarvel::crawl
