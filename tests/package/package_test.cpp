@@ -12,7 +12,6 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "base/file_utils.h"
@@ -21,6 +20,7 @@
 #include "settings/domain_list.h"
 #include "settings/new_session_form.h"
 #include "state/crawl_state.h"
+#include "support/temp_folder.h"
 #include "support/test_server.h"
 
 namespace quarvel::package {
@@ -52,35 +52,27 @@ struct TResult {
   std::string Out, Err;
 };
 
-class PackageTest : public ::testing::Test {
+class PackageTest : public testing::TempFolderTest {
  protected:
   void SetUp() override {
-    temp = fs::temp_directory_path() /
-           ("quarvel-package-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(temp);
-    fs::create_directories(temp / "home");
-    root = temp / "root";
+    TempFolderTest::SetUp();
+    fs::create_directories(folder_ / "home");
+    root = folder_ / "root";
     ASSERT_EQ(Run("dpkg-deb", {"-x", QUARVEL_DEB_FILE, QString::fromStdString(root.string())})
                   .Status,
               0);
     share = root / "usr/share/quarvel";
-    userCopies = temp / "home/.local/share/quarvel";
+    userCopies = folder_ / "home/.local/share/quarvel";
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(temp, ignored);
-  }
-
   // Runs a program as a user of the unpacked package would: no QUARVEL_HOME, a home, settings
   // and data root of the test's own.
   TResult Run(const QString& program, const QStringList& arguments) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("QUARVEL_HOME");
     env.remove("XDG_DATA_HOME");
-    env.insert("HOME", QString::fromStdString((temp / "home").string()));
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString((temp / "config").string()));
-    env.insert("QUARVEL_DATA_ROOT", QString::fromStdString((temp / "data").string()));
+    env.insert("HOME", QString::fromStdString((folder_ / "home").string()));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString((folder_ / "config").string()));
+    env.insert("QUARVEL_DATA_ROOT", QString::fromStdString((folder_ / "data").string()));
     QProcess process;
     process.setProcessEnvironment(env);
     process.start(program, arguments);
@@ -100,7 +92,7 @@ class PackageTest : public ::testing::Test {
     return Run(QString::fromStdString((root / "usr/bin" / program).string()), arguments);
   }
 
-  fs::path temp, root, share, userCopies;
+  fs::path root, share, userCopies;
 };
 
 TEST_F(PackageTest, ControlFieldsComeFromTheProjectAndTheLibrariesLinked) {
@@ -148,7 +140,7 @@ TEST_F(PackageTest, ProgramsTellTheirVersionWithoutADisplay) {
 TEST_F(PackageTest, ExtractionWritesNothingIntoTheShareFolder) {
   const auto before = Snapshot(root / "usr");
   testing::TestServer server(testing::TestServer::SiteFolder("basic"));
-  const fs::path folder = temp / "data/run";
+  const fs::path folder = folder_ / "data/run";
   const TResult run = RunInstalled(
       "quarvel-cli", {"--site", QString::fromStdString(server.Url("/")), "--pages", "1",
                       "--folder", QString::fromStdString(folder.string()), "--set",
@@ -162,7 +154,7 @@ TEST_F(PackageTest, ExtractionWritesNothingIntoTheShareFolder) {
 
 // The save button of the dialog on the folders the unpacked programs find for themselves.
 TEST_F(PackageTest, SavedDomainListBecomesTheUsersCopy) {
-  setenv("XDG_DATA_HOME", (temp / "home/.local/share").c_str(), 1);
+  setenv("XDG_DATA_HOME", (folder_ / "home/.local/share").c_str(), 1);
   const base::ProgramFolders folders = platform::ProgramFoldersBeside((root / "usr/bin").string());
   unsetenv("XDG_DATA_HOME");
   EXPECT_EQ(folders.Program, share.string() + "/");
@@ -172,7 +164,7 @@ TEST_F(PackageTest, SavedDomainListBecomesTheUsersCopy) {
   platform::HeadlessServices services;
   services.SetProgramFolders(folders);
   state::CrawlState state;
-  settings::TNewSessionForm dialog(services, state, (temp / "data").string() + "/");
+  settings::TNewSessionForm dialog(services, state, (folder_ / "data").string() + "/");
   EXPECT_EQ(dialog.memDomainList.Text(), base::LoadTextFile((share / "DomainList.txt").string()));
   dialog.memDomainList.SetText(".com\r\n.example");
   dialog.btnSaveDomainList.Click();
@@ -180,7 +172,7 @@ TEST_F(PackageTest, SavedDomainListBecomesTheUsersCopy) {
 
   EXPECT_EQ(ReadFile(userCopies / settings::DomainListFileName), ".com\r\n.example\r\n");
   EXPECT_EQ(Snapshot(root / "usr"), before);
-  settings::TNewSessionForm next(services, state, (temp / "data").string() + "/");
+  settings::TNewSessionForm next(services, state, (folder_ / "data").string() + "/");
   EXPECT_EQ(next.memDomainList.Lines(), (std::vector<std::string>{".com", ".example"}));
 }
 

@@ -2,6 +2,7 @@
 // A fresh temporary folder per test, for the tests of the file helpers.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,8 @@ class TempFolderTest : public ::testing::Test {
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     folder_ = std::filesystem::temp_directory_path() /
-              (std::string("quarvel-files-") + info->test_suite_name() + "-" + info->name());
+              ("quarvel-files-" + std::to_string(::getpid()) + "-" + info->test_suite_name() +
+               "-" + info->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
   }
