@@ -43,9 +43,10 @@ function(quarvel_assert_core_is_pure)
   endforeach()
 endfunction()
 
-# quarvel_test(NAME SOURCES... LIBS ...): one GoogleTest program registered with CTest.
+# quarvel_test(NAME LIBS ... [PROPERTIES ...]): one GoogleTest program registered with CTest;
+# PROPERTIES are test properties of each of its tests.
 function(quarvel_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;PROPERTIES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -54,5 +55,5 @@ function(quarvel_test name)
   target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/test_environment.cpp)
   target_compile_definitions(${name} PRIVATE
     QUARVEL_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data" QUARVEL_TEST_HOME_DIR="${QUARVEL_OUTPUT_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${ARG_PROPERTIES})
 endfunction()

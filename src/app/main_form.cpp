@@ -573,7 +573,7 @@ void TMainForm::OpenDataFolder1Click() {
 }
 
 void TMainForm::DataFolder1Click() {
-  const std::string folder = App().ProgramFolder() + "Data";
+  const std::string folder = App().ProgramFileToRead("Data");
   if (IsFolder(folder)) {
     App().ShellOpen(folder);
   } else {

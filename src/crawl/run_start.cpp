@@ -147,10 +147,8 @@ void TCrawlEngine::StartQueuedFront() {
 }
 
 bool TCrawlEngine::KeepFilesMarkerExists() {
-  const std::string folder = services_.ProgramFolder();
   std::error_code ec;
-  return fs::exists(fs::path(folder) / KeepFilesMarker, ec) ||
-         fs::exists(folder + KeepFilesMarker, ec);
+  return fs::exists(services_.ProgramFileToRead(KeepFilesMarker), ec);
 }
 
 void TCrawlEngine::StopSessionNOW2Click() {

@@ -1,5 +1,8 @@
 // quarvel: the windowed program.
 #include <QApplication>
+#include <QIcon>
+#include <cstring>
+#include <iostream>
 #include <memory>
 
 #include "app/main_form.h"
@@ -13,11 +16,23 @@
 using namespace quarvel;
 
 int main(int argc, char** argv) {
+  // Answered before Qt looks for a display.
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::cout << "quarvel " << QUARVEL_VERSION << "\n";
+    return 0;
+  }
   QApplication application(argc, argv);
   QApplication::setOrganizationName("Morvane Software");
   QApplication::setApplicationName("Quarvel");
   QApplication::setApplicationDisplayName("Quarvel");
   QApplication::setApplicationVersion(QUARVEL_VERSION);
+  // The window belongs to the menu entry quarvel.desktop and shows its icon.
+  QApplication::setDesktopFileName("quarvel");
+  QIcon icon;
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    icon.addFile(QString(":/icons/%1x%1/quarvel.png").arg(size));
+  }
+  QApplication::setWindowIcon(icon);
   // The main form decides when the program ends (its closing question may keep it open).
   QApplication::setQuitOnLastWindowClosed(false);
 

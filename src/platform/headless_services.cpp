@@ -150,7 +150,11 @@ std::chrono::system_clock::time_point HeadlessServices::WallClock() {
 }
 
 std::string HeadlessServices::ProgramFolder() {
-  return programFolder_ ? *programFolder_ : platform::ProgramFolder();
+  return programFolders_ ? programFolders_->Program : platform::ProgramFolders().Program;
+}
+
+std::string HeadlessServices::UserProgramFolder() {
+  return programFolders_ ? programFolders_->User : platform::ProgramFolders().User;
 }
 
 }  // namespace quarvel::platform

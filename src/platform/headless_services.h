@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/memory_settings_store.h"
+#include "base/program_files.h"
 #include "platform/timer_driver.h"
 #include "ui/services.h"
 
@@ -59,8 +60,10 @@ class HeadlessServices : public ui::Services {
   void SetSystemFont(const ui::FontInfo& font) { systemFont_ = font; }
   void SetInstalledFonts(std::set<std::string> names) { installedFonts_ = std::move(names); }
   void SetWorkArea(const ui::ScreenArea& area) { workArea_ = area; }
-  // Overrides the program folder (default: ProgramFolder()).
-  void SetProgramFolder(std::string folder) { programFolder_ = std::move(folder); }
+  // Overrides the program folders (default: platform::ProgramFolders()); a program folder set
+  // alone is written into itself.
+  void SetProgramFolder(std::string folder) { programFolders_ = {std::move(folder), {}}; }
+  void SetProgramFolders(base::ProgramFolders folders) { programFolders_ = std::move(folders); }
 
   // --- Record ------------------------------------------------------------------------------
   const std::vector<MessageRecord>& Messages() const { return messages_; }
@@ -92,6 +95,7 @@ class HeadlessServices : public ui::Services {
   std::chrono::steady_clock::time_point Now() override;
   std::chrono::system_clock::time_point WallClock() override;
   std::string ProgramFolder() override;
+  std::string UserProgramFolder() override;
   ui::FontInfo SystemFont() override { return systemFont_; }
   bool FontInstalled(const std::string& name) override { return installedFonts_.contains(name); }
   ui::ScreenArea WorkArea() override { return workArea_; }
@@ -117,7 +121,7 @@ class HeadlessServices : public ui::Services {
   ui::FontInfo systemFont_{"Sans Serif", 9};
   std::set<std::string> installedFonts_;
   ui::ScreenArea workArea_{0, 0, 1920, 1080};
-  std::optional<std::string> programFolder_;
+  std::optional<base::ProgramFolders> programFolders_;
 
   std::vector<MessageRecord> messages_;
   std::vector<std::string> shellOpened_, modalsShown_, formsShown_;

@@ -183,7 +183,8 @@ std::chrono::steady_clock::time_point QtServices::Now() { return std::chrono::st
 std::chrono::system_clock::time_point QtServices::WallClock() {
   return std::chrono::system_clock::now();
 }
-std::string QtServices::ProgramFolder() { return platform::ProgramFolder(); }
+std::string QtServices::ProgramFolder() { return platform::ProgramFolders().Program; }
+std::string QtServices::UserProgramFolder() { return platform::ProgramFolders().User; }
 
 ui::FontInfo QtServices::SystemFont() {
   const QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);

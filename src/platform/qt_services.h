@@ -45,6 +45,7 @@ class QtServices : public ui::Services {
   std::chrono::steady_clock::time_point Now() override;
   std::chrono::system_clock::time_point WallClock() override;
   std::string ProgramFolder() override;
+  std::string UserProgramFolder() override;
   ui::FontInfo SystemFont() override;
   bool FontInstalled(const std::string& name) override;
   ui::ScreenArea WorkArea() override;

@@ -2,11 +2,24 @@
 
 #include <time.h>
 
+#include <QStandardPaths>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 namespace quarvel::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string FolderWithSlash(std::string folder) {
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+}  // namespace
 
 std::uint32_t BootTickCount() {
   timespec now{};
@@ -16,16 +29,22 @@ std::uint32_t BootTickCount() {
   return static_cast<std::uint32_t>(ms);
 }
 
-std::string ProgramFolder() {
-  std::string folder;
+base::ProgramFolders ProgramFolders() {
   if (const char* home = std::getenv("QUARVEL_HOME"); home && *home) {
-    folder = home;
-  } else {
-    std::error_code error;
-    folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path().string();
+    return {FolderWithSlash(home), {}};
   }
-  if (folder.empty() || folder.back() != '/') folder += '/';
-  return folder;
+  std::error_code error;
+  return ProgramFoldersBeside(fs::read_symlink("/proc/self/exe", error).parent_path().string());
+}
+
+base::ProgramFolders ProgramFoldersBeside(const std::string& exeFolder) {
+  // QUARVEL_SHARE_FROM_BIN: the install layout's way from bin/ to the program's share folder.
+  const fs::path share = (fs::path(exeFolder) / QUARVEL_SHARE_FROM_BIN).lexically_normal();
+  std::error_code error;
+  if (!fs::is_directory(share, error)) return {FolderWithSlash(exeFolder), {}};
+  const std::string userData =
+      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
+  return {FolderWithSlash(share.string()), FolderWithSlash(userData + "/quarvel")};
 }
 
 }  // namespace quarvel::platform

@@ -29,8 +29,4 @@ const std::vector<std::string>& DefaultDomainList() {
   return list;
 }
 
-std::string DomainListPath(const std::string& programFolder) {
-  return programFolder + DomainListFileName;
-}
-
 }  // namespace quarvel::settings

@@ -1,6 +1,6 @@
 #pragma once
-// The valid root-domain suffixes: the file "DomainList.txt" beside the program and the built-in
-// default list that the dialog's load-default button puts back.
+// The valid root-domain suffixes: the program file "DomainList.txt" (Services::ProgramFileToRead)
+// and the built-in default list that the dialog's load-default button puts back.
 
 #include <string>
 #include <vector>
@@ -11,7 +11,5 @@ inline constexpr const char* DomainListFileName = "DomainList.txt";
 
 // 255 suffixes with their leading dot (".com").
 const std::vector<std::string>& DefaultDomainList();
-// programFolder ends in "/".
-std::string DomainListPath(const std::string& programFolder);
 
 }  // namespace quarvel::settings

@@ -82,7 +82,7 @@ TNewSessionForm::TNewSessionForm(ui::Services& services, const state::CrawlState
   cboSpiderExternalURLLoop.SetItemIndex(0);
   cboStopSiteOnFirstEmaiFound.SetItemIndex(0);
   cboSaveExternalURLListType.SetItemIndex(0);
-  const std::string domainFile = DomainListPath(App().ProgramFolder());
+  const std::string domainFile = App().ProgramFileToRead(DomainListFileName);
   if (FileExists(domainFile)) memDomainList.SetText(base::LoadTextFile(domainFile));
   LoadRecentLists(*this, App().Settings());
 }
@@ -344,7 +344,7 @@ void TNewSessionForm::btnLoadDefaultDomainsClick() {
 
 void TNewSessionForm::btnSaveDomainListClick() {
   try {
-    base::SaveTextFile(DomainListPath(App().ProgramFolder()), memDomainList.Text());
+    base::SaveTextFile(App().ProgramFileToWrite(DomainListFileName), memDomainList.Text());
   } catch (const base::EFileError& error) {
     // Never "saved" for a list that did not reach the disk.
     App().MessageBox(error.what(), ui::MsgKind::Error, ui::MsgButtons::OK);

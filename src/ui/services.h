@@ -69,8 +69,16 @@ class Services {
   virtual std::chrono::steady_clock::time_point Now() = 0;
   virtual std::chrono::system_clock::time_point WallClock() = 0;
 
-  // The program's folder, ending in "/".
+  // The program's folder, ending in "/": the files that come with the program. Read-only once
+  // the program is installed.
   virtual std::string ProgramFolder() = 0;
+  // The user's folder of program files, ending in "/", or empty when the program writes into
+  // its own folder (base/program_files.h).
+  virtual std::string UserProgramFolder() = 0;
+  // The file to read and the file to write for a program file ("DomainList.txt",
+  // "engine/....txt"): every read and write of the program's own files goes through these.
+  std::string ProgramFileToRead(const std::string& name);
+  std::string ProgramFileToWrite(const std::string& name);
 
   virtual FontInfo SystemFont() = 0;
   virtual bool FontInstalled(const std::string& name) = 0;

@@ -91,6 +91,7 @@ TEST(HeadlessServices, ProgramFolderComesFromQuarvelHome) {
   HeadlessServices services;
   setenv("QUARVEL_HOME", "/opt/quarvel", 1);
   EXPECT_EQ(services.ProgramFolder(), "/opt/quarvel/");
+  EXPECT_EQ(services.UserProgramFolder(), "");  // the program writes into QUARVEL_HOME itself
   unsetenv("QUARVEL_HOME");
   EXPECT_FALSE(services.ProgramFolder().empty());
   EXPECT_EQ(services.ProgramFolder().back(), '/');

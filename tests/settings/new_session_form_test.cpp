@@ -58,6 +58,24 @@ TEST_F(NewSessionFormTest, LoadsTheDomainListBesideTheProgram) {
   EXPECT_EQ(fresh.memDomainList.Lines(), (std::vector<std::string>{".com", ".org"}));
 }
 
+TEST_F(NewSessionFormTest, SavedDomainListIsTheUsersCopyFromThenOn) {
+  testing::TempFolder program;
+  services.Folder = program.Slash();
+  services.UserFolder = program.Slash() + "home/quarvel/";
+  std::ofstream(program.Path / "DomainList.txt") << ".com\r\n";
+  TNewSessionForm first(services, state, Root);
+  EXPECT_EQ(first.memDomainList.Lines(), std::vector<std::string>{".com"});
+
+  first.memDomainList.SetText(".net");
+  first.btnSaveDomainList.Click();
+  EXPECT_EQ(services.Messages.back().Text, "当前域列表已被保存!");
+  std::ifstream programCopy(program.Path / "DomainList.txt", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(programCopy), {}), ".com\r\n");
+  TNewSessionForm next(services, state, Root);
+  EXPECT_EQ(next.memDomainList.Lines(), std::vector<std::string>{".net"});
+  EXPECT_TRUE(std::filesystem::exists(program.Path / "home/quarvel/DomainList.txt"));
+}
+
 TEST_F(NewSessionFormTest, ShortStartAddressesAreRefused) {
   form.optWebSiteOrDirs.SetChecked(true);
   ShowForNewRun();

@@ -28,6 +28,7 @@ class RecordingServices : public ui::NullServices {
   std::uint32_t TickCount() override { return Tick; }
   std::chrono::system_clock::time_point WallClock() override { return Clock; }
   std::string ProgramFolder() override { return Folder; }
+  std::string UserProgramFolder() override { return UserFolder; }
   std::optional<std::string> BrowseForFolder(const std::string&, const std::string&) override {
     return ChosenFolder;
   }
@@ -42,6 +43,7 @@ class RecordingServices : public ui::NullServices {
   std::chrono::system_clock::time_point Clock =
       std::chrono::system_clock::from_time_t(1772600767);
   std::string Folder = "/nonexistent-program-folder/";
+  std::string UserFolder;  // empty: the program writes into Folder
   std::optional<std::string> ChosenFolder;
   std::optional<std::string> ChosenFile;
   ui::FileDialogRequest LastFileRequest;

@@ -25,6 +25,7 @@ class NullServices : public Services {
   std::chrono::steady_clock::time_point Now() override { return {}; }
   std::chrono::system_clock::time_point WallClock() override { return {}; }
   std::string ProgramFolder() override { return "/"; }
+  std::string UserProgramFolder() override { return {}; }
   FontInfo SystemFont() override { return {}; }
   bool FontInstalled(const std::string&) override { return false; }
   ScreenArea WorkArea() override { return {}; }
