@@ -43,9 +43,7 @@ std::string HeaderValue(const std::string& line, std::string_view name) {
 }  // namespace
 
 CurlHttpClient::CurlHttpClient(TCurlOptions options)
-    : options_(std::move(options)), multi_(CurlMulti::Shared()) {
-  LastActivity = std::chrono::steady_clock::now();
-}
+    : options_(std::move(options)), multi_(CurlMulti::Shared()) {}
 
 CurlHttpClient::~CurlHttpClient() {
   *alive_ = false;
@@ -277,17 +275,14 @@ void CurlHttpClient::Fire(const TEvent& event) {
       case TKind::HeaderData:
         lastLine_ = event.Data;
         if (auto type = HeaderValue(lastLine_, "Content-Type"); !type.empty()) contentType_ = type;
-        LastActivity = std::chrono::steady_clock::now();
         if (auto handler = OnHeaderData) handler(*this);
         break;
       case TKind::DocBegin:
-        LastActivity = std::chrono::steady_clock::now();
         if (auto handler = OnDocBegin) handler(*this);
         break;
       case TKind::DocData:
         if (RcvdStream) RcvdStream->write(event.Data.data(), static_cast<std::streamsize>(event.Data.size()));
         rcvdCount_ += static_cast<std::int64_t>(event.Data.size());
-        LastActivity = std::chrono::steady_clock::now();
         if (auto handler = OnDocData) handler(*this, event.Data.data(), event.Data.size());
         break;
       case TKind::DocEnd:

@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 #include "platform/system_info.h"
+#include "ui/timer.h"
 
 namespace quarvel::platform {
 
@@ -50,6 +53,37 @@ void HeadlessServices::AdvanceClock(std::chrono::milliseconds step) {
   *tick_ += static_cast<std::uint32_t>(step.count());
   *now_ += step;
   if (wallClock_) *wallClock_ += step;
+  // A timer's handler may change timers: the ones to fire are settled first.
+  std::vector<ui::Timer*> due;
+  for (auto& [timer, elapsed] : manual_) {
+    if (!timer->IsEnabled() || timer->Interval() <= 0) {
+      elapsed = 0;
+      continue;
+    }
+    elapsed += static_cast<long>(step.count());
+    for (; elapsed >= timer->Interval(); elapsed -= timer->Interval()) due.push_back(timer);
+  }
+  for (ui::Timer* timer : due) {
+    if (IsManual(*timer)) timer->Tick();
+  }
+}
+
+bool HeadlessServices::IsManual(const ui::Timer& timer) const {
+  return std::any_of(manual_.begin(), manual_.end(),
+                     [&](const auto& entry) { return entry.first == &timer; });
+}
+
+void HeadlessServices::AttachTimer(ui::Timer& timer) {
+  if (manualTimers_) {
+    manual_.emplace_back(&timer, 0);
+  } else {
+    timers_.Attach(timer);
+  }
+}
+
+void HeadlessServices::DetachTimer(ui::Timer& timer) {
+  std::erase_if(manual_, [&](const auto& entry) { return entry.first == &timer; });
+  timers_.Detach(timer);
 }
 
 void HeadlessServices::SetWallClock(std::chrono::system_clock::time_point time) {

@@ -54,7 +54,12 @@ class HeadlessServices : public ui::Services {
 
   // A manual clock: after any of these the tick count and Now() move only when told to.
   void SetTickCount(std::uint32_t tick);
+  // Moves the clock on; timers that run on the manual clock fire as the step passes their
+  // interval.
   void AdvanceClock(std::chrono::milliseconds step);
+  // From now on the timers attached here run on the manual clock only: no real time makes them
+  // fire, AdvanceClock does.
+  void UseManualTimers() { manualTimers_ = true; }
   void SetWallClock(std::chrono::system_clock::time_point time);
 
   void SetSystemFont(const ui::FontInfo& font) { systemFont_ = font; }
@@ -100,15 +105,20 @@ class HeadlessServices : public ui::Services {
   bool FontInstalled(const std::string& name) override { return installedFonts_.contains(name); }
   ui::ScreenArea WorkArea() override { return workArea_; }
   base::SettingsStore& Settings() override { return *settings_; }
-  void AttachTimer(ui::Timer& timer) override { timers_.Attach(timer); }
-  void DetachTimer(ui::Timer& timer) override { timers_.Detach(timer); }
+  void AttachTimer(ui::Timer& timer) override;
+  void DetachTimer(ui::Timer& timer) override;
 
  private:
   std::optional<std::string> NextAnswer(std::deque<std::optional<std::string>>& queue);
+  bool IsManual(const ui::Timer& timer) const;
 
   std::unique_ptr<base::MemorySettingsStore> ownSettings_;
   base::SettingsStore* settings_;
   TimerDriver timers_;
+  bool manualTimers_ = false;
+  // The manual timers, in the order they were attached, and the milliseconds each has run since
+  // it last fired.
+  std::vector<std::pair<ui::Timer*, long>> manual_;
 
   std::deque<ui::MsgAnswer> messageAnswers_;
   MessagePolicy messagePolicy_;

@@ -50,7 +50,8 @@ class THttpCli {
   // The stream the body is written into; assigned by the OnDocBegin handler, released by the
   // program in OnDocEnd / OnRequestDone. The client writes nothing while it is null.
   std::ostream* RcvdStream = nullptr;
-  // Time of the last activity (creation, header line, document start, document data).
+  // Time of the last activity (creation, header line, document start, document data), set by
+  // the program with its own clock; the client never touches it.
   std::chrono::steady_clock::time_point LastActivity{};
   // Set by the request-status check once it has aborted this download.
   bool AbortedByTimeout = false;

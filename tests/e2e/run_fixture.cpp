@@ -74,8 +74,10 @@ void RunTest::SetUp() {
   fs::create_directories(temp / "program");
   ::setenv("QUARVEL_DATA_ROOT", (temp / "data").c_str(), 1);
   services.SetProgramFolder((temp / "program").string() + "/");
-  // A frozen clock: downloads never look idle unless a test moves the clock on.
+  // A frozen clock: downloads never look idle unless a test moves the clock on, and the
+  // window's timers fire only when it does.
   services.SetTickCount(1000);
+  services.UseManualTimers();
   main = std::make_unique<app::TMainForm>(services);
   main->FormCreate();
   form = main->NewSessionForm.get();

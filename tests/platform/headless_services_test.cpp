@@ -117,5 +117,36 @@ TEST(HeadlessServices, TimersTickWhileEnabledOnTheEventLoop) {
   EXPECT_EQ(ticks, 3);
 }
 
+TEST(HeadlessServices, ManualTimersFireOnlyAsTheClockIsMovedOn) {
+  Application();
+  HeadlessServices services;
+  services.UseManualTimers();
+  ui::Form form(services, "TTimerForm");
+  ui::Timer fast(&form, "Fast");
+  ui::Timer slow(&form, "Slow");
+  int fastTicks = 0;
+  int slowTicks = 0;
+  fast.OnTimer = [&] { ++fastTicks; };
+  slow.OnTimer = [&] {
+    ++slowTicks;
+    fast.SetEnabled(false);
+  };
+  fast.SetInterval(1);
+  fast.SetEnabled(true);
+  slow.SetInterval(250);
+  slow.SetEnabled(true);
+  for (int i = 0; i < 20; ++i) services.ProcessMessages();
+  EXPECT_EQ(fastTicks, 0) << "real time makes no manual timer fire";
+
+  services.AdvanceClock(std::chrono::milliseconds(100));
+  EXPECT_EQ(fastTicks, 100);
+  EXPECT_EQ(slowTicks, 0);
+  services.AdvanceClock(std::chrono::milliseconds(200));
+  EXPECT_EQ(slowTicks, 1);
+  EXPECT_EQ(fastTicks, 300) << "the ticks due in one step all come, in the timers' order";
+  services.AdvanceClock(std::chrono::milliseconds(100));
+  EXPECT_EQ(fastTicks, 300) << "disabled by the other timer's handler";
+}
+
 }  // namespace
 }  // namespace quarvel::platform

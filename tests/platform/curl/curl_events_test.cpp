@@ -19,8 +19,6 @@ std::string FileText(const std::string& path) {
 TEST(CurlClientEvents, ANormalDownloadDeliversEveryEventInOrder) {
   TFetch fetch(Server().Url("/index.html"));
   fetch.Client->Agent = "Mozilla/3.0 (compatible)";
-  const auto created = fetch.Client->LastActivity;
-  EXPECT_NE(created, std::chrono::steady_clock::time_point{});
   fetch.Start();
   // GetASync only starts: nothing is delivered before the loop runs.
   EXPECT_TRUE(fetch.Recorder.Events.empty());
@@ -38,7 +36,6 @@ TEST(CurlClientEvents, ANormalDownloadDeliversEveryEventInOrder) {
   EXPECT_EQ(fetch.Client->RcvdCount(), static_cast<std::int64_t>(file.size()));
   EXPECT_EQ(fetch.Client->StatusCode(), 200);
   EXPECT_TRUE(fetch.Client->ContentType().starts_with("text/html")) << fetch.Client->ContentType();
-  EXPECT_GT(fetch.Client->LastActivity, created);
 
   const auto requests = Server().RequestsTo("/index.html");
   ASSERT_FALSE(requests.empty());

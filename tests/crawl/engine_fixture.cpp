@@ -1,0 +1,64 @@
+#include "engine_fixture.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "ui/component_value.h"
+
+namespace quarvel::crawl::testing {
+
+ui::ModalResult TEngineServices::ShowModal(ui::Form& form) {
+  form.DoShow();
+  for (const auto& [name, value] : Dialog) {
+    EXPECT_EQ(ui::SetComponentValue(form, name, value), "") << name;
+  }
+  static_cast<settings::TNewSessionForm&>(form).btnOK.Click();
+  return form.GetModalResult();
+}
+
+EngineTest::EngineTest()
+    : form(services, state, (temp.Path() / "data").string() + "/"),
+      engine(services, state, clients, http, form) {
+  services.Program = temp.Path().string() + "/";
+  state.PageExtensions = ".html.htm.shtml.shtm.phtml.stm.cgi.idc.asp.php.php3.chm";
+  state.ImageExtensions = ".bmp.gif.jpg.jpeg.jpe.emf.wmf.ico.png";
+  TRunEvents& e = engine.Events();
+  e.LogLine.Connect([this](const std::string& line) { log.push_back(line); });
+  e.LogCleared.Connect([this] { log.clear(); });
+  e.EmailLogLine.Connect([this](const std::string& line) { emailLog.push_back(line); });
+  e.AddressListed.Connect([this](const TAddressRow& row) { rows.push_back(row); });
+  e.RunEnded.Connect([this](TRunEndReason reason) { ended.push_back(reason); });
+}
+
+EngineTest::~EngineTest() {
+  if (engine.RunInProgress()) {
+    engine.StopEntireExtraction();
+    http.RunUntilIdle();
+  }
+}
+
+std::string EngineTest::EmailFile() const {
+  std::ifstream in(Folder() + "EMail.txt", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void EngineTest::StartSite(const std::string& url, const TValues& more) {
+  TValues values{{"optWebSiteOrDirs", "1"},          {"cboMainUrl", url},
+                 {"cboSaveFolder", Folder()},         {"chkDomainCheck", "0"},
+                 {"optSaveEMailsLineByLine", "1"},    {"txtMaximumThreads", "1"}};
+  values.insert(values.end(), more.begin(), more.end());
+  Start(values);
+}
+
+void EngineTest::Start(const TValues& values) {
+  services.Dialog = values;
+  engine.btnNewClick();
+}
+
+void EngineTest::Page(const std::string& path, const std::string& body) {
+  http.Serve(Url(path), "<html><head><title>T</title></head><body>" + body + "</body></html>");
+}
+
+}  // namespace quarvel::crawl::testing

@@ -1,0 +1,76 @@
+#pragma once
+// The engine of one run without a network or an event loop: the new-extraction dialog answered
+// by a script, a scripted HTTP client whose events the test pumps, pure services that record
+// messages and shell opens, and recorders of the engine's events.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../ui/test_services.h"
+#include "crawl/crawl_engine.h"
+#include "scripted_http.h"
+#include "settings/new_session_form.h"
+#include "support/temp_folder.h"
+
+namespace quarvel::crawl::testing {
+
+using TValues = std::vector<std::pair<std::string, std::string>>;
+
+class TEngineServices final : public ui::NullServices {
+ public:
+  // The dialog: its components set to these values in this order, then "确定".
+  TValues Dialog;
+  std::vector<std::string> Messages;
+  std::vector<std::string> Opened;
+
+  ui::ModalResult ShowModal(ui::Form& form) override;
+  ui::MsgAnswer MessageBox(const std::string& text, ui::MsgKind, ui::MsgButtons) override {
+    Messages.push_back(text);
+    return ui::MsgAnswer::OK;
+  }
+  bool ShellOpen(const std::string& target) override {
+    Opened.push_back(target);
+    return true;
+  }
+  std::chrono::steady_clock::time_point Now() override { return Clock; }
+  std::string ProgramFolder() override { return Program; }
+
+  std::chrono::steady_clock::time_point Clock{std::chrono::hours(1)};
+  std::string Program;
+};
+
+class EngineTest : public ::testing::Test {
+ protected:
+  EngineTest();
+  ~EngineTest() override;
+
+  // The run folder; EMail.txt in it as it is now.
+  std::string Folder() const { return (temp.Path() / "run").string() + "/"; }
+  std::string EmailFile() const;
+  // A start-site run of url with one download at a time and these further values.
+  void StartSite(const std::string& url, const TValues& more = {});
+  void Start(const TValues& values);
+  // "http://site.test/" + path.
+  static std::string Url(const std::string& path) { return "http://site.test/" + path; }
+  void Page(const std::string& path, const std::string& body);
+
+  quarvel::testing::TempFolder temp;
+  TEngineServices services;
+  state::CrawlState state;
+  state::TClientList clients;
+  TScriptedHttp http;
+  settings::TNewSessionForm form;
+  TCrawlEngine engine;
+
+  std::vector<std::string> log;
+  std::vector<std::string> emailLog;
+  std::vector<TAddressRow> rows;
+  std::vector<TRunEndReason> ended;
+};
+
+}  // namespace quarvel::crawl::testing
