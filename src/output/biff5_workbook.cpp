@@ -164,8 +164,10 @@ void TBiff5Workbook::Open(const std::string& fileName) {
 void TBiff5Workbook::CheckCell(int column, int row) const {
   if (!open_) throw EWorkbookError("Can not write cells when file is closed");
   if (column < 0 || column > MaxColumn || row < 0 || row > MaxRow) {
-    char message[96];
-    std::snprintf(message, sizeof message, "Cell R%d,C%d: outside the sheet (%d rows, %d columns)",
+    char message[128];
+    std::snprintf(message, sizeof message,
+                  "Cell R%d,C%d: an Excel 5.0 sheet has %d rows and %d columns (save as .xlsx "
+                  "for more)",
                   row, column, MaxRow + 1, MaxColumn + 1);
     throw EWorkbookError(message);
   }
@@ -320,7 +322,7 @@ std::string TBiff5Workbook::Sheet() const {
   std::string dimensions;
   const bool empty = lastRow_ < 0;
   PutU16(dimensions, static_cast<std::uint16_t>(empty ? 0 : firstRow_));
-  PutU16(dimensions, static_cast<std::uint16_t>(empty ? 0 : std::min(lastRow_ + 1, 0xFFFF)));
+  PutU16(dimensions, static_cast<std::uint16_t>(empty ? 0 : lastRow_ + 1));
   PutU16(dimensions, static_cast<std::uint16_t>(empty ? 0 : firstColumn_));
   PutU16(dimensions, static_cast<std::uint16_t>(empty ? 0 : lastColumn_ + 1));
   PutU16(dimensions, 0);

@@ -24,9 +24,9 @@ class TBiff5Workbook : public TWorkbookWriter {
  public:
   // A BIFF5 text cell holds at most this many bytes.
   static constexpr std::size_t MaxTextBytes = 255;
-  // Excel 5.0 sheets have 256 columns; the record's row field ends at 65535.
+  // An Excel 5.0 sheet has 16384 rows and 256 columns.
   static constexpr int MaxColumn = 255;
-  static constexpr int MaxRow = 65535;
+  static constexpr int MaxRow = 16383;
 
   TBiff5Workbook();
 
