@@ -8,7 +8,7 @@
 #include "base/codepage.h"
 #include "output/html_report.h"
 #include "output/text_save.h"
-#include "python_reader.h"
+#include "support/python_reader.h"
 #include "support/temp_folder.h"
 
 namespace quarvel::output {

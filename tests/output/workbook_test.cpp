@@ -9,7 +9,7 @@
 #include "output/biff5_workbook.h"
 #include "output/excel_save.h"
 #include "output/xlsx_workbook.h"
-#include "python_reader.h"
+#include "support/python_reader.h"
 #include "support/temp_folder.h"
 
 namespace quarvel::output {
