@@ -39,9 +39,7 @@ class SaveResultsViewTest : public ::testing::Test {
   }
   template <typename T>
   T* Widget(const char* name) {
-    T* widget = view->findChild<T*>(name);
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
+    return testing::ChildWidget<T>(*view, name);
   }
   // Ticks or unticks a column as a click on its check box does.
   void ClickColumn(int row) {
