@@ -1,22 +1,17 @@
 // "保存": the main window's save command with its dialog, as a user drives it.
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "main_form_fixture.h"
 #include "output/save_results_form.h"
+#include "support/temp_folder.h"
 
 namespace quarvel::app::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+std::string ReadAll(const std::string& path) { return quarvel::testing::ReadWholeFile(path); }
 
 class SaveDataTest : public MainFormTest {
  protected:
