@@ -8,6 +8,7 @@
 #include "base/text_compare.h"
 #include "crawl/crawl_engine.h"
 #include "output/data_folder.h"
+#include "output/save_results_form.h"
 #include "settings/new_session_form.h"
 #include "settings/recent_lists.h"
 
@@ -224,6 +225,7 @@ void TMainForm::WireEvents() {
   OpenDataFolder1.OnClick = btnOpenData.OnClick = [this] { OpenDataFolder1Click(); };
   DataFolder1.OnClick = [this] { DataFolder1Click(); };
   CurrentKeyword1.OnClick = [this] { CurrentKeyword1Click(); };
+  btnSaveData.OnClick = [this] { btnSaveDataClick(); };
 }
 
 // --- Life cycle ---------------------------------------------------------------------------
@@ -272,6 +274,10 @@ void TMainForm::CreateStartupForms() {
   // in this order: TNewSessionForm, TSearchEnginesForm, TSaveResultsForm, TStopSessionForm,
   // TURLGeneratorForm.
   NewSessionForm = std::make_unique<settings::TNewSessionForm>(App(), State, RootDataFolder);
+  SaveResultsForm = std::make_unique<output::TSaveResultsForm>(
+      App(), output::TSaveSources{{&ListView_MetaTag, &ListView_Email, &ListView_Fax, &ListView_Tel,
+                                   &ListView_MergedList},
+                                  &ListBox_InactiveSites});
 }
 
 void TMainForm::PlaceWindow() {
@@ -354,6 +360,7 @@ void TMainForm::WriteRegistryValues() {
     base::RegWriteInteger(store, base::SettingsKey, "l2Col" + std::to_string(column), true,
                               ListView_Email.Columns()[column].Width);
   }
+  if (SaveResultsForm) SaveResultsForm->WriteStoredValues(store);
 }
 
 void TMainForm::FormDestroy() {

@@ -22,6 +22,9 @@
 namespace quarvel::settings {
 class TNewSessionForm;
 }
+namespace quarvel::output {
+class TSaveResultsForm;
+}
 
 namespace quarvel::app {
 
@@ -67,6 +70,9 @@ class TMainForm : public ui::Form {
   void OpenDataFolder1Click();
   void DataFolder1Click();
   void CurrentKeyword1Click();
+  // "保存": the list of the current tab to a file through the save dialog (save_data.cpp).
+  // Returns whether a file was written.
+  bool btnSaveDataClick();
 
   // --- Tool bar ------------------------------------------------------------------------------
   ui::Button btnNew{this, "btnNew"};
@@ -185,6 +191,8 @@ class TMainForm : public ui::Form {
   std::string RootDataFolder;
   // The new-extraction dialog, created once by FormCreate and reused for every run.
   std::unique_ptr<settings::TNewSessionForm> NewSessionForm;
+  // The save dialog, likewise.
+  std::unique_ptr<output::TSaveResultsForm> SaveResultsForm;
 
   // Sort state of the e-mail list: the column last clicked, and the column whose sort was
   // ascending last time (NoSortColumn: none).

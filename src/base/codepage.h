@@ -49,6 +49,9 @@ class TCodePageConverter {
 TCodePageConverter ToFileCodePageConverter();
 TCodePageConverter FromFileCodePageConverter();
 std::string ToFileCodePage(std::string_view utf8);
+// text with every byte sequence that is not well-formed UTF-8 replaced by '?' (page bytes in
+// another encoding reach the lists unconverted; formats that must hold UTF-8 pass them here).
+std::string ValidUtf8(std::string_view text);
 std::string FromFileCodePage(std::string_view fileText);
 
 }  // namespace quarvel::base

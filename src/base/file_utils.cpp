@@ -18,8 +18,9 @@ std::string FileErrorText(const char* what, const std::string& fileName, int err
   return std::string(what) + " \"" + fileName + "\": " + std::strerror(error);
 }
 
-// Writes all of bytes to fd, retrying short writes.
-bool WriteAll(int fd, std::string_view bytes) {
+}  // namespace
+
+bool WriteAllBytes(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0) {
@@ -30,8 +31,6 @@ bool WriteAll(int fd, std::string_view bytes) {
   }
   return true;
 }
-
-}  // namespace
 
 void AddBackslash(std::string& path) {
   if (!path.empty() && path.back() != '/') path += '/';
@@ -106,16 +105,19 @@ bool ReadOpenableFile(const std::string& path, std::string& bytes, bool& readWho
   return true;
 }
 
-void SaveTextFile(const std::string& fileName, std::string_view text) {
-  const std::string bytes = ToFileCodePage(StringListText(text));
+void WriteFileBytes(const std::string& fileName, std::string_view bytes) {
   const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) throw EFileError(FileErrorText("Cannot create file", fileName, errno));
-  const bool written = WriteAll(fd, bytes);
+  const bool written = WriteAllBytes(fd, bytes);
   const int writeError = errno;
   if (::close(fd) != 0 && written) {
     throw EFileError(FileErrorText("Error writing", fileName, errno));
   }
   if (!written) throw EFileError(FileErrorText("Error writing", fileName, writeError));
+}
+
+void SaveTextFile(const std::string& fileName, std::string_view text) {
+  WriteFileBytes(fileName, ToFileCodePage(StringListText(text)));
 }
 
 std::string LoadTextFile(const std::string& fileName) {

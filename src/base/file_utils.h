@@ -31,6 +31,11 @@ bool ReadFileBytes(const std::string& path, std::string& bytes);
 // otherwise readWhole tells what ReadFileBytes would have returned.
 bool ReadOpenableFile(const std::string& path, std::string& bytes, bool& readWhole);
 
+// Writes all of bytes to the open file fd, retrying short writes; false (errno set) on an error.
+bool WriteAllBytes(int fd, std::string_view bytes);
+// Writes bytes unconverted, replacing the file. Throws EFileError.
+void WriteFileBytes(const std::string& fileName, std::string_view bytes);
+
 // Writes text through a list of lines (line breaks become CR LF, a final CR LF is added) in the
 // file code page, replacing the file. Throws EFileError.
 void SaveTextFile(const std::string& fileName, std::string_view text);

@@ -134,7 +134,17 @@ void Binder::BindForm() {
       });
     });
   }
+  Observe(form_, form_.FocusRequested, [this](ui::Component* control) { MoveFocus(*control); });
   root_.installEventFilter(this);
+}
+
+void Binder::MoveFocus(const ui::Component& control) {
+  auto* widget = root_.findChild<QWidget*>(ToQt(control.Name()));
+  if (!widget) return;
+  widget->setFocus(Qt::OtherFocusReason);
+  if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit()) {
+    combo->lineEdit()->end(false);
+  }
 }
 
 bool Binder::eventFilter(QObject* watched, QEvent* event) {

@@ -5,7 +5,7 @@
 // and fires nothing more than the component itself fires; a user's edit is handed to the
 // component through the same call the user's action stands for (SetChecked, SetText,
 // UserSelect, Click ...), so its event fires once. The root widget follows the form itself
-// (caption, font, bounds, minimum size, window state, closing).
+// (caption, font, bounds, minimum size, window state, closing, the keyboard focus).
 
 #include <QObject>
 #include <functional>
@@ -52,6 +52,7 @@ class Binder : public QObject {
 
  private:
   void BindForm();
+  void MoveFocus(const ui::Component& control);
   void Bind(QObject& object, ui::Component& component);
   bool BindWidget(QWidget& widget, ui::Component& component);
   void BindAction(QAction& action, ui::Component& component);

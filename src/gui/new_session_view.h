@@ -1,7 +1,7 @@
 #pragma once
 // The new-extraction dialog's view: the Designer layout of its pages, bound to the pure
 // TNewSessionForm. Besides the binder it passes the keyword memo's keys to the form (which may
-// refuse ";" and ",") and moves the keyboard focus where the form asks.
+// refuse ";" and ",").
 
 #include <QDialog>
 #include <memory>
@@ -28,13 +28,10 @@ class NewSessionView : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void MoveFocus(ui::Component* control);
-  void FitPages();
 
   settings::TNewSessionForm& form_;
   std::unique_ptr<Ui::NewSessionView> ui_;
   std::unique_ptr<Binder> binder_;
-  std::size_t focusConnection_ = 0;
 };
 
 }  // namespace quarvel::gui

@@ -2,6 +2,8 @@
 
 #include "gui/main_window_view.h"
 #include "gui/new_session_view.h"
+#include "gui/save_results_view.h"
+#include "output/save_results_form.h"
 #include "platform/qt_services.h"
 #include "settings/new_session_form.h"
 
@@ -13,6 +15,9 @@ void RegisterViews(platform::QtServices& services) {
   });
   services.RegisterView("NewSessionForm", [](ui::Form& form) -> std::unique_ptr<QWidget> {
     return std::make_unique<NewSessionView>(static_cast<settings::TNewSessionForm&>(form));
+  });
+  services.RegisterView("SaveResultsForm", [](ui::Form& form) -> std::unique_ptr<QWidget> {
+    return std::make_unique<SaveResultsView>(static_cast<output::TSaveResultsForm&>(form));
   });
 }
 

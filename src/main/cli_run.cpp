@@ -18,6 +18,7 @@
 #include "app/main_form.h"
 #include "app/run_commands.h"
 #include "crawl/count_text.h"
+#include "main/cli_save.h"
 #include "platform/curl_http_client.h"
 #include "platform/headless_services.h"
 #include "platform/qsettings_store.h"
@@ -36,6 +37,7 @@ struct TRunOptions {
   // Components of the new-extraction dialog and their values, in command-line order.
   std::vector<std::pair<std::string, std::string>> Values;
   bool Yes = false;
+  TSaveOptions Save;
 };
 
 // The friendly options are short forms of component settings.
@@ -93,6 +95,9 @@ std::string ParseOptions(int argc, char** argv, TRunOptions& options) {
       options.Yes = true;
     } else if (arg == "--follow-external") {
       options.Values.emplace_back("chkFollowExternalURL", "1");
+    } else if (IsSaveOption(arg)) {
+      if (i + 1 >= argc) return arg + " needs a value";
+      if (std::string error = AddSaveOption(options.Save, arg, argv[++i]); !error.empty()) return error;
     } else if (arg == "--set" || FriendlyOptions().contains(arg)) {
       if (i + 1 >= argc) return arg + " needs a value";
       const std::string value = argv[++i];
@@ -177,7 +182,7 @@ class TRunWatch {
 void PrintRunUsage(std::ostream& out) {
   out << "       quarvel-cli [--set COMPONENT=VALUE]... [--site URL] [--url-file FILE]\n"
          "                   [--folder DIR] [--depth N] [--pages N] [--threads N]\n"
-         "                   [--follow-external] [--yes]\n"
+         "                   [--follow-external] [--yes] [--save FILE]... [--save-columns A,B]\n"
          "  runs one extraction as if the new-extraction dialog had been set so and\n"
          "  confirmed, starting from the stored settings of the window program.\n"
          "  --set NAME=VALUE   a component of the dialog by its name: check boxes and radio\n"
@@ -190,13 +195,15 @@ void PrintRunUsage(std::ostream& out) {
          "  --pages N          --set optGeneralProcessFirstPageOnly=1 --set txtProcessMaxPageVisit=N\n"
          "  --threads N        --set txtMaximumThreads=N\n"
          "  --follow-external  --set chkFollowExternalURL=1\n"
-         "  --yes              answer Yes to the program's questions (default No)\n"
-         "  Progress goes to standard error every second; Ctrl+C stops the whole run and\n"
+         "  --yes              answer Yes to the program's questions (default No)\n";
+  PrintSaveUsage(out);
+  out << "  Progress goes to standard error every second; Ctrl+C stops the whole run and\n"
          "  keeps what was found. At the end standard output gets the line\n"
          "  \"done: N addresses, M pages, T s, folder DIR\".\n"
          "  Exit status: 0 done, 1 the run did not start, reached no server or could not\n"
          "  write its data files (the summary says how many addresses are missing), 2 bad\n"
-         "  arguments or a dialog that refused the settings, 130 stopped by Ctrl+C.\n";
+         "  arguments or a dialog that refused the settings, 3 a --save file not written,\n"
+         "  130 stopped by Ctrl+C.\n";
 }
 
 int RunExtraction(int argc, char** argv) {
@@ -222,6 +229,10 @@ int RunExtraction(int argc, char** argv) {
 
   app::TMainForm main(services);
   main.FormCreate();
+  if (const std::string error = PrepareSaves(main, options.Save); !error.empty()) {
+    std::cerr << "quarvel-cli: " << error << "\n";
+    return 2;
+  }
   settings::TNewSessionForm& form = *main.NewSessionForm;
   platform::CurlHttpClientFactory factory;
   app::TRunCommands commands(main, form, factory);
@@ -266,6 +277,7 @@ int RunExtraction(int argc, char** argv) {
     std::signal(SIGINT, SIG_DFL);
   }
 
+  const bool saved = SaveResultFiles(main, services, options.Save);
   if (!engine.Completed()) {
     watch.PrintUrlLog();
     return 1;
@@ -283,7 +295,7 @@ int RunExtraction(int argc, char** argv) {
               << crawl::CountText(engine.UnwrittenUrls()) << " URLs could not be written\n";
     return 1;
   }
-  return interrupted ? 130 : 0;
+  return interrupted ? 130 : saved ? 0 : 3;
 }
 
 }  // namespace quarvel::cli

@@ -38,8 +38,9 @@ void HeadlessServices::QueueOpenFileName(std::optional<std::string> fileName) {
   openFileNames_.push_back(std::move(fileName));
 }
 
-void HeadlessServices::QueueSaveFileName(std::optional<std::string> fileName) {
+void HeadlessServices::QueueSaveFileName(std::optional<std::string> fileName, int filterIndex) {
   saveFileNames_.push_back(std::move(fileName));
+  saveFilterIndexes_.push_back(filterIndex);
 }
 
 void HeadlessServices::SetTickCount(std::uint32_t tick) {
@@ -168,8 +169,12 @@ std::optional<std::string> HeadlessServices::OpenFileName(const ui::FileDialogRe
   return NextAnswer(openFileNames_);
 }
 
-std::optional<std::string> HeadlessServices::SaveFileName(const ui::FileDialogRequest& request) {
+std::optional<std::string> HeadlessServices::SaveFileName(ui::FileDialogRequest& request) {
   fileDialogs_.push_back(request);
+  if (!saveFilterIndexes_.empty()) {
+    request.FilterIndex = saveFilterIndexes_.front();
+    saveFilterIndexes_.pop_front();
+  }
   return NextAnswer(saveFileNames_);
 }
 

@@ -50,7 +50,8 @@ class HeadlessServices : public ui::Services {
   void QueueModal(const std::string& formName, ModalScript script);
   void QueueFolder(std::optional<std::string> folder);
   void QueueOpenFileName(std::optional<std::string> fileName);
-  void QueueSaveFileName(std::optional<std::string> fileName);
+  // The user's choice in the next save dialog: the name and the filter it was chosen with.
+  void QueueSaveFileName(std::optional<std::string> fileName, int filterIndex = 1);
 
   // A manual clock: after any of these the tick count and Now() move only when told to.
   void SetTickCount(std::uint32_t tick);
@@ -95,7 +96,7 @@ class HeadlessServices : public ui::Services {
   std::optional<std::string> BrowseForFolder(const std::string& caption,
                                              const std::string& startFolder) override;
   std::optional<std::string> OpenFileName(const ui::FileDialogRequest& request) override;
-  std::optional<std::string> SaveFileName(const ui::FileDialogRequest& request) override;
+  std::optional<std::string> SaveFileName(ui::FileDialogRequest& request) override;
   std::uint32_t TickCount() override;
   std::chrono::steady_clock::time_point Now() override;
   std::chrono::system_clock::time_point WallClock() override;
@@ -124,6 +125,7 @@ class HeadlessServices : public ui::Services {
   MessagePolicy messagePolicy_;
   std::map<std::string, std::deque<ModalScript>> modalScripts_;
   std::deque<std::optional<std::string>> folders_, openFileNames_, saveFileNames_;
+  std::deque<int> saveFilterIndexes_;
 
   std::optional<std::uint32_t> tick_;
   std::optional<std::chrono::steady_clock::time_point> now_;

@@ -157,24 +157,30 @@ QString QtServices::QtNameFilters(const std::string& filter) {
   return filters.join(";;");
 }
 
-std::optional<std::string> QtServices::RunFileDialog(const ui::FileDialogRequest& request,
-                                                     bool save) {
+std::optional<std::string> QtServices::RunFileDialog(ui::FileDialogRequest& request, bool save) {
   QFileDialog dialog(QApplication::activeWindow(), ToQt(request.Title), ToQt(request.InitialDir));
-  dialog.setNameFilters(QtNameFilters(request.Filter).split(";;", Qt::SkipEmptyParts));
+  const QStringList filters = QtNameFilters(request.Filter).split(";;", Qt::SkipEmptyParts);
+  dialog.setNameFilters(filters);
+  if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size()) {
+    dialog.selectNameFilter(filters[request.FilterIndex - 1]);
+  }
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save || !request.MustExist ? QFileDialog::AnyFile
                                                 : QFileDialog::ExistingFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.OverwritePrompt);
   if (!request.DefaultExt.empty()) dialog.setDefaultSuffix(ToQt(request.DefaultExt));
   if (!request.FileName.empty()) dialog.selectFile(ToQt(request.FileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  request.FilterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
   return FromQt(dialog.selectedFiles().front());
 }
 
 std::optional<std::string> QtServices::OpenFileName(const ui::FileDialogRequest& request) {
-  return RunFileDialog(request, false);
+  ui::FileDialogRequest copy = request;
+  return RunFileDialog(copy, false);
 }
 
-std::optional<std::string> QtServices::SaveFileName(const ui::FileDialogRequest& request) {
+std::optional<std::string> QtServices::SaveFileName(ui::FileDialogRequest& request) {
   return RunFileDialog(request, true);
 }
 

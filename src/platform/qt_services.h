@@ -40,7 +40,7 @@ class QtServices : public ui::Services {
   std::optional<std::string> BrowseForFolder(const std::string& caption,
                                              const std::string& startFolder) override;
   std::optional<std::string> OpenFileName(const ui::FileDialogRequest& request) override;
-  std::optional<std::string> SaveFileName(const ui::FileDialogRequest& request) override;
+  std::optional<std::string> SaveFileName(ui::FileDialogRequest& request) override;
   std::uint32_t TickCount() override;
   std::chrono::steady_clock::time_point Now() override;
   std::chrono::system_clock::time_point WallClock() override;
@@ -59,7 +59,7 @@ class QtServices : public ui::Services {
  private:
   QWidget* EnsureView(ui::Form& form);
   void ShowView(ui::Form& form, QWidget& view);
-  std::optional<std::string> RunFileDialog(const ui::FileDialogRequest& request, bool save);
+  std::optional<std::string> RunFileDialog(ui::FileDialogRequest& request, bool save);
 
   base::SettingsStore& settings_;
   TimerDriver timers_;

@@ -92,12 +92,6 @@ void TNewSessionForm::SetHelpHandler(std::function<void(const std::string&)> ope
   btnHelp.SetEnabled(static_cast<bool>(openHelpTopic_));
 }
 
-void TNewSessionForm::FocusControl(ui::Component& control) {
-  if (!Visible() || !control.Enabled() || !control.Visible()) return;
-  focused_ = &control;
-  FocusRequested.Emit(&control);
-}
-
 // ---- Life cycle ------------------------------------------------------------------------------
 
 void TNewSessionForm::ResetForNewRun() {

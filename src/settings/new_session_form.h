@@ -219,12 +219,6 @@ class TNewSessionForm : public ui::Form {
   // "帮助": enabled once the program supplies the help opener.
   void SetHelpHandler(std::function<void(const std::string& topic)> openHelpTopic);
 
-  // ---- Focus. The dialog moves the focus only to a control that can take it (enabled,
-  // visible, on a shown dialog); the view follows FocusRequested.
-  ui::Component* FocusedControl() const { return focused_; }
-  void FocusControl(ui::Component& control);
-  ui::Signal<ui::Component*> FocusRequested;
-
  private:
   void CreateComponents();
   void DeriveFolderForSource();
@@ -244,7 +238,6 @@ class TNewSessionForm : public ui::Form {
   TStoredCountryChoice storedCountry_;
   TSearchCountryChoice* countryChoice_ = &storedCountry_;
   std::function<void(const std::string&)> openHelpTopic_;
-  ui::Component* focused_ = nullptr;
 };
 
 }  // namespace quarvel::settings

@@ -71,6 +71,12 @@ class Form : public Component {
   // Called by the services when the form becomes visible.
   void DoShow();
 
+  // The keyboard focus. The form moves it only to a control that can take it (enabled,
+  // visible, on a shown form); the view follows FocusRequested.
+  Component* FocusedControl() const { return focused_; }
+  void FocusControl(Component& control);
+  Signal<Component*> FocusRequested;
+
   Event OnShow;
   std::function<void(CloseAction&)> OnClose;
   // The default close action (Hide for dialogs, Free for the main form).
@@ -94,6 +100,7 @@ class Form : public Component {
   FormPosition position_ = FormPosition::Designed;
   ModalResult modalResult_ = ModalResult::None;
   FontInfo font_;
+  Component* focused_ = nullptr;
 };
 
 }  // namespace quarvel::ui

@@ -30,6 +30,11 @@ struct FileDialogRequest {
   std::string FileName;
   std::string DefaultExt;
   bool MustExist = false;
+  // The filter shown first (1 for the first pair of Filter); a save dialog sets it to the
+  // filter the user chose.
+  int FilterIndex = 1;
+  // A save dialog asks before it returns the name of an existing file.
+  bool OverwritePrompt = false;
 };
 
 struct ScreenArea {
@@ -61,7 +66,8 @@ class Services {
   virtual std::optional<std::string> BrowseForFolder(const std::string& caption,
                                                      const std::string& startFolder) = 0;
   virtual std::optional<std::string> OpenFileName(const FileDialogRequest& request) = 0;
-  virtual std::optional<std::string> SaveFileName(const FileDialogRequest& request) = 0;
+  // Sets request.FilterIndex to the filter of the chosen name.
+  virtual std::optional<std::string> SaveFileName(FileDialogRequest& request) = 0;
 
   // Milliseconds since boot, wrapping at 2^32.
   virtual std::uint32_t TickCount() = 0;

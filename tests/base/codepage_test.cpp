@@ -78,5 +78,19 @@ TEST_F(FileCodePageTest, TextFilesAndLineStreamsAreWrittenAndReadInIt) {
   EXPECT_EQ(Read("b.txt"), ChineseUtf8 + "\r\n");
 }
 
+TEST(ValidUtf8Test, KeepsWellFormedTextAndMarksEveryOtherByte) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain ascii", "plain ascii"},
+      {"中文 é \xF0\x9F\x98\x80", "中文 é \xF0\x9F\x98\x80"},  // up to four bytes
+      {"\xC1\xAA\xB9\xAB", "????"},                          // GBK bytes of a page
+      {"a\xE4\xB8", "a??"},                                     // cut off at the end
+      {"\xC0\xAF", "??"},                                       // overlong '/'
+      {"\xED\xA0\x80", "???"},                                 // a surrogate
+      {"\xF4\x90\x80\x80", "????"},                             // beyond U+10FFFF
+      {"\x80x", "?x"},                                          // a lone trail byte
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(ValidUtf8(text), expected) << text;
+}
+
 }  // namespace
 }  // namespace quarvel::base

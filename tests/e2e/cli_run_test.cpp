@@ -4,10 +4,12 @@
 #include <QProcess>
 
 #include <csignal>
+#include <fstream>
 #include <cstdlib>
 #include <cstring>
 
 #include "run_fixture.h"
+#include "support/python_reader.h"
 
 namespace quarvel::e2e {
 namespace {
@@ -133,6 +135,59 @@ TEST_F(CliRunTest, InterruptStopsTheWholeRunAndKeepsWhatWasFound) {
 
   EXPECT_EQ(ReadFile(Folder() + "/EMail.txt"), Lines({"kept@cli.com", ""}));
   EXPECT_NE(out.find("done: 1 addresses, 1 pages"), std::string::npos) << out;
+}
+
+TEST_F(CliRunTest, SavesTheEmailListInTheFormatsOfTheExtensions) {
+  // The list has the page titles of addresses in mailto links.
+  site->Page("index.html", "<a href=\"next.html\">n</a> <a href=\"mailto:first@cli.com\">m</a>",
+             "Say \"hi\", friend");
+  site->Page("next.html", "<a href=\"mailto:second@cli.com\">m</a>", "0755");
+  const std::string csv = (temp / "out" / "list.csv").string();
+  const std::string xls = (temp / "out" / "list.xls").string();
+  const std::string html = (temp / "out" / "list.html").string();
+  QStringList arguments = SiteArguments();
+  for (const std::string& file : {csv, xls, html}) arguments << "--save" << QString::fromStdString(file);
+  arguments << "--save-columns" << "email,标题";
+  Run(arguments);
+  EXPECT_EQ(Finish(), 0) << err;
+  EXPECT_NE(out.find("saved " + csv + "\nsaved " + xls + "\nsaved " + html + "\n"), std::string::npos)
+      << out;
+
+  EXPECT_EQ(testing::RunPython(R"(
+import csv, sys
+with open(sys.argv[1], newline="", encoding="utf-8") as f:
+    for row in csv.reader(f):
+        print("|".join(row))
+)", csv), "Email|标题\nfirst@cli.com|Say \"hi\", friend\nsecond@cli.com|0755\n");
+  EXPECT_EQ(testing::RunPython(R"(
+import sys, xlrd
+sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)
+for r in range(sheet.nrows):
+    print(sheet.row_values(r))
+)", xls), "['Email', '标题']\n['first@cli.com', 'Say \"hi\", friend']\n['second@cli.com', 755.0]\n");
+  EXPECT_NE(ReadFile(html).find(">Say &quot;hi&quot;, friend</a>"), std::string::npos);
+}
+
+TEST_F(CliRunTest, SaveOverAnExistingFileNeedsYes) {
+  site->Page("index.html", "<a href=\"mailto:only@cli.com\">m</a>");
+  const std::string file = (temp / "existing.txt").string();
+  fs::create_directories(temp);
+  std::ofstream(file) << "old";
+  Run(SiteArguments() << "--save" << QString::fromStdString(file));
+  EXPECT_EQ(Finish(), 3) << err;
+  EXPECT_NE(err.find("替换已存在的文件吗? -> no"), std::string::npos) << err;
+  EXPECT_EQ(ReadFile(file), "old");
+
+  Run(SiteArguments() << "--save" << QString::fromStdString(file) << "--yes");
+  EXPECT_EQ(Finish(), 0) << err;
+  EXPECT_EQ(ReadFile(file), Lines({"only@cli.com", site->Root(), "T", ""}));
+}
+
+TEST_F(CliRunTest, UnknownSaveColumnIsRefusedBeforeTheRun) {
+  Run({"--site", QString::fromStdString(site->Root()), "--save", "x.csv", "--save-columns", "Email,Phone"});
+  EXPECT_EQ(Finish(), 2);
+  EXPECT_NE(err.find("no column 'Phone'"), std::string::npos) << err;
+  EXPECT_EQ(out.find("done: "), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
 // One QApplication for the whole test program (the offscreen platform under ctest).
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <functional>
@@ -26,6 +28,14 @@ inline bool ProcessUntil(const std::function<bool()>& done) {
   waited.start();
   while (!done() && waited.elapsed() < 10000) QApplication::processEvents();
   return done();
+}
+
+// The child widget of that name, which the test expects to exist.
+template <typename T>
+T* ChildWidget(QWidget& view, const char* name) {
+  T* widget = view.findChild<T*>(name);
+  EXPECT_NE(widget, nullptr) << name;
+  return widget;
 }
 
 }  // namespace quarvel::gui::testing

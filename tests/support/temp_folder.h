@@ -12,6 +12,14 @@
 
 namespace quarvel::testing {
 
+// The whole file as bytes (empty when it cannot be read).
+inline std::string ReadWholeFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
 // A folder named after the running test, empty when made and removed when it goes.
 class TempFolder {
  public:
@@ -50,12 +58,7 @@ class TempFolderTest : public ::testing::Test {
     return Path(name);
   }
 
-  std::string Read(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  std::string Read(const std::string& name) const { return ReadWholeFile(Path(name)); }
 
   std::optional<TempFolder> temp_;
   std::filesystem::path folder_;

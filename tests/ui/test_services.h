@@ -20,7 +20,7 @@ class NullServices : public Services {
     return std::nullopt;
   }
   std::optional<std::string> OpenFileName(const FileDialogRequest&) override { return {}; }
-  std::optional<std::string> SaveFileName(const FileDialogRequest&) override { return {}; }
+  std::optional<std::string> SaveFileName(FileDialogRequest&) override { return {}; }
   std::uint32_t TickCount() override { return 0; }
   std::chrono::steady_clock::time_point Now() override { return {}; }
   std::chrono::system_clock::time_point WallClock() override { return {}; }

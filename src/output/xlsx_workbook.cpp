@@ -1,0 +1,60 @@
+#include "output/xlsx_workbook.h"
+
+#include <xlsxwriter.h>
+
+#include "base/codepage.h"
+#include "base/file_utils.h"
+
+namespace quarvel::output {
+namespace {
+
+void Check(lxw_error error) {
+  if (error != LXW_NO_ERROR) throw EWorkbookError(lxw_strerror(error));
+}
+
+}  // namespace
+
+TXlsxWorkbook::~TXlsxWorkbook() {
+  // A workbook that was never closed leaves no file behind.
+  if (workbook_) lxw_workbook_free(workbook_);
+}
+
+void TXlsxWorkbook::Open(const std::string& fileName) {
+  if (workbook_) throw EWorkbookError("File is already open");
+  if (fileName.empty()) throw EWorkbookError("Filename is missing");
+  workbook_ = workbook_new(fileName.c_str());
+  if (!workbook_) throw EWorkbookError("Cannot start the workbook \"" + fileName + "\"");
+  sheet_ = workbook_add_worksheet(workbook_, "Sheet1");
+  format_ = workbook_add_format(workbook_);
+  format_set_font_name(format_, "宋体");
+  format_set_font_size(format_, 10);
+  fileName_ = fileName;
+}
+
+void TXlsxWorkbook::CheckOpen() const {
+  if (!workbook_) throw EWorkbookError("Can not write cells when file is closed");
+}
+
+void TXlsxWorkbook::WriteText(int column, int row, const std::string& text) {
+  CheckOpen();
+  Check(worksheet_write_string(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
+                               base::ValidUtf8(text).c_str(), format_));
+}
+
+void TXlsxWorkbook::WriteNumber(int column, int row, double value) {
+  CheckOpen();
+  Check(worksheet_write_number(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
+                               value, format_));
+}
+
+void TXlsxWorkbook::Close() {
+  if (!workbook_) return;
+  lxw_workbook* workbook = workbook_;
+  workbook_ = nullptr;
+  const lxw_error error = workbook_close(workbook);  // frees the workbook in every case
+  if (error != LXW_NO_ERROR) {
+    throw base::EFileError("Cannot create file \"" + fileName_ + "\": " + lxw_strerror(error));
+  }
+}
+
+}  // namespace quarvel::output
