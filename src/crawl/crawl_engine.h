@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +15,7 @@
 
 #include "analysis/findings.h"
 #include "analysis/page_context.h"
+#include "crawl/analysis_pool.h"
 #include "crawl/findings_applier.h"
 #include "crawl/run_events.h"
 #include "output/data_files.h"
@@ -126,23 +126,36 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   bool KeepFilesMarkerExists();
   void UseSettings(state::ExtractionSettings settings);
 
-  // The page analysis as the run stands, and the local files of URLs (page_handling.cpp).
+  // A finished response on its way through the request cycle: its document, held in memory
+  // while the run needs it, and what the page test made of it.
+  struct TResponse {
+    std::string Url;
+    std::string Body;
+    // The document is read by the analysis: a page, or one that failed the page-text filter.
+    bool Analysable = false;
+    bool IsPage = false;
+    bool IsContactResult = false;
+    // The run's start list came from search engines when the response arrived.
+    bool FromSearchEngines = false;
+  };
+
+  // The page analysis as the run stands, and the local names of URLs (page_handling.cpp).
   analysis::TPageContext PageContext() const;
   std::string LocalNameOf(const std::string& url);
-  std::filesystem::path LocalFileOf(const std::string& url);
-  bool HandleResponse(state::THttpCli& sender, std::string& url, std::filesystem::path& file,
-                      bool& isPage, bool& isContactResult);
-  bool PassesTextFilter(const std::filesystem::path& file);
-  void Analyse(const std::string& url, const std::filesystem::path& file, bool isPage,
-               bool isContactResult);
+  // The local name made safe for the run folder; empty when no file could have it.
+  std::string FileNameOf(const std::string& url);
+  bool HandleResponse(state::THttpCli& sender, TResponse& response);
+  bool PassesTextFilter(const std::string& body) const;
+  void Analyse(TResponse response);
+  void PageDone(const TResponse& response, const analysis::TPageFindings& findings);
   void ApplySiteLimits();
   void QueueContactSearch(const std::string& url);
   void FlushOnePagePerSite();
-  void KeepPage(const std::filesystem::path& file, const std::string& url);
+  void KeepPage(const TResponse& response);
 
   // Request cycle helpers (request_cycle.cpp).
-  void CloseStream(state::THttpCli& client);
-  std::filesystem::path FileForDocument(state::THttpCli& client);
+  // A finished download gives its slot up only once its page's findings are applied.
+  void FreeSlot();
   void RefusedFirstResponse(state::THttpCli& sender);
 
   // Site switching (site_switch.cpp).
@@ -192,16 +205,15 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   // The speed display measures from the first data block of a site on.
   bool measuringSpeed_ = false;
 
-  // The file of each download whose document has begun, and its stream while the body
-  // arrives. A document is written under its local name + ".part<n>" and takes the local name
-  // only when the run keeps it: a page still in flight is never taken for a page already on
-  // disk, and two URLs with one local name never write into (or delete) each other's file.
-  struct TDownloadFile {
-    std::filesystem::path Path;
-    std::unique_ptr<std::ofstream> Stream;
+  // The document of each download whose document has begun, in memory (the size cap bounds
+  // it), and the stream the client writes it through. Only a page the run keeps becomes a file,
+  // under its local name, once it has been read.
+  struct TDocument {
+    std::string Body;
+    std::unique_ptr<std::ostream> Stream;
   };
-  std::unordered_map<state::THttpCli*, TDownloadFile> downloads_;
-  unsigned downloadSerial_ = 0;
+  std::unordered_map<state::THttpCli*, TDocument> documents_;
+  TAnalysisPool pool_;
   // Released clients wait here until their own event has returned.
   std::vector<std::unique_ptr<state::THttpCli>> released_;
   bool completed_ = false;

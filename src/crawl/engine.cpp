@@ -24,7 +24,8 @@ TCrawlEngine::TCrawlEngine(ui::Services& services, state::CrawlState& state,
       clients_(clients),
       factory_(factory),
       form_(newSessionForm),
-      applier_(state, *this) {}
+      applier_(state, *this),
+      pool_(services) {}
 
 TCrawlEngine::~TCrawlEngine() {
   // Clients still running must not call back into a dead engine.

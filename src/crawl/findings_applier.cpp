@@ -1,8 +1,5 @@
 #include "crawl/findings_applier.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <variant>
 
 #include "analysis/local_name.h"
@@ -80,13 +77,8 @@ void TFindingsApplier::ApplySiteLink(const analysis::TSiteLink& link) {
   if (state_.Frontier.Append(link.Url)) observer_.LinkQueued(link.Url);
 }
 
-// Asked for every link: a plain stat, without building a path object. Like
-// std::filesystem::exists, a file whose size does not fit stat's fields still exists.
 bool TFindingsApplier::FileInRunFolder(const std::string& localName) const {
-  const std::string path =
-      state_.DownloadSession.SaveInFolder + analysis::SafeLocalName(localName);
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 || errno == EOVERFLOW;
+  return state_.RunFolderFiles.contains(analysis::SafeLocalName(localName));
 }
 
 }  // namespace quarvel::crawl

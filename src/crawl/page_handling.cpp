@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "analysis/local_name.h"
-#include "analysis/page_analysis.h"
 #include "analysis/result_pages.h"
 #include "analysis/url_routines.h"
 #include "base/file_utils.h"
@@ -16,17 +15,13 @@
 
 namespace quarvel::crawl {
 
-namespace fs = std::filesystem;
-
 namespace {
+
+// The longest file name the file systems of this platform hold, in bytes.
+constexpr std::size_t MaxFileNameLength = 255;
 
 std::string LowerExtension(const std::string& name) {
   return base::LowerAscii(analysis::ExtractFileExt(name));
-}
-
-void DeleteFile(const fs::path& file) {
-  std::error_code ec;
-  if (!file.empty()) fs::remove(file, ec);
 }
 
 }  // namespace
@@ -50,72 +45,71 @@ std::string TCrawlEngine::LocalNameOf(const std::string& url) {
   return name;
 }
 
-// The one path under which the program stores, tests for or opens the download of url: the run
-// folder + the local name made safe, so that no URL can make the program write outside it.
-fs::path TCrawlEngine::LocalFileOf(const std::string& url) {
-  const std::string safe = analysis::SafeLocalName(LocalNameOf(url));
-  if (safe.empty()) return {};
-  return fs::path(state_.DownloadSession.SaveInFolder + safe);
+// The file name under which the run keeps the page of url, and tests for one kept before: the
+// local name made safe, so that no URL can make the program write outside the run folder, and
+// empty when no file could have it (the file system's names hold at most 255 bytes).
+std::string TCrawlEngine::FileNameOf(const std::string& url) {
+  std::string name = analysis::SafeLocalName(LocalNameOf(url));
+  if (name.size() > MaxFileNameLength) name.clear();
+  return name;
 }
 
-// A page the run keeps takes its local name once it has been read.
-void TCrawlEngine::KeepPage(const fs::path& file, const std::string& url) {
-  std::error_code ec;
-  if (file.empty() || !fs::exists(file, ec)) return;
-  const fs::path localFile = LocalFileOf(url);
-  if (!localFile.empty()) fs::rename(file, localFile, ec);
+// A page the run keeps is written under its file name once it has been read.
+void TCrawlEngine::KeepPage(const TResponse& response) {
+  if (!response.IsPage || state_.DeleteDownloadedFiles || response.FromSearchEngines) return;
+  const std::string name = FileNameOf(response.Url);
+  if (name.empty()) return;
+  base::WriteFileBytes(state_.DownloadSession.SaveInFolder + name, response.Body);
+  state_.RunFolderFiles.insert(name);
 }
 
-// Steps up to the release: the file of the response is kept as a page or discarded, and the
-// client always leaves ClientList. Returns whether the run is paused (nothing more to do).
-bool TCrawlEngine::HandleResponse(state::THttpCli& sender, std::string& url, fs::path& file,
-                                  bool& isPage, bool& isContactResult) {
+// Steps up to the release: the document of the response is kept for its page or dropped, and
+// the client leaves ClientList (its slot stays taken). Returns whether the run is paused
+// (nothing more to do).
+bool TCrawlEngine::HandleResponse(state::THttpCli& sender, TResponse& response) {
   state::TDownloadSession& s = state_.DownloadSession;
   Ignoring([&] {
-    CloseStream(sender);
-    url = sender.URL;
-    // The page test reads the extension of the URL's local name; the document itself is in
-    // the file this download wrote, if its document began at all.
-    const fs::path localFile = LocalFileOf(url);
-    if (const auto it = downloads_.find(&sender); it != downloads_.end()) file = it->second.Path;
-    isContactResult = !state_.FromSearchEngines && state_.Settings->InteliSpidering &&
-                      !ContactSearchAddress.empty() &&
-                      analysis::IsSearchQueryUrl(url, ContactSearchAddress);
+    sender.RcvdStream = nullptr;
+    response.Url = sender.URL;
+    const std::string& url = response.Url;
+    response.FromSearchEngines = state_.FromSearchEngines;
+    // The page test reads the extension of the URL's local name.
+    const std::string name = FileNameOf(url);
+    const auto document = documents_.find(&sender);
+    response.IsContactResult = !state_.FromSearchEngines && state_.Settings->InteliSpidering &&
+                               !ContactSearchAddress.empty() &&
+                               analysis::IsSearchQueryUrl(url, ContactSearchAddress);
     if (phase_ == TRunPhase::Paused || state_.SiteStopInProgress || state_.StopSiteRequested ||
         state_.StopAllRequested) {
-      DeleteFile(file);
       return;
     }
-    const std::int64_t size = file.empty() ? -1 : base::FileSizeOf(file.string());
-    if (size >= 0) {
+    if (document != documents_.end()) {
       s.PagesReadThisSite += 1;
       Show(TShownValue::UrlProcessed, CountText(s.PagesReadThisSite));
       state_.TotalPagesRead += 1;
       Show(TShownValue::TotalPageRead, CountText(state_.TotalPagesRead));
-      const std::string ext = LowerExtension(localFile.filename().string());
-      isPage = (base::LowerAscii(sender.ContentType()).find("text/html") != std::string::npos ||
-                base::OccursIn(ext, state_.PageExtensions)) &&
-               !base::OccursIn(ext, state_.ImageExtensions);
-      if (isPage && size > DocumentSizeCap && state_.Frontier.QueuedCount() > 0) {
-        isPage = false;
-        DeleteFile(file);
+      const std::string ext = LowerExtension(name);
+      response.IsPage =
+          (base::LowerAscii(sender.ContentType()).find("text/html") != std::string::npos ||
+           base::OccursIn(ext, state_.PageExtensions)) &&
+          !base::OccursIn(ext, state_.ImageExtensions);
+      const auto size = static_cast<std::int64_t>(document->second.Body.size());
+      if (response.IsPage && size > DocumentSizeCap && state_.Frontier.QueuedCount() > 0) {
+        response.IsPage = false;
       }
+      response.Analysable = response.IsPage;
+      if (response.Analysable) response.Body = std::move(document->second.Body);
     } else if (!state_.FromSearchEngines && state_.Settings->ShowAllErrorSites &&
-               !isContactResult) {
+               !response.IsContactResult) {
       events_.SiteFailed.Emit(base::LowerAscii(analysis::UrlFolder(url)));
     }
   });
   ReleaseClient(sender);
-  if (!isPage) DeleteFile(file);
   return phase_ == TRunPhase::Paused;
 }
 
-bool TCrawlEngine::PassesTextFilter(const fs::path& file) {
-  std::string text;
-  if (!base::CanOpenFile(file.string()) || !base::ReadFileBytes(file.string(), text)) {
-    return false;
-  }
-  text = base::LowerAscii(text);
+bool TCrawlEngine::PassesTextFilter(const std::string& body) const {
+  const std::string text = base::LowerAscii(body);
   const state::ExtractionSettings& settings = *state_.Settings;
   const std::vector<std::string>& lines = settings.Filter_Text;
   const auto occurs = [&](const std::string& line) {
@@ -126,34 +120,26 @@ bool TCrawlEngine::PassesTextFilter(const fs::path& file) {
 }
 
 // A page that failed a test still gives its links, never its addresses; a contact query's
-// result page gives the results on its host. A file that is gone or cannot be opened for
-// reading and writing gives nothing.
-void TCrawlEngine::Analyse(const std::string& url, const fs::path& file, bool isPage,
-                           bool isContactResult) {
-  const bool contactResults = isPage && isContactResult;
-  std::string bytes;
-  bool readWhole = false;
-  if (!base::ReadOpenableFile(file.string(), bytes, readWhole)) {
-    if (state_.DeleteDownloadedFiles) DeleteFile(file);
-    return;
-  }
-  if (!readWhole) bytes.clear();
-  if (contactResults) {
-    analysis::TPageFindings findings;
-    analysis::ParseContactResults(bytes, url, findings.Items);
-    applier_.Apply(url, findings);
-    state_.Frontier.Recount();
-    ShowQueuedCount();
-  } else {
-    const bool extractEmail = isPage && state_.Settings->ExtractEmail;
-    ui::WaitCursor wait(services_);
-    const analysis::TPageFindings findings =
-        analysis::AnalysePage(PageContext(), url, bytes, extractEmail);
-    applier_.Apply(url, findings);
-    if (findings.TextScanned) services_.ProcessMessages();
-  }
-  if (state_.FromSearchEngines || state_.DeleteDownloadedFiles) DeleteFile(file);
-  if (isPage && !state_.DeleteDownloadedFiles) KeepPage(file, url);
+// result page gives the results on its host. The analysis runs away from the event loop; the
+// download keeps its slot until its findings are applied.
+void TCrawlEngine::Analyse(TResponse response) {
+  TPageJob job;
+  job.Settings = state_.Settings;
+  job.Site = state_.Site;
+  job.OnStartSource = state_.OnStartSource;
+  job.FromSearchEngines = state_.FromSearchEngines;
+  job.FromURLFile = state_.FromURLFile;
+  job.SearchEngineDomains = &state_.SearchEngineDomains;
+  job.ImageExtensions = state_.ImageExtensions;
+  job.Url = response.Url;
+  job.ExtractEmail = response.IsPage && state_.Settings->ExtractEmail;
+  job.ContactResults = response.IsPage && response.IsContactResult;
+  job.Bytes = std::move(response.Body);
+  pool_.Submit(std::move(job), [this, response = std::move(response)](
+                                   TPageJob done, analysis::TPageFindings findings) mutable {
+    response.Body = std::move(done.Bytes);
+    PageDone(response, findings);
+  });
 }
 
 void TCrawlEngine::ApplySiteLimits() {

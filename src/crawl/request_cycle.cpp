@@ -9,7 +9,7 @@
 #include "analysis/link_rules.h"
 #include "analysis/url_model.h"
 #include "analysis/url_routines.h"
-#include "base/file_utils.h"
+#include "base/string_sink.h"
 #include "base/text_compare.h"
 #include "base/text_utils.h"
 #include "crawl/count_text.h"
@@ -75,8 +75,8 @@ void TCrawlEngine::StartDownload(const std::string& url) {
 }
 
 void TCrawlEngine::ReleaseClient(state::THttpCli& client) {
-  CloseStream(client);
-  downloads_.erase(&client);
+  client.RcvdStream = nullptr;
+  documents_.erase(&client);
   for (auto it = clients_.begin(); it != clients_.end(); ++it) {
     if (it->get() != &client) continue;
     // The client's own event is still on the stack: free it once that has returned.
@@ -84,15 +84,23 @@ void TCrawlEngine::ReleaseClient(state::THttpCli& client) {
     clients_.erase(it);
     break;
   }
+}
+
+void TCrawlEngine::FreeSlot() {
   state_.DownloadSession.RunningThreads -= 1;
   ShowThreadsRunning();
 }
 
 void TCrawlEngine::DispatchDownloads() {
   state::TDownloadSession& s = state_.DownloadSession;
-  // A URL that is dropped (blank, an excluded file type, a file that cannot be created) does
-  // not use up a slot: the loop goes on with the next waiting URL until the free slots are
-  // filled or the queue is empty, so a site never ends with URLs still waiting.
+  // A URL that is dropped (blank, an excluded file type, a name no file could have) does not
+  // use up a slot: the loop goes on with the next waiting URL until the free slots are filled
+  // or the queue is empty, so a site never ends with URLs still waiting. The run folder was
+  // found writable when the run started; should it have gone since, the run stops.
+  if (RunFolderMissing()) {
+    StopForLostRunFolder();
+    return;
+  }
   while (!(state_.SiteStopInProgress || state_.StopSiteRequested || state_.StopAllRequested)) {
     if (s.RunningThreads >= state_.Settings->MaxThreads) return;
     if (state_.Frontier.Queue().Empty()) {
@@ -102,19 +110,9 @@ void TCrawlEngine::DispatchDownloads() {
     const std::string url = state_.Frontier.TakeNext();
     ShowQueuedCount();
     if (base::Trim(url).empty()) continue;
-    const fs::path file = LocalFileOf(url);
-    if (file.empty()) continue;
-    if (!analysis::PassesFileTypeFilter(*state_.Settings,
-                                        LowerExtension(file.filename().string()))) {
-      continue;
-    }
-    if (!base::CanCreateFile(file.string())) {
-      if (RunFolderMissing()) {
-        StopForLostRunFolder();
-        return;
-      }
-      continue;
-    }
+    const std::string name = FileNameOf(url);
+    if (name.empty()) continue;
+    if (!analysis::PassesFileTypeFilter(*state_.Settings, LowerExtension(name))) continue;
     StartDownload(url);
   }
 }
@@ -143,16 +141,15 @@ void TCrawlEngine::HttpCli1HeaderData(state::THttpCli& sender) { sender.LastActi
 void TCrawlEngine::HttpCli1DocBegin(state::THttpCli& sender) {
   sender.LastActivity = services_.Now();
   Ignoring([&] {
-    const fs::path file = FileForDocument(sender);
-    auto stream = std::make_unique<std::ofstream>();
-    if (!file.empty()) stream->open(file, std::ios::binary | std::ios::trunc);
-    if (!stream->is_open()) {
+    // A document whose page no file could hold is not taken, as if it could not be stored.
+    if (FileNameOf(sender.URL).empty()) {
       sender.Abort();
-      if (RunFolderMissing()) StopForLostRunFolder();
       return;
     }
-    sender.RcvdStream = stream.get();
-    downloads_[&sender] = {file, std::move(stream)};
+    TDocument& document = documents_[&sender];
+    document.Body.clear();
+    document.Stream = std::make_unique<base::TStringSink>(document.Body);
+    sender.RcvdStream = document.Stream.get();
   });
 }
 
@@ -171,19 +168,7 @@ void TCrawlEngine::HttpCli1DocData(state::THttpCli& sender, const char*, std::si
   if (sender.RcvdCount() > DocumentSizeCap) sender.Abort();
 }
 
-void TCrawlEngine::HttpCli1DocEnd(state::THttpCli& sender) { CloseStream(sender); }
-
-void TCrawlEngine::CloseStream(state::THttpCli& client) {
-  client.RcvdStream = nullptr;
-  if (const auto it = downloads_.find(&client); it != downloads_.end()) it->second.Stream.reset();
-}
-
-fs::path TCrawlEngine::FileForDocument(state::THttpCli& client) {
-  fs::path file = LocalFileOf(client.URL);
-  if (file.empty()) return file;
-  file += ".part" + std::to_string(++downloadSerial_);
-  return file;
-}
+void TCrawlEngine::HttpCli1DocEnd(state::THttpCli& sender) { sender.RcvdStream = nullptr; }
 
 void TCrawlEngine::HttpCli1RequestDone(state::THttpCli& sender, int, int) {
   released_.clear();
@@ -191,23 +176,39 @@ void TCrawlEngine::HttpCli1RequestDone(state::THttpCli& sender, int, int) {
     RefusedFirstResponse(sender);
     return;
   }
-
-  std::string url;
-  fs::path file;
-  bool isContactResult = false;
-  bool isPage = false;
-  const bool paused = HandleResponse(sender, url, file, isPage, isContactResult);
-  if (paused) return;
-
+  TResponse response;
+  if (HandleResponse(sender, response)) {
+    FreeSlot();
+    return;
+  }
   Ignoring([&] {
     const state::ExtractionSettings& settings = *state_.Settings;
-    if (isPage && settings.Filter_Text_ON && !settings.Filter_Text.empty()) {
-      isPage = PassesTextFilter(file);
+    if (response.IsPage && settings.Filter_Text_ON && !settings.Filter_Text.empty()) {
+      response.IsPage = PassesTextFilter(response.Body);
     }
   });
-  Ignoring([&] { Analyse(url, file, isPage, isContactResult); });
+  if (!response.Analysable) {
+    PageDone(response, {});
+    return;
+  }
+  Analyse(std::move(response));
+}
+
+// The rest of the request cycle, once the findings of the response's page are applied: the
+// slot is given up, the per-site limits and the contact search apply, free slots are filled,
+// and the site ends with its last download.
+void TCrawlEngine::PageDone(const TResponse& response, const analysis::TPageFindings& findings) {
+  Ignoring([&] {
+    applier_.Apply(response.Url, findings);
+    if (response.IsPage && response.IsContactResult) {
+      state_.Frontier.Recount();
+      ShowQueuedCount();
+    }
+    KeepPage(response);
+  });
+  FreeSlot();
   Ignoring([&] { ApplySiteLimits(); });
-  Ignoring([&] { QueueContactSearch(url); });
+  Ignoring([&] { QueueContactSearch(response.Url); });
   Ignoring([&] { DispatchDownloads(); });
   Ignoring([&] { FlushOnePagePerSite(); });
   if (state_.DownloadSession.RunningThreads > 0) {
@@ -221,6 +222,7 @@ void TCrawlEngine::HttpCli1RequestDone(state::THttpCli& sender, int, int) {
 // No server has answered since the program started: the run stops at once.
 void TCrawlEngine::RefusedFirstResponse(state::THttpCli& sender) {
   ReleaseClient(sender);
+  FreeSlot();
   SetSiteInProgress(false);
   Show(TShownValue::ThreadRunning, "0");
   if (state_.TotalPagesRead == 0) {

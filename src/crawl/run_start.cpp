@@ -1,6 +1,7 @@
 // Starting a run: the dialog, the reset of the crawl state, the run folder, the captured
 // settings, the start list and the first downloads; and the stop commands.
 
+#include <algorithm>
 #include <filesystem>
 
 #include "analysis/url_routines.h"
@@ -36,6 +37,7 @@ void TCrawlEngine::btnNewClick() {
                          ui::MsgKind::Warning, ui::MsgButtons::OK);
     return;
   }
+  state_.RunFolderFiles = output::FilesInFolder(s.SaveInFolder);
   UseSettings(settings::CaptureSettings(form_));
   state_.FromSearchEngines = false;
   state_.FromURLFile = false;
@@ -52,6 +54,8 @@ void TCrawlEngine::btnNewClick() {
   state_.DeleteDownloadedFiles = !KeepFilesMarkerExists();
 
   SetPhase(TRunPhase::Running);
+  pool_.SetWorkers(std::min(services_.WorkerThreads(),
+                            static_cast<unsigned>(std::max(0, state_.Settings->MaxThreads))));
   state_.Frontier.MarkSeen(s.MainURL);
   StartDownload(s.MainURL);
   const state::SourceKind source = state_.Settings->SourceKind;

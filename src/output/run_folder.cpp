@@ -36,6 +36,16 @@ std::string RunFolderWriteError(const std::string& folder) {
   return {};
 }
 
+std::unordered_set<std::string> FilesInFolder(const std::string& folder) {
+  std::unordered_set<std::string> names;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    names.insert(it->path().filename().string());
+  }
+  return names;
+}
+
 std::string RunFolderWriteWarning(const std::string& folder, const std::string& reason) {
   return "无法写入文件夹:\r" + folder + "\r" + reason;
 }

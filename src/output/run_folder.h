@@ -2,6 +2,7 @@
 // Preparing the run folder at the start of a run, before anything is written into it.
 
 #include <string>
+#include <unordered_set>
 
 #include "state/crawl_state.h"
 
@@ -20,6 +21,9 @@ std::string RunFolderWarning(const std::string& folder);
 // created and removed there. A run only starts in a folder it can write: otherwise every page
 // and every address would be lost in silence.
 std::string RunFolderWriteError(const std::string& folder);
+// The names of the files in folder (nothing when it cannot be read).
+std::unordered_set<std::string> FilesInFolder(const std::string& folder);
+
 // "无法写入文件夹:\r" followed by the folder and the reason.
 std::string RunFolderWriteWarning(const std::string& folder, const std::string& reason);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/event_loop.h"
 #include "platform/system_info.h"
 #include "ui/timer.h"
 
@@ -98,6 +99,10 @@ void HeadlessServices::ClearRecords() {
   formsShown_.clear();
   fileDialogs_.clear();
 }
+
+unsigned HeadlessServices::WorkerThreads() { return MachineThreads(); }
+
+void HeadlessServices::Post(std::function<void()> task) { PostToEventLoop(std::move(task)); }
 
 void HeadlessServices::ProcessMessages() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents();

@@ -106,6 +106,8 @@ class HeadlessServices : public ui::Services {
   bool FontInstalled(const std::string& name) override { return installedFonts_.contains(name); }
   ui::ScreenArea WorkArea() override { return workArea_; }
   base::SettingsStore& Settings() override { return *settings_; }
+  unsigned WorkerThreads() override;
+  void Post(std::function<void()> task) override;
   void AttachTimer(ui::Timer& timer) override;
   void DetachTimer(ui::Timer& timer) override;
 

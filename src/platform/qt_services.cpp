@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QUrl>
 
+#include "platform/event_loop.h"
 #include "platform/system_info.h"
 
 namespace quarvel::platform {
@@ -95,6 +96,10 @@ ui::ModalResult QtServices::ShowModal(ui::Form& form) {
   form.SetVisible(false);
   return form.GetModalResult();
 }
+
+unsigned QtServices::WorkerThreads() { return MachineThreads(); }
+
+void QtServices::Post(std::function<void()> task) { PostToEventLoop(std::move(task)); }
 
 void QtServices::ProcessMessages() { QCoreApplication::processEvents(); }
 

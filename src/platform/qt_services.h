@@ -50,6 +50,8 @@ class QtServices : public ui::Services {
   bool FontInstalled(const std::string& name) override;
   ui::ScreenArea WorkArea() override;
   base::SettingsStore& Settings() override { return settings_; }
+  unsigned WorkerThreads() override;
+  void Post(std::function<void()> task) override;
   void AttachTimer(ui::Timer& timer) override { timers_.Attach(timer); }
   void DetachTimer(ui::Timer& timer) override { timers_.Detach(timer); }
 

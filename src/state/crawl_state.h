@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "state/extraction_settings.h"
@@ -44,6 +45,11 @@ struct CrawlState {
   // with or without "www.", on its port) in a run from a start site; empty (no server) in runs
   // from a URL file or search engines. External sites never get them.
   std::string CredentialsServer;
+
+  // The names of the files in the run folder: read when the run starts, and every page the run
+  // keeps is added. The link rules ask it instead of the disk, so nothing else should write into
+  // a run folder while a run uses it.
+  std::unordered_set<std::string> RunFolderFiles;
 
   std::string PageExtensions;
   std::string ImageExtensions;

@@ -4,6 +4,7 @@
 // and the tests.
 
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -91,6 +92,13 @@ class Services {
   virtual ScreenArea WorkArea() = 0;
 
   virtual base::SettingsStore& Settings() = 0;
+
+  // How many threads the platform offers for work away from the event loop; 0 when it offers
+  // none (the work is then done at once, on the caller's thread).
+  virtual unsigned WorkerThreads() = 0;
+  // Runs task later on the event-loop thread, after the events already waiting. Safe to call
+  // from any thread.
+  virtual void Post(std::function<void()> task) = 0;
 
   virtual void AttachTimer(Timer& timer) = 0;
   virtual void DetachTimer(Timer& timer) = 0;

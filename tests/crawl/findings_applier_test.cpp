@@ -5,10 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "analysis/local_name.h"
-#include "support/temp_folder.h"
 
 namespace quarvel::crawl {
 namespace {
@@ -33,10 +30,7 @@ class TRecorder final : public TFindingsObserver {
 
 class FindingsApplier : public ::testing::Test {
  protected:
-  FindingsApplier() {
-    state.DownloadSession.SaveInFolder = temp.Path().string() + "/";
-    state.OnStartSource = true;
-  }
+  FindingsApplier() { state.OnStartSource = true; }
   void Change(const std::function<void(state::ExtractionSettings&)>& change) {
     state::ExtractionSettings settings = *state.Settings;
     change(settings);
@@ -50,7 +44,6 @@ class FindingsApplier : public ::testing::Test {
   }
   static TSiteLink Link(const std::string& url) { return TSiteLink{"name" + url.substr(7), url, {}}; }
 
-  quarvel::testing::TempFolder temp;
   state::CrawlState state;
   TRecorder recorder;
   TFindingsApplier applier{state, recorder};
@@ -67,8 +60,7 @@ TEST_F(FindingsApplier, ALinkIsQueuedOnceAndCounted) {
 
 TEST_F(FindingsApplier, AFileOfTheLinksNameInTheRunFolderCountsAsThePageOnDisk) {
   const TSiteLink link = Link("http://site.test/ba.htm");
-  std::ofstream(state.DownloadSession.SaveInFolder + analysis::SafeLocalName(link.LocalName))
-      << "kept page";
+  state.RunFolderFiles.insert(analysis::SafeLocalName(link.LocalName));
   TSiteLink external = Link("http://site.test/c.htm");
   external.Url.clear();
   external.External = TExternalUrl{"http://other.test/", ""};

@@ -6,6 +6,7 @@
 // Sites with real host names are reached through a test server acting as the run's proxy.
 
 #include <algorithm>
+#include <fstream>
 
 #include "run_fixture.h"
 

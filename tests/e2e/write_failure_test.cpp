@@ -75,9 +75,11 @@ TEST_F(WriteFailureTest, RunFolderThatDisappearsStopsTheRunAndKeepsItsQueue) {
   // The pages after the third were neither fetched nor dropped.
   EXPECT_TRUE(site.Server.RequestsTo("/p5.html").empty());
   EXPECT_GE(State().Frontier.Queue().Count(), 5u);
-  // The addresses found before are still in the list.
-  EXPECT_EQ(EmailColumn(), (std::vector<std::string>{"user10000@many.com", "user20000@many.com"}));
-  EXPECT_EQ(Engine().UnwrittenAddresses(), 2u);
+  // The addresses found are still in the list, the page that was on its way when the folder
+  // went included (pages are held in memory).
+  EXPECT_EQ(EmailColumn(), (std::vector<std::string>{"user10000@many.com", "user20000@many.com",
+                                                     "user30000@many.com"}));
+  EXPECT_EQ(Engine().UnwrittenAddresses(), 3u);
 }
 
 }  // namespace

@@ -30,6 +30,9 @@ class NullServices : public Services {
   bool FontInstalled(const std::string&) override { return false; }
   ScreenArea WorkArea() override { return {}; }
   base::SettingsStore& Settings() override { return settings_; }
+  // No threads: work away from the event loop is done at once, and so is what it posts back.
+  unsigned WorkerThreads() override { return 0; }
+  void Post(std::function<void()> task) override { task(); }
   void AttachTimer(Timer&) override {}
   void DetachTimer(Timer&) override {}
 

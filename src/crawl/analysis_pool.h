@@ -1,0 +1,76 @@
+#pragma once
+// Pages analysed away from the event loop. A few worker threads run the pure page analysis; the
+// findings of each page come back to the event loop through the services, in the order the
+// analyses end. Without threads (the services offer none) a page is analysed at once.
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "analysis/findings.h"
+#include "state/extraction_settings.h"
+#include "state/site_folders.h"
+#include "state/url_list.h"
+#include "ui/services.h"
+
+namespace quarvel::crawl {
+
+// A page and everything its analysis reads, owned by the job, so that the run may go on
+// meanwhile. SearchEngineDomains changes only between sites, when no page of a site is
+// being analysed.
+struct TPageJob {
+  state::TSettingsSnapshot Settings;
+  state::TSiteFolders Site;
+  bool OnStartSource = false;
+  bool FromSearchEngines = false;
+  bool FromURLFile = false;
+  const state::UrlList* SearchEngineDomains = nullptr;
+  std::string ImageExtensions;
+  std::string Url;
+  std::string Bytes;
+  bool ExtractEmail = false;
+  // The page is a contact query's result page: only its results on the queried host count.
+  bool ContactResults = false;
+};
+
+analysis::TPageFindings AnalyseJob(const TPageJob& job);
+
+class TAnalysisPool {
+ public:
+  using TDone = std::function<void(TPageJob job, analysis::TPageFindings findings)>;
+
+  explicit TAnalysisPool(ui::Services& services);
+  // Waits for the analyses under way; findings that have not been handed back are dropped.
+  ~TAnalysisPool();
+  TAnalysisPool(const TAnalysisPool&) = delete;
+  TAnalysisPool& operator=(const TAnalysisPool&) = delete;
+
+  // At most this many pages at once from now on (0: each at once, on the caller's thread).
+  // Call it while no page is being analysed.
+  void SetWorkers(unsigned count);
+  void Submit(TPageJob job, TDone done);
+
+ private:
+  struct TTask {
+    TPageJob Job;
+    TDone Done;
+  };
+  void Work();
+  void StopWorkers();
+
+  ui::Services& services_;
+  // Set to false when the pool goes: findings posted back afterwards are not handed on.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<TTask> tasks_;
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace quarvel::crawl
