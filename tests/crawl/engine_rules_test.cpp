@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+
+#include "analysis/local_name.h"
+#include "analysis/url_routines.h"
 
 #include "engine_fixture.h"
 
@@ -211,6 +215,43 @@ TEST_F(EngineTest, TheFirstAddressRuleLeavesAnExternalSite) {
                                                "second@ext.test"}));
     EXPECT_EQ(RequestsOf(http, "http://ext.test/a.htm"), 0u);
   }
+}
+
+// The run folder's files are read when the run starts and the pages the run keeps are added:
+// a page on disk under a link's local name keeps the link from being fetched.
+TEST_F(EngineTest, AFileOfALinksNameInTheRunFolderKeepsItFromBeingFetched) {
+  Page("", "<a href=\"old.htm\">old</a> <a href=\"new.htm\">new</a>");
+  Page("old.htm", "old@site.test");
+  Page("new.htm", "new@site.test");
+  analysis::TFindings ignored;
+  state::ExtractionSettings settings;
+  const state::TSiteFolders site = analysis::SiteFoldersOf(Url(""));
+  const state::UrlList none;
+  const analysis::TPageContext context{settings, site, true, false, false, none, "", false};
+  std::filesystem::create_directories(Folder());
+  std::ofstream(Folder() + analysis::SafeLocalName(analysis::LocalNameOf(context, Url("old.htm"), ignored)))
+      << "an earlier run's page";
+  StartSite(Url(""));
+  http.RunUntilIdle();
+  EXPECT_EQ(http.Requested(), (std::vector<std::string>{Url(""), Url("new.htm")}));
+}
+
+TEST_F(EngineTest, AKeptPageRefusesASecondUrlWithTheSameLocalName) {
+  std::ofstream(services.Program + KeepFilesMarker) << "";
+  // "ab.htm" and "ba.htm" hold the same characters, so they have one local name.
+  Page("", "<a href=\"ab.htm\">ab</a> <a href=\"next.htm\">next</a>");
+  Page("ab.htm", "ab@site.test");
+  Page("next.htm", "<a href=\"ba.htm\">ba</a>");
+  Page("ba.htm", "ba@site.test");
+  StartSite(Url(""));
+  http.RunUntilIdle();
+  EXPECT_EQ(http.Requested(),
+            (std::vector<std::string>{Url(""), Url("ab.htm"), Url("next.htm")}));
+  std::size_t pages = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(Folder())) {
+    pages += entry.path().extension() == ".htm" || entry.path().extension() == ".html";
+  }
+  EXPECT_EQ(pages, 3u) << "the three pages read are kept under their local names";
 }
 
 }  // namespace
