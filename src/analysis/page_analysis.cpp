@@ -1,10 +1,13 @@
 #include "analysis/page_analysis.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <variant>
 #include <string_view>
 
 #include "analysis/email_extraction.h"
+#include "analysis/link_memo.h"
 #include "analysis/link_rules.h"
 #include "analysis/result_pages.h"
 #include "analysis/script_redirects.h"
@@ -47,6 +50,8 @@ std::string TagNameOf(std::string_view gathered) {
   return name;
 }
 
+bool HoldsScriptRedirect(std::string_view text) { return base::ContainsText(text, "location.href"); }
+
 std::string WithoutLineEnds(std::string_view bytes) {
   std::string text(bytes);
   std::erase_if(text, IsLineEnd);
@@ -62,19 +67,25 @@ std::string PageTextOf(std::string_view bytes) {
 }
 
 // The character scan of one page. position is the index of the character being examined; every
-// move appends the passed character to the copy that the script scan reads afterwards.
+// move appends the passed character to the copy that the script scan reads afterwards. A page
+// without "location.href" gives the script scan nothing, whatever its copy: it is not made.
 class TTagScan {
  public:
   TTagScan(const TPageContext& ctx, const std::string& pageUrl, const std::string& text,
            bool extractEmail, TFindings& out)
-      : ctx_(ctx), text_(text), extractEmail_(extractEmail), out_(out) {
+      : ctx_(ctx),
+        text_(text),
+        extractEmail_(extractEmail),
+        out_(out),
+        buildCopy_(HoldsScriptRedirect(text)) {
     pageFolder_ = analysis::PageFolder(pageUrl, ctx.Site.SiteRoot);
     if (pageFolder_.size() > ctx.Site.SiteRoot.size()) {
       parentFolder_ = UrlFolder(std::string_view(pageFolder_).substr(0, pageFolder_.size() - 1));
     } else {
       parentFolder_ = pageFolder_;
     }
-    copy_.reserve(text.size() + text.size() / 8);
+    links_ = &TLinkMemo::For(ctx).Folder(pageFolder_);
+    if (buildCopy_) copy_.reserve(text.size() + text.size() / 8);
   }
 
   void Run() {
@@ -88,6 +99,7 @@ class TTagScan {
     }
   }
 
+  bool HasCopy() const { return buildCopy_; }
   const std::string& Copy() const { return copy_; }
   const std::string& Folder() const { return pageFolder_; }
   const std::string& Parent() const { return parentFolder_; }
@@ -100,27 +112,37 @@ class TTagScan {
   bool Advance() {
     ++pos_;
     if (AtEnd()) return false;
-    copy_ += text_[pos_];
+    if (buildCopy_) copy_ += text_[pos_];
     return true;
   }
 
   // Advance() until the character is a '<' or a '.', the only ones Run() looks at: the bytes
-  // passed go into the copy in one piece.
+  // passed go into the copy in one piece. The next of each is found with memchr and kept until
+  // the scan passes it.
   bool AdvanceToMark() {
     const std::size_t from = pos_ + 1;
-    std::size_t to = from;
-    while (to < text_.size() && text_[to] != '<' && text_[to] != '.') ++to;
+    if (nextTag_ < from) nextTag_ = NextOf('<', from);
+    if (nextDot_ < from) nextDot_ = NextOf('.', from);
+    const std::size_t to = std::min(nextTag_, nextDot_);
     pos_ = to;
     if (AtEnd()) {
-      if (from < text_.size()) copy_.append(text_, from, std::string::npos);
+      if (buildCopy_ && from < text_.size()) copy_.append(text_, from, std::string::npos);
       return false;
     }
-    copy_.append(text_, from, to - from + 1);
+    if (buildCopy_) copy_.append(text_, from, to - from + 1);
     return true;
   }
 
+  std::size_t NextOf(char c, std::size_t from) const {
+    if (from >= text_.size()) return text_.size();
+    const void* at = std::memchr(text_.data() + from, c, text_.size() - from);
+    return at == nullptr ? text_.size()
+                         : static_cast<std::size_t>(static_cast<const char*>(at) - text_.data());
+  }
+
   bool IsSrcAhead() const {
-    return base::UpperAscii(std::string_view(text_).substr(pos_ + 1, 3)) == "SRC";
+    const auto up = [&](std::size_t i) { return base::LowerAsciiChar(text_[pos_ + i]); };
+    return up(1) == 's' && up(2) == 'r' && up(3) == 'c';
   }
 
   void ScanTag() {
@@ -147,7 +169,7 @@ class TTagScan {
       if (AtEnd() || Current() == '<') break;
     }
     if (AtEnd()) return;
-    if (Current() == '<') copy_ += '<';
+    if (buildCopy_ && Current() == '<') copy_ += '<';
     if (found) HandleLinkValue();
   }
 
@@ -178,7 +200,8 @@ class TTagScan {
     while (Advance()) {
       if (!IsValueBreak(Current())) break;
     }
-    if (!AtEnd()) copy_.pop_back();  // the first value character is appended by the caller
+    // the first value character is appended by the caller
+    if (buildCopy_ && !AtEnd()) copy_.pop_back();
     while (!AtEnd()) {
       const char c = Current();
       if (!IsValueBreak(c)) value += c;
@@ -188,40 +211,56 @@ class TTagScan {
     return value;
   }
 
+  // What the link rules make of the value is the same on every page of the folder as long as
+  // the settings and the site stay: it is worked out once and remembered.
   void HandleLinkValue() {
     const std::string value = ReadAttributeValue();
-    TQueuedLink link;
-    const bool valueTagTest = attribute_.find("VALUE") != std::string::npos;
-    if (valueTagTest && value.find('/') == std::string::npos && ExtractFileExt(value).empty()) {
-      copy_ += value;
-    } else {
-      if (!IsSkippedLink(value) && !ConsiderExternalUrl(ctx_, value, out_)) {
-        link = QueueSiteLink(ctx_, value, pageFolder_, parentFolder_, out_);
-      }
-      const std::string& resolved = link.ResolvedLink;
-      if (!resolved.empty() && !IsSkippedLink(resolved) &&
-          !ConsiderExternalUrl(ctx_, resolved, out_)) {
-        // The script scan must not take the name for a link again ("location.href" before a
-        // taken value would queue "1234.htm"): like a stored file's full local path, the '\'
-        // makes it a skipped link.
-        if (IsFollowableUrl(resolved, ctx_.Site.SiteRoot) ||
-            IsSiteRoot(resolved, ctx_.Site.SiteRoot)) {
-          copy_ += '\\';
-          copy_ += link.LocalName;
-        }
-      } else {
-        copy_ += value;
-      }
+    const bool valueTag = attribute_.find("VALUE") != std::string::npos;
+    const TLinkOutcome& outcome =
+        links_->Outcome(valueTag, value, [&] { return OutcomeOf(valueTag, value); });
+    out_.insert(out_.end(), outcome.Findings.begin(), outcome.Findings.end());
+    if (buildCopy_) {
+      copy_ += outcome.CopyText;
+      if (!AtEnd()) copy_ += Current();
     }
-    if (!AtEnd()) copy_ += Current();
     attribute_ = value;
     if (extractEmail_) MailtoStep(ctx_.Settings, value, out_);
+  }
+
+  TLinkOutcome OutcomeOf(bool valueTag, const std::string& value) const {
+    TLinkOutcome outcome;
+    if (valueTag && value.find('/') == std::string::npos && ExtractFileExt(value).empty()) {
+      outcome.CopyText = value;
+      return outcome;
+    }
+    TQueuedLink link;
+    if (!IsSkippedLink(value) && !ConsiderExternalUrl(ctx_, value, outcome.Findings)) {
+      link = QueueSiteLink(ctx_, value, pageFolder_, parentFolder_, outcome.Findings);
+    }
+    const std::string& resolved = link.ResolvedLink;
+    if (!resolved.empty() && !IsSkippedLink(resolved) &&
+        !ConsiderExternalUrl(ctx_, resolved, outcome.Findings)) {
+      // The script scan must not take the name for a link again ("location.href" before a
+      // taken value would queue "1234.htm"): like a stored file's full local path, the '\'
+      // makes it a skipped link.
+      if (IsFollowableUrl(resolved, ctx_.Site.SiteRoot) ||
+          IsSiteRoot(resolved, ctx_.Site.SiteRoot)) {
+        outcome.CopyText = "\\" + link.LocalName;
+      }
+    } else {
+      outcome.CopyText = value;
+    }
+    return outcome;
   }
 
   const TPageContext& ctx_;
   const std::string& text_;
   const bool extractEmail_;
   TFindings& out_;
+  const bool buildCopy_;
+  TLinkMemo::TFolder* links_ = nullptr;
+  std::size_t nextTag_ = 0;
+  std::size_t nextDot_ = 0;
   std::string pageFolder_;
   std::string parentFolder_;
   std::string copy_;
@@ -250,7 +289,9 @@ TPageFindings AnalysePage(const TPageContext& ctx, const std::string& pageUrl,
   const std::string text = PageTextOf(bytes);
   TTagScan scan(ctx, pageUrl, text, extractEmail, findings.Items);
   scan.Run();
-  ScanScriptRedirects(ctx, scan.Copy(), scan.Folder(), scan.Parent(), findings.Items);
+  if (scan.HasCopy()) {
+    ScanScriptRedirects(ctx, scan.Copy(), scan.Folder(), scan.Parent(), findings.Items);
+  }
   if (HoldsMailtoAddress(findings.Items)) findings.Title = base::Trim(ExtractTitle(text));
   if (extractEmail) findings.TextScanned = ExtractEmails(ctx.Settings, text, findings.Items);
   return findings;

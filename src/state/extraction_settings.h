@@ -84,6 +84,8 @@ struct ExtractionSettings {
   std::string ProxyPort = "80";
   std::string ProxyUserName;
   std::string ProxyPassword;
+
+  bool operator==(const ExtractionSettings&) const = default;
 };
 
 // The file types a run never analyses, one pattern per ";", with a final ";".

@@ -10,6 +10,8 @@ struct TSiteFolders {
   std::string StartFolder;
   std::string SiteRoot;
   std::string SiteRootLower;
+
+  bool operator==(const TSiteFolders&) const = default;
 };
 
 }  // namespace quarvel::state

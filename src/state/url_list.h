@@ -36,6 +36,8 @@ class UrlList {
   void Clear();
 
   std::vector<std::string> ToVector() const { return {items_.begin(), items_.end()}; }
+  // The same entries in the same order (letter case included).
+  bool operator==(const UrlList& other) const { return items_ == other.items_; }
   void Assign(const std::vector<std::string>& lines);
 
  private:

@@ -1,0 +1,48 @@
+#include "analysis/link_memo.h"
+
+namespace quarvel::analysis {
+
+const TLinkOutcome& TLinkMemo::TFolder::Outcome(bool valueTag, std::string_view value,
+                                                const std::function<TLinkOutcome()>& work) {
+  key_.assign(1, valueTag ? 'V' : '-');
+  key_ += value;
+  if (const auto it = outcomes_.find(std::string_view(key_)); it != outcomes_.end()) {
+    return it->second;
+  }
+  ++memo_.outcomes_;
+  return outcomes_.emplace(key_, work()).first->second;
+}
+
+TLinkMemo& TLinkMemo::For(const TPageContext& ctx) {
+  thread_local TLinkMemo memo;
+  if (memo.empty_ || !memo.KeptFor(ctx)) memo.Reset(ctx);
+  if (memo.outcomes_ > MaxOutcomes) {
+    memo.folders_.clear();
+    memo.outcomes_ = 0;
+  }
+  return memo;
+}
+
+TLinkMemo::TFolder& TLinkMemo::Folder(const std::string& pageFolder) {
+  return folders_.try_emplace(pageFolder, TFolder(*this)).first->second;
+}
+
+bool TLinkMemo::KeptFor(const TPageContext& ctx) const {
+  const TContext& c = context_;
+  return c.OnStartSource == ctx.OnStartSource && c.FromSearchEngines == ctx.FromSearchEngines &&
+         c.FromURLFile == ctx.FromURLFile && c.ForceDomainCheck == ctx.ForceDomainCheck &&
+         c.ImageExtensions == ctx.ImageExtensions && c.Site == ctx.Site &&
+         c.SearchEngineDomains == ctx.SearchEngineDomains && c.Settings == ctx.Settings;
+}
+
+void TLinkMemo::Reset(const TPageContext& ctx) {
+  context_ = TContext{ctx.Settings,      ctx.Site,
+                      ctx.OnStartSource, ctx.FromSearchEngines,
+                      ctx.FromURLFile,   ctx.SearchEngineDomains,
+                      std::string(ctx.ImageExtensions), ctx.ForceDomainCheck};
+  empty_ = false;
+  folders_.clear();
+  outcomes_ = 0;
+}
+
+}  // namespace quarvel::analysis

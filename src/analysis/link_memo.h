@@ -1,0 +1,74 @@
+#pragma once
+// What the link rules made of a link value, remembered per folder of the site. The rules are a
+// pure function of the value, the page's folder and the page context, and the pages of a site
+// hold the same navigation links again and again: a value met before on a page of the same
+// folder, under the same settings and site, is not worked out again. Each thread keeps its own
+// memo.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "analysis/findings.h"
+#include "analysis/page_context.h"
+
+namespace quarvel::analysis {
+
+// The findings of one link value and the text that stands for it in the page copy of the
+// script scan.
+struct TLinkOutcome {
+  TFindings Findings;
+  std::string CopyText;
+};
+
+class TLinkMemo {
+ public:
+  // The outcomes of the link values of one folder's pages.
+  class TFolder {
+   public:
+    // The remembered outcome of the value, or the one work gives (remembered from now on).
+    const TLinkOutcome& Outcome(bool valueTag, std::string_view value,
+                                const std::function<TLinkOutcome()>& work);
+
+   private:
+    friend class TLinkMemo;
+    struct THash {
+      using is_transparent = void;
+      std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    explicit TFolder(TLinkMemo& memo) : memo_(memo) {}
+    TLinkMemo& memo_;
+    std::unordered_map<std::string, TLinkOutcome, THash, std::equal_to<>> outcomes_;
+    std::string key_;
+  };
+
+  // This thread's memo for ctx: emptied first when ctx differs from the one it was kept for.
+  static TLinkMemo& For(const TPageContext& ctx);
+  TFolder& Folder(const std::string& pageFolder);
+
+ private:
+  // The memo is emptied once it holds this many outcomes.
+  static constexpr std::size_t MaxOutcomes = 50000;
+
+  struct TContext {
+    state::ExtractionSettings Settings;
+    state::TSiteFolders Site;
+    bool OnStartSource = false;
+    bool FromSearchEngines = false;
+    bool FromURLFile = false;
+    state::UrlList SearchEngineDomains;
+    std::string ImageExtensions;
+    bool ForceDomainCheck = false;
+  };
+  bool KeptFor(const TPageContext& ctx) const;
+  void Reset(const TPageContext& ctx);
+
+  TContext context_;
+  bool empty_ = true;
+  std::size_t outcomes_ = 0;
+  std::unordered_map<std::string, TFolder> folders_;
+};
+
+}  // namespace quarvel::analysis
