@@ -5,6 +5,7 @@
 // user's "停止队列网站", the first-address rule) is left to the engine, which applies the
 // findings one by one in this order.
 
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -42,8 +43,27 @@ struct TAddress {
   bool FromMailto = false;
 };
 
-using TFinding = std::variant<TExternalUrl, TSiteLink, TContactResult, TAddress>;
+struct TFindingGroup;
+using TFinding = std::variant<TExternalUrl, TSiteLink, TContactResult, TAddress, TFindingGroup>;
 using TFindings = std::vector<TFinding>;
+
+// Findings the analysis worked out once and gives again for every page that holds the same
+// link: shared, never copied. They count as if they stood in the group's place.
+struct TFindingGroup {
+  std::shared_ptr<const TFindings> Items;
+};
+
+// Calls visit for every finding in order, the findings of groups in their place.
+template <typename Visit>
+void ForEachFinding(const TFindings& findings, Visit&& visit) {
+  for (const TFinding& finding : findings) {
+    if (const auto* group = std::get_if<TFindingGroup>(&finding)) {
+      ForEachFinding(*group->Items, visit);
+    } else {
+      visit(finding);
+    }
+  }
+}
 
 struct TPageFindings {
   TFindings Items;

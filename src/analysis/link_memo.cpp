@@ -18,9 +18,17 @@ TLinkMemo& TLinkMemo::For(const TPageContext& ctx) {
   if (memo.empty_ || !memo.KeptFor(ctx)) memo.Reset(ctx);
   if (memo.outcomes_ > MaxOutcomes) {
     memo.folders_.clear();
+    memo.targets_.clear();
     memo.outcomes_ = 0;
   }
   return memo;
+}
+
+const TLinkOutcome& TLinkMemo::Target(const std::string& resolved,
+                                      const std::function<TLinkOutcome()>& work) {
+  if (const auto it = targets_.find(resolved); it != targets_.end()) return it->second;
+  ++outcomes_;
+  return targets_.emplace(resolved, work()).first->second;
 }
 
 TLinkMemo::TFolder& TLinkMemo::Folder(const std::string& pageFolder) {
@@ -42,6 +50,7 @@ void TLinkMemo::Reset(const TPageContext& ctx) {
                       std::string(ctx.ImageExtensions), ctx.ForceDomainCheck};
   empty_ = false;
   folders_.clear();
+  targets_.clear();
   outcomes_ = 0;
 }
 

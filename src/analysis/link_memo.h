@@ -1,9 +1,10 @@
 #pragma once
-// What the link rules made of a link value, remembered per folder of the site. The rules are a
-// pure function of the value, the page's folder and the page context, and the pages of a site
-// hold the same navigation links again and again: a value met before on a page of the same
-// folder, under the same settings and site, is not worked out again. Each thread keeps its own
-// memo.
+// What the link rules made of a link value, remembered per folder of the site, and of a
+// resolved link, remembered for the whole site. The rules are a pure function of the value, the
+// page's folder and the page context, and the pages of a site hold the same navigation links
+// again and again (under other relative forms in other folders): a value met before on a page of
+// the same folder, or a link resolved before, under the same settings and site, is not worked out
+// again. Each thread keeps its own memo.
 
 #include <cstddef>
 #include <functional>
@@ -19,8 +20,11 @@ namespace quarvel::analysis {
 // The findings of one link value and the text that stands for it in the page copy of the
 // script scan.
 struct TLinkOutcome {
-  TFindings Findings;
+  // Shared by every page that gives it again; null when the value gives no finding.
+  std::shared_ptr<const TFindings> Findings;
   std::string CopyText;
+  // The page copy keeps the value itself (CopyText is not used).
+  bool KeepValue = false;
 };
 
 class TLinkMemo {
@@ -47,6 +51,9 @@ class TLinkMemo {
   // This thread's memo for ctx: emptied first when ctx differs from the one it was kept for.
   static TLinkMemo& For(const TPageContext& ctx);
   TFolder& Folder(const std::string& pageFolder);
+  // The remembered outcome of a resolved link, or the one work gives.
+  const TLinkOutcome& Target(const std::string& resolved,
+                             const std::function<TLinkOutcome()>& work);
 
  private:
   // The memo is emptied once it holds this many outcomes.
@@ -69,6 +76,7 @@ class TLinkMemo {
   bool empty_ = true;
   std::size_t outcomes_ = 0;
   std::unordered_map<std::string, TFolder> folders_;
+  std::unordered_map<std::string, TLinkOutcome> targets_;
 };
 
 }  // namespace quarvel::analysis

@@ -88,23 +88,24 @@ void Emit(TExternalUrl record, TFindings& out) {
   if (!record.SavedUrl.empty() || !record.SiteUrl.empty()) out.push_back(std::move(record));
 }
 
-// Both kinds of same-site link: tag attributes (ResolveLink) and script targets
-// (ResolveScriptLink, which also refuses a link holding '=').
-TQueuedLink QueueLink(const TPageContext& ctx, std::string value, const std::string& pageFolder,
-                      const std::string& parentFolder, bool fromScript, TFindings& out) {
+}  // namespace
+
+std::string ResolveSiteLink(const TPageContext& ctx, std::string value,
+                            const std::string& pageFolder, const std::string& parentFolder,
+                            bool fromScript) {
+  if (!value.empty() && value.front() == '\'') value.erase(0, 1);
+  if (value.empty()) return {};
+  const std::string& root = ctx.Site.SiteRoot;
+  return fromScript ? ResolveScriptLink(value, pageFolder, parentFolder, root)
+                    : ResolveLink(value, pageFolder, parentFolder, root);
+}
+
+TQueuedLink QueueResolvedLink(const TPageContext& ctx, const std::string& resolved,
+                              bool fromScript, TFindings& out) {
   const state::ExtractionSettings& st = ctx.Settings;
   const state::TSiteFolders& site = ctx.Site;
-  TQueuedLink found;
-  if (!value.empty() && value.front() == '\'') value.erase(0, 1);
-  if (value.empty()) return found;
-
-  found.ResolvedLink = fromScript
-                           ? ResolveScriptLink(value, pageFolder, parentFolder, site.SiteRoot)
-                           : ResolveLink(value, pageFolder, parentFolder, site.SiteRoot);
-  found.LocalName = LocalNameOf(ctx, found.ResolvedLink, out);
+  TQueuedLink found{resolved, LocalNameOf(ctx, resolved, out)};
   if (found.LocalName.empty()) return found;
-
-  const std::string& resolved = found.ResolvedLink;
   if (SafeLocalName(found.LocalName).empty() || !IsFollowableUrl(resolved, site.SiteRoot)) {
     return found;
   }
@@ -138,18 +139,19 @@ TQueuedLink QueueLink(const TPageContext& ctx, std::string value, const std::str
   return found;
 }
 
-}  // namespace
-
 TQueuedLink QueueSiteLink(const TPageContext& ctx, const std::string& value,
                           const std::string& pageFolder, const std::string& parentFolder,
                           TFindings& out) {
-  return QueueLink(ctx, value, pageFolder, parentFolder, false, out);
+  const std::string resolved = ResolveSiteLink(ctx, value, pageFolder, parentFolder, false);
+  if (resolved.empty()) return {};
+  return QueueResolvedLink(ctx, resolved, false, out);
 }
 
 void QueueScriptLink(const TPageContext& ctx, const std::string& target,
                      const std::string& pageFolder, const std::string& parentFolder,
                      TFindings& out) {
-  QueueLink(ctx, target, pageFolder, parentFolder, true, out);
+  const std::string resolved = ResolveSiteLink(ctx, target, pageFolder, parentFolder, true);
+  if (!resolved.empty()) QueueResolvedLink(ctx, resolved, true, out);
 }
 
 bool IsExternalUrl(const TPageContext& ctx, std::string_view url) {

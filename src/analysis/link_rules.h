@@ -18,6 +18,16 @@ struct TQueuedLink {
   std::string LocalName;
 };
 
+// The absolute URL of a link value against the page's folder and parent folder (ResolveLink, or
+// ResolveScriptLink for script targets), one leading quote dropped; empty for an empty value.
+std::string ResolveSiteLink(const TPageContext& ctx, std::string value,
+                            const std::string& pageFolder, const std::string& parentFolder,
+                            bool fromScript);
+// A resolved link as a site link of the queue; the local name is worked out whatever the rules
+// then decide. A script target holding '=' is refused.
+TQueuedLink QueueResolvedLink(const TPageContext& ctx, const std::string& resolved,
+                              bool fromScript, TFindings& out);
+
 // Resolves a same-site link value against the page's folder and parent folder into a site link.
 TQueuedLink QueueSiteLink(const TPageContext& ctx, const std::string& value,
                           const std::string& pageFolder, const std::string& parentFolder,

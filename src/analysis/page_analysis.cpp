@@ -84,7 +84,8 @@ class TTagScan {
     } else {
       parentFolder_ = pageFolder_;
     }
-    links_ = &TLinkMemo::For(ctx).Folder(pageFolder_);
+    memo_ = &TLinkMemo::For(ctx);
+    links_ = &memo_->Folder(pageFolder_);
     if (buildCopy_) copy_.reserve(text.size() + text.size() / 8);
   }
 
@@ -218,7 +219,7 @@ class TTagScan {
     const bool valueTag = attribute_.find("VALUE") != std::string::npos;
     const TLinkOutcome& outcome =
         links_->Outcome(valueTag, value, [&] { return OutcomeOf(valueTag, value); });
-    out_.insert(out_.end(), outcome.Findings.begin(), outcome.Findings.end());
+    if (outcome.Findings) out_.push_back(TFindingGroup{outcome.Findings});
     if (buildCopy_) {
       copy_ += outcome.CopyText;
       if (!AtEnd()) copy_ += Current();
@@ -233,13 +234,30 @@ class TTagScan {
       outcome.CopyText = value;
       return outcome;
     }
-    TQueuedLink link;
-    if (!IsSkippedLink(value) && !ConsiderExternalUrl(ctx_, value, outcome.Findings)) {
-      link = QueueSiteLink(ctx_, value, pageFolder_, parentFolder_, outcome.Findings);
+    TFindings found;
+    std::string resolved;
+    if (!IsSkippedLink(value) && !ConsiderExternalUrl(ctx_, value, found)) {
+      resolved = ResolveSiteLink(ctx_, value, pageFolder_, parentFolder_, false);
     }
+    if (resolved.empty()) {
+      outcome.CopyText = value;
+    } else {
+      const TLinkOutcome& target =
+          memo_->Target(resolved, [&] { return TargetOutcome(resolved); });
+      if (target.Findings) found.push_back(TFindingGroup{target.Findings});
+      outcome.CopyText = target.KeepValue ? value : target.CopyText;
+    }
+    if (!found.empty()) outcome.Findings = std::make_shared<const TFindings>(std::move(found));
+    return outcome;
+  }
+
+  // What a resolved link gives: its site link, and its record when it leads away.
+  TLinkOutcome TargetOutcome(const std::string& resolvedLink) const {
+    TLinkOutcome outcome;
+    TFindings found;
+    const TQueuedLink link = QueueResolvedLink(ctx_, resolvedLink, false, found);
     const std::string& resolved = link.ResolvedLink;
-    if (!resolved.empty() && !IsSkippedLink(resolved) &&
-        !ConsiderExternalUrl(ctx_, resolved, outcome.Findings)) {
+    if (!IsSkippedLink(resolved) && !ConsiderExternalUrl(ctx_, resolved, found)) {
       // The script scan must not take the name for a link again ("location.href" before a
       // taken value would queue "1234.htm"): like a stored file's full local path, the '\'
       // makes it a skipped link.
@@ -248,8 +266,9 @@ class TTagScan {
         outcome.CopyText = "\\" + link.LocalName;
       }
     } else {
-      outcome.CopyText = value;
+      outcome.KeepValue = true;
     }
+    if (!found.empty()) outcome.Findings = std::make_shared<const TFindings>(std::move(found));
     return outcome;
   }
 
@@ -258,6 +277,7 @@ class TTagScan {
   const bool extractEmail_;
   TFindings& out_;
   const bool buildCopy_;
+  TLinkMemo* memo_ = nullptr;
   TLinkMemo::TFolder* links_ = nullptr;
   std::size_t nextTag_ = 0;
   std::size_t nextDot_ = 0;
@@ -269,12 +289,12 @@ class TTagScan {
 };
 
 bool HoldsMailtoAddress(const TFindings& findings) {
-  for (const TFinding& finding : findings) {
-    if (const auto* address = std::get_if<TAddress>(&finding); address && address->FromMailto) {
-      return true;
-    }
-  }
-  return false;
+  bool holds = false;
+  ForEachFinding(findings, [&](const TFinding& finding) {
+    const auto* address = std::get_if<TAddress>(&finding);
+    holds = holds || (address != nullptr && address->FromMailto);
+  });
+  return holds;
 }
 
 }  // namespace

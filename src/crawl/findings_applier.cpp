@@ -18,7 +18,7 @@ struct TOverloaded : Ts... {
 void TFindingsApplier::Apply(const std::string& pageUrl, const analysis::TPageFindings& findings) {
   std::size_t contactResults = 0;
   bool titled = false;
-  for (const analysis::TFinding& finding : findings.Items) {
+  analysis::ForEachFinding(findings.Items, [&](const analysis::TFinding& finding) {
     std::visit(
         TOverloaded{
             [&](const analysis::TExternalUrl& external) { ApplyExternal(external); },
@@ -38,17 +38,18 @@ void TFindingsApplier::Apply(const std::string& pageUrl, const analysis::TPageFi
               state_.EmailCount += 1;
               observer_.AddressAccepted(found.Address, pageUrl,
                                         titled ? findings.Title : std::string());
-            }},
+            },
+            [](const analysis::TFindingGroup&) {}},
         finding);
-  }
+  });
 }
 
 void TFindingsApplier::ApplyExternals(const analysis::TFindings& findings) {
-  for (const analysis::TFinding& finding : findings) {
+  analysis::ForEachFinding(findings, [&](const analysis::TFinding& finding) {
     if (const auto* external = std::get_if<analysis::TExternalUrl>(&finding)) {
       ApplyExternal(*external);
     }
-  }
+  });
 }
 
 void TFindingsApplier::ApplyExternal(const analysis::TExternalUrl& external) {

@@ -34,23 +34,23 @@ class AnalysisTest : public ::testing::Test {
   // The site links to queue, in order.
   static std::vector<std::string> Queued(const TFindings& findings) {
     std::vector<std::string> urls;
-    for (const TFinding& f : findings) {
+    ForEachFinding(findings, [&](const TFinding& f) {
       if (const auto* link = std::get_if<TSiteLink>(&f); link && !link->Url.empty()) {
         urls.push_back(link->Url);
       }
-    }
+    });
     return urls;
   }
   // The external URLs recorded, as sites to follow or as collected URLs.
   static std::vector<TExternalUrl> Externals(const TFindings& findings) {
     std::vector<TExternalUrl> found;
-    for (const TFinding& f : findings) {
+    ForEachFinding(findings, [&](const TFinding& f) {
       if (const auto* external = std::get_if<TExternalUrl>(&f)) found.push_back(*external);
       if (const auto* link = std::get_if<TSiteLink>(&f);
           link && !(link->External.SavedUrl.empty() && link->External.SiteUrl.empty())) {
         found.push_back(link->External);
       }
-    }
+    });
     return found;
   }
   static std::vector<std::string> Sites(const TFindings& findings) {
@@ -69,9 +69,9 @@ class AnalysisTest : public ::testing::Test {
   }
   static std::vector<std::string> Addresses(const TFindings& findings) {
     std::vector<std::string> found;
-    for (const TFinding& f : findings) {
+    ForEachFinding(findings, [&](const TFinding& f) {
       if (const auto* address = std::get_if<TAddress>(&f)) found.push_back(address->Address);
-    }
+    });
     return found;
   }
 
