@@ -46,13 +46,17 @@ TFrmEmailFilterMain::TFrmEmailFilterMain(ui::Services& services, TMainEmailList 
 
   PnlProgress.SetVisible(false);
   Label1.SetCaption("进度  ");
-  BitBtnFilter.SetCaption("过滤");
-  BitBtnLoad.SetCaption("导入");
-  btnOK.SetCaption("保存");
-  BitBtnCopy.SetCaption("复制");
-  BitBtnCancel.SetCaption("取消");
+  const auto button = [](ui::Button& bitBtn, const char* caption, const char* glyph) {
+    bitBtn.SetCaption(caption);
+    bitBtn.SetGlyph(glyph);
+  };
+  button(BitBtnFilter, "过滤", "view-filter");
+  button(BitBtnLoad, "导入", "document-open");
+  button(btnOK, "保存", "document-save");
+  button(BitBtnCopy, "复制", "edit-copy");
+  button(BitBtnCancel, "取消", "process-stop");
+  button(BitBtn3, "帮助", "help-contents");
   BitBtnCancel.SetEnabled(false);
-  BitBtn3.SetCaption("帮助");
   BitBtn3.SetEnabled(false);
 
   DlgOpen.Filter = "文本文件 (*.txt)|*.txt|CSV 文件 (*.csv)|*.csv|所有文件 (*.*)|*.*";

@@ -57,8 +57,11 @@ TFrmOptions::TFrmOptions(ui::Services& services, const THelpHandler& openHelpTop
   CbxIncludeWords.SetCaption("仅包含在地址中包含下列单词的地址:");
   CbxTitleIncludeWords.SetCaption("仅包含页面标题包含下列单词的地址:");
   BitBtn1.SetCaption("确定");
+  BitBtn1.SetGlyph("dialog-ok");
   BitBtn2.SetCaption("取消");
+  BitBtn2.SetGlyph("dialog-cancel");
   BitBtn3.SetCaption("帮助");
+  BitBtn3.SetGlyph("help-contents");
   BitBtn3.SetEnabled(static_cast<bool>(openHelpTopic_));
 
   OnShow = [this] {
