@@ -54,16 +54,23 @@ std::string_view DomainOf(std::string_view address) {
 
 }  // namespace
 
-TEmailFilter::TEmailFilter(const TOptions& options) : options_(options) {}
+TEmailFilter::TEmailFilter(const TOptions& options, std::size_t rows) : options_(options) {
+  // The seen sets never grow beyond one entry a row: growing them step by step would hash
+  // every entry again and again.
+  if (options.RemoveDuplicates) seenAddresses_.reserve(rows);
+  if (options.NoDuplicateURLDomains) seenHosts_.reserve(rows);
+  if (options.NoDuplicateDomains) seenDomains_.reserve(rows);
+}
 
-void TEmailFilter::Filter(const TListRow& row) {
+void TEmailFilter::Filter(TListRow row) {
   if (row.Address.empty()) return;
-  const std::string host = PageHost(row.URL);
+  const bool hostTested = options_.NoDuplicateURLDomains || options_.MatchEmailAndDomain;
+  const std::string host = hostTested ? PageHost(row.URL) : std::string();
   if (const char* reason = FirstFailure(row, host)) {
-    skipped_.push_back({row, reason});
+    skipped_.push_back({std::move(row), reason});
     return;
   }
-  kept_.push_back(row);
+  kept_.push_back(std::move(row));
   gaveWay_.push_back(false);
 }
 

@@ -25,11 +25,11 @@ struct TSkippedRow {
 
 class TEmailFilter {
  public:
-  // The options must outlive the run.
-  explicit TEmailFilter(const TOptions& options);
+  // The options must outlive the run; rows: how many rows are coming, when known.
+  explicit TEmailFilter(const TOptions& options, std::size_t rows = 0);
 
   // Sorts one row in; a row without an address goes to neither side.
-  void Filter(const TListRow& row);
+  void Filter(TListRow row);
 
   std::size_t KeptCount() const { return kept_.size() - givenWay_; }
   std::size_t SkippedCount() const { return skipped_.size(); }

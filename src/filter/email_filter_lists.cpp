@@ -73,7 +73,7 @@ void TFrmEmailFilterMain::RunFilter() {
   const base::TFinally end([this] { EndOperation(); });
   LvwFiltered.Clear();
   LvwSkipped.Clear();
-  TEmailFilter filter(Options);
+  TEmailFilter filter(Options, LvwInput.Count());
   // However the run ends, the rows sorted so far are in the two lists.
   const base::TFinally publish([this, &filter] {
     run_ = nullptr;

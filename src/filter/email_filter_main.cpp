@@ -13,8 +13,8 @@ namespace quarvel::filter {
 namespace {
 
 // Progress moves in at most this many steps, so that a list of any length costs the display
-// a few hundred refreshes.
-constexpr std::int64_t ProgressSteps = 500;
+// a hundred refreshes.
+constexpr std::int64_t ProgressSteps = 50;
 
 // The folder part of a file name, with its trailing "/"; empty for a bare name.
 std::string FolderOf(const std::string& fileName) {

@@ -68,7 +68,7 @@ class TFrmEmailFilterMain : public ui::Form {
 
   void BeginProgress(std::int64_t maximum);
   void EndProgress();
-  // Moves the bar when the position has gone one step on (a step is a 500th of the range, at
+  // Moves the bar when the position has gone one step on (a step is a hundredth of the range, at
   // least 1): then the tab captions are refreshed and pending messages processed.
   void SetProgress(std::int64_t position);
   void CheckCancel() const;

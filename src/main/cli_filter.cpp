@@ -102,7 +102,7 @@ int RunFilter(int argc, char** argv) {
   try {
     filter::TEmailFilter emailFilter(options);
     filter::ReadListFile(arguments.ListFile, [&](std::optional<filter::TListRow> row, int) {
-      if (row) emailFilter.Filter(*row);
+      if (row) emailFilter.Filter(std::move(*row));
     });
     const std::vector<filter::TListRow> kept = emailFilter.TakeKept();
     const std::vector<filter::TSkippedRow> skipped = emailFilter.TakeSkipped();
