@@ -34,14 +34,14 @@ TFrmEmailFilterMain::TFrmEmailFilterMain(ui::Services& services, TMainEmailList 
     : ui::Form(services, "FrmEmailFilterMain"), main_(std::move(mainList)) {
   SetCaption("Email 过滤");
   SetPosition(ui::FormPosition::ScreenCenter);
-  SetBounds(0, 0, 760, 520);
+  SetBounds(0, 0, 900, 560);
   SetMinSize(520, 320);
 
-  const std::vector<ui::ListColumn> rowColumns = {{"Email", 200}, {"URL", 250}, {"标题", 220}};
+  const std::vector<ui::ListColumn> rowColumns = {{"Email", 190}, {"URL", 230}, {"标题", 170}};
   LvwInput.SetColumns(rowColumns);
   LvwFiltered.SetColumns(rowColumns);
   auto skippedColumns = rowColumns;
-  skippedColumns.push_back({"原因", 180});
+  skippedColumns.push_back({"原因", 150});
   LvwSkipped.SetColumns(skippedColumns);
 
   PnlProgress.SetVisible(false);

@@ -35,6 +35,8 @@ std::size_t LastField(const std::vector<std::string>& fields, std::size_t except
 }  // namespace
 
 std::vector<std::string> SplitFields(std::string_view line) {
+  // A NUL ends the line: it is neither a blank to skip nor a character a field holds.
+  line = line.substr(0, line.find('\0'));
   std::vector<std::string> fields;
   std::size_t at = 0;
   const auto skipBlanks = [&] {

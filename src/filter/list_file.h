@@ -20,8 +20,8 @@ struct TListRow {
 
 // The fields of a line: blanks (codes 1 to 32) around fields are skipped; a field in double
 // quotes runs to its closing quote ("" inside stands for one "), any other field to the first
-// blank or comma; a comma that ends the line adds an empty field. An unquoted text with
-// spaces is therefore several fields.
+// blank or comma; a comma that ends the line adds an empty field; a NUL ends the line. An
+// unquoted text with spaces is therefore several fields.
 std::vector<std::string> SplitFields(std::string_view line);
 // The fields joined with commas; a field holding a space, a control character, a double quote
 // or a comma is written in double quotes with its inner quotes doubled.

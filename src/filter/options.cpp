@@ -56,8 +56,9 @@ std::string EmailFilterPath(const std::string& programFolder) {
 
 std::vector<TPublishedProperty> TOptions::PublishedProperties() const {
   std::vector<TPublishedProperty> properties;
-  for (const auto& [name, field] : Fields()) {
-    std::visit([&](auto member) { properties.push_back({name, this->*member}); }, field);
+  for (const auto& field : Fields()) {
+    std::visit([&](auto member) { properties.push_back({field.first, this->*member}); },
+               field.second);
   }
   return properties;
 }

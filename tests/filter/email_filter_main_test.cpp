@@ -239,7 +239,7 @@ TEST_F(FilterWindowTest, ColumnWidthsAreKeptInTheOptions) {
   TFrmEmailFilterMain& next = Open();
   EXPECT_EQ(next.LvwSkipped.Columns()[3].Width, 321);
   EXPECT_EQ(next.LvwInput.Columns()[0].Width, 111);
-  EXPECT_EQ(next.LvwInput.Columns()[1].Width, 250);
+  EXPECT_EQ(next.LvwInput.Columns()[1].Width, 230);
 }
 
 TEST_F(FilterWindowTest, AnOptionsFileThatCannotBeWrittenIsReportedAndTheRunGoesOn) {

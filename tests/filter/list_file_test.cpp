@@ -25,6 +25,7 @@ TEST(ListFields, SplitLikeTheSavedForm) {
       {"   ", {}},
   };
   for (const auto& [line, fields] : cases) EXPECT_EQ(SplitFields(line), fields) << line;
+  EXPECT_EQ(SplitFields(std::string("a@b.com,x\0\0y,z", 14)), (Fields{"a@b.com", "x"}));
 }
 
 TEST(ListFields, AreQuotedOnlyWhenTheyMustBe) {
