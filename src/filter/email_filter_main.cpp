@@ -93,7 +93,7 @@ void TFrmEmailFilterMain::SetHelpHandler(THelpHandler openHelpTopic) {
 
 void TFrmEmailFilterMain::FormCreate() {
   main_.FilterWindowOpen = true;
-  Options.LoadOptions(EmailFilterPath(App().ProgramFolder()));
+  Options.LoadOptions(App().ProgramFileToRead(EmailFilterFileName));
   PgcList.SetActivePage(&TbsInput);
   for (ui::ListView* list : {&LvwInput, &LvwFiltered, &LvwSkipped}) LoadColumnWidths(*list);
   UpdateTabCaptions();
@@ -134,7 +134,7 @@ void TFrmEmailFilterMain::Command(const std::function<void()>& command) {
 
 void TFrmEmailFilterMain::StoreOptions() {
   try {
-    Options.SaveOptions(EmailFilterPath(App().ProgramFolder()));
+    Options.SaveOptions(App().ProgramFileToWrite(EmailFilterFileName));
   } catch (const std::exception& error) {
     App().MessageBox(error.what(), ui::MsgKind::Error, ui::MsgButtons::OK);
   }

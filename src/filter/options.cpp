@@ -48,12 +48,6 @@ bool NamesEntry(std::string_view entry, std::string_view name) {
 
 }  // namespace
 
-std::string EmailFilterPath(const std::string& programFolder) {
-  std::string path = programFolder;
-  base::AddBackslash(path);
-  return path + EmailFilterFileName;
-}
-
 std::vector<TPublishedProperty> TOptions::PublishedProperties() const {
   std::vector<TPublishedProperty> properties;
   for (const auto& field : Fields()) {

@@ -9,11 +9,9 @@
 
 namespace quarvel::filter {
 
+// The program file the tool keeps its options in (read and written through
+// Services::ProgramFileToRead and ProgramFileToWrite).
 inline constexpr const char* EmailFilterFileName = "EmailFilter.txt";
-
-// Where the options live: "EmailFilter.txt" in the program folder. Every reader and writer of
-// the file goes through here.
-std::string EmailFilterPath(const std::string& programFolder);
 
 class TOptions : public TStreamableComponent {
  public:

@@ -66,6 +66,7 @@ TFrmOptions::TFrmOptions(ui::Services& services, const THelpHandler& openHelpTop
 
   OnShow = [this] {
     Centre();
+    FocusControl(CbxRemoveDuplicates);
     ApplyControlRule();
   };
   for (ui::CheckBox* rule : {&CbxNoDuplicateDomains, &CbxExceptMailServices, &CbxPreferences,

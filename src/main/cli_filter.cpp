@@ -7,6 +7,7 @@
 
 #include "base/codepage.h"
 #include "base/file_utils.h"
+#include "base/program_files.h"
 #include "base/string_file_stream.h"
 #include "filter/email_filter.h"
 #include "filter/list_file.h"
@@ -91,7 +92,8 @@ int RunFilter(int argc, char** argv) {
   }
   filter::TOptions options;
   if (arguments.OptionsFile.empty()) {
-    options.LoadOptions(filter::EmailFilterPath(platform::ProgramFolder()));
+    options.LoadOptions(
+        base::ProgramFileToRead(platform::ProgramFolders(), filter::EmailFilterFileName));
   } else if (base::FileSizeOf(arguments.OptionsFile) < 0) {
     std::cerr << "quarvel-cli filter: no options file '" << arguments.OptionsFile << "'\n";
     return 2;

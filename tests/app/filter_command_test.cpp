@@ -77,7 +77,7 @@ TEST_F(FilterCommand, ClosingTheProgramClosesTheToolFirst) {
   form.Close();
   EXPECT_FALSE(form.FilterWindowOpen);
   filter::TOptions stored;
-  stored.LoadOptions(filter::EmailFilterPath(services_.ProgramFolder()));
+  stored.LoadOptions(services_.ProgramFileToRead(filter::EmailFilterFileName));
   EXPECT_EQ(stored.ColumnSize("LvwSkipped_原因"), "222");
 }
 

@@ -257,6 +257,21 @@ TEST_F(FilterWindowTest, AnOptionsFileThatCannotBeWrittenIsReportedAndTheRunGoes
   EXPECT_FALSE(windowOpen_);
 }
 
+TEST_F(FilterWindowTest, AnInstalledProgramKeepsTheOptionsInTheUsersFolder) {
+  std::filesystem::create_directories(Path("program"));
+  services_.SetProgramFolders({Path("program") + "/", Path("user") + "/"});
+  const std::string shipped = "object TOptions\r\n  IncludeWords = True\r\nend\r\n";
+  Write("program/EmailFilter.txt", shipped);
+  TFrmEmailFilterMain& form = Open();
+  EXPECT_TRUE(form.Options.IncludeWords);
+  form.Options.RemoveWords = true;
+  form.Close();
+  EXPECT_EQ(Read("program/EmailFilter.txt"), shipped);
+  // The user's copy is read from then on.
+  EXPECT_TRUE(Open().Options.RemoveWords);
+  EXPECT_TRUE(form_->Options.IncludeWords);
+}
+
 TEST_F(FilterWindowTest, HelpTopicsOpenThroughTheHandler) {
   AddRows(mainList_, {{"a@a.com", "", ""}});
   TFrmEmailFilterMain& form = Open();

@@ -28,6 +28,7 @@ class OptionsDialog : public ::testing::Test {
 TEST_F(OptionsDialog, FirstStartShowsOnlyTheDuplicateRuleTicked) {
   Execute([](TFrmOptions& dialog) {
     EXPECT_EQ(dialog.Caption(), "Email 过滤选项");
+    EXPECT_EQ(dialog.FocusedControl(), &dialog.CbxRemoveDuplicates);
     EXPECT_TRUE(dialog.CbxRemoveDuplicates.Checked());
     for (ui::CheckBox* box :
          {&dialog.CbxNoDuplicateDomains, &dialog.CbxExceptMailServices, &dialog.CbxPreferences,

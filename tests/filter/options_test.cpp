@@ -13,13 +13,8 @@ namespace {
 
 class OptionsFile : public testing::TempFolderTest {
  protected:
-  std::string File() const { return EmailFilterPath(folder_.string()); }
+  std::string File() const { return Path(EmailFilterFileName); }
 };
-
-TEST_F(OptionsFile, LiesInTheProgramFolder) {
-  EXPECT_EQ(EmailFilterPath("/opt/quarvel/"), "/opt/quarvel/EmailFilter.txt");
-  EXPECT_EQ(EmailFilterPath("/opt/quarvel"), "/opt/quarvel/EmailFilter.txt");
-}
 
 TEST_F(OptionsFile, DefaultsAreWrittenByteForByte) {
   TOptions defaults;
