@@ -149,12 +149,7 @@ void TFrmEmailFilterMain::Timer1Timer() {
 
 void TFrmEmailFilterMain::BtnLoadClick() {
   Command([this] {
-    DlgOpen.InitialDir = Options.LastLoadFolder;
-    const auto fileName = App().OpenFileName(DlgOpen);
-    if (!fileName) return;
-    Options.LastLoadFolder = FolderOf(*fileName);
-    StoreOptions();
-    LoadListFile(*fileName);
+    if (const auto fileName = ChooseFile(DlgOpen, Options.LastLoadFolder)) LoadListFile(*fileName);
   });
 }
 
@@ -176,13 +171,21 @@ void TFrmEmailFilterMain::BtnCopyClick() {
 
 void TFrmEmailFilterMain::BtnSaveClick() {
   Command([this] {
-    DlgSave.InitialDir = Options.LastSaveFolder;
-    const auto fileName = App().SaveFileName(DlgSave);
-    if (!fileName) return;
-    Options.LastSaveFolder = FolderOf(*fileName);
-    StoreOptions();
-    SaveListFile(*fileName, ActiveList());
+    if (const auto fileName = ChooseFile(DlgSave, Options.LastSaveFolder)) {
+      SaveListFile(*fileName, ActiveList());
+    }
   });
+}
+
+std::optional<std::string> TFrmEmailFilterMain::ChooseFile(ui::FileDialogRequest& dialog,
+                                                           std::string& lastFolder) {
+  dialog.InitialDir = lastFolder;
+  const bool save = &dialog == &DlgSave;
+  auto fileName = save ? App().SaveFileName(dialog) : App().OpenFileName(dialog);
+  if (!fileName) return std::nullopt;
+  lastFolder = FolderOf(*fileName);
+  StoreOptions();
+  return fileName;
 }
 
 void TFrmEmailFilterMain::BtnCancelClick() { cancelRequested_ = true; }

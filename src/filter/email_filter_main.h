@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "filter/options.h"
@@ -113,6 +115,9 @@ class TFrmEmailFilterMain : public ui::Form {
   void Command(const std::function<void()>& command);
   // Saves the options; an error is reported and the command goes on with them in memory.
   void StoreOptions();
+  // Asks for a list file (DlgOpen or DlgSave) in the folder last used; the chosen file's folder
+  // becomes that folder, and the options are saved.
+  std::optional<std::string> ChooseFile(ui::FileDialogRequest& dialog, std::string& lastFolder);
   // The end of every long operation, whatever way it ends.
   void EndOperation();
 

@@ -78,17 +78,7 @@ std::string FieldLine(const std::vector<std::string>& fields) {
   std::string line;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) line += ',';
-    const std::string& field = fields[i];
-    if (!NeedsQuotes(field)) {
-      line += field;
-      continue;
-    }
-    line += '"';
-    for (const char c : field) {
-      if (c == '"') line += '"';
-      line += c;
-    }
-    line += '"';
+    line += NeedsQuotes(fields[i]) ? base::DoubleQuoted(fields[i]) : fields[i];
   }
   return line;
 }
