@@ -36,8 +36,8 @@ namespace fs = std::filesystem;
 constexpr std::size_t Rows = 200000;
 
 std::vector<filter::TListRow> MakeRows() {
-  static const char* const localParts[] = {"bob",  "sales",   "info",  "support", "contact",
-                                           "jobs", "li.wei",  "abuse", "zhang",   "office"};
+  static const char* const localParts[] = {"bob",  "sales",  "info",  "support", "contact",
+                                           "jobs", "li.wei", "abuse", "zhang",   "office"};
   static const char* const services[] = {"mail.example", "webmail.test", "freemail.test"};
   std::mt19937 random(16);
   const auto pick = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
@@ -46,9 +46,12 @@ std::vector<filter::TListRow> MakeRows() {
   while (rows.size() < Rows) {
     if (rows.size() > 100 && pick(100) < 15) {
       // A repeat of an earlier address, in capitals now and then.
-      filter::TListRow again = rows[rows.size() - 1 - pick(std::min<std::size_t>(rows.size() - 1, 5000))];
+      filter::TListRow again =
+          rows[rows.size() - 1 - pick(std::min<std::size_t>(rows.size() - 1, 5000))];
       if (pick(2) == 0) {
-        for (char& c : again.Address) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : again.Address) {
+          c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
       }
       rows.push_back(std::move(again));
       continue;
@@ -87,7 +90,9 @@ struct Tool {
     o.MailServicesList = {"mail.example", "webmail.test", "freemail.test"};
     o.PreferencesList = {"info", "sales"};
     form->LvwInput.BeginUpdate();
-    for (const filter::TListRow& row : AllRows()) form->LvwInput.Add(row.Address, {row.URL, row.Title});
+    for (const filter::TListRow& row : AllRows()) {
+      form->LvwInput.Add(row.Address, {row.URL, row.Title});
+    }
     form->LvwInput.EndUpdate();
     QApplication::processEvents();
     filtered = services.ViewOf(*form)->findChild<QAbstractItemView*>("LvwFiltered");
@@ -125,7 +130,8 @@ double TimedCommand(const std::string& command) {
 }
 
 void BM_RemoveDuplicatesCommand(benchmark::State& state) {
-  const fs::path folder = fs::temp_directory_path() / ("quarvel-bench-filter-" + std::to_string(getpid()));
+  const fs::path folder =
+      fs::temp_directory_path() / ("quarvel-bench-filter-" + std::to_string(getpid()));
   fs::create_directories(folder);
   const std::string list = (folder / "list.csv").string();
   {
@@ -138,8 +144,8 @@ void BM_RemoveDuplicatesCommand(benchmark::State& state) {
   filter::TOptions().SaveOptions(options);  // the defaults: repeated addresses only
   const std::string quarvel = std::string(QUARVEL_CLI) + " filter " + list + " --options " +
                               options + " --kept /dev/null 2>/dev/null";
-  const std::string awk = "awk -F, '{ a = tolower($1) } !(a in seen) { seen[a]; print }' " + list +
-                          " >/dev/null";
+  const std::string awk =
+      "awk -F, '{ a = tolower($1) } !(a in seen) { seen[a]; print }' " + list + " >/dev/null";
   double oursSeconds = 0;
   double awkSeconds = 0;
   for (auto _ : state) {
@@ -161,7 +167,10 @@ void BM_RemoveDuplicatesCommand(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FilterWindowRun)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_RemoveDuplicatesCommand)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_RemoveDuplicatesCommand)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 }  // namespace
 

@@ -102,6 +102,7 @@ void TFrmEmailFilterMain::FormCreate() {
 }
 
 void TFrmEmailFilterMain::FormClose(ui::CloseAction& action) {
+  Timer1.SetEnabled(false);  // a window closed at once never imports
   if (Busy()) {
     // The running loop must not lose its window: it is cancelled, and the window closes as
     // soon as the loop has stopped (Command).
@@ -242,8 +243,7 @@ void TFrmEmailFilterMain::UpdateTabCaptions() {
 void TFrmEmailFilterMain::UpdateButtons() {
   BitBtnFilter.SetEnabled(!Busy() && LvwInput.Count() > 0);
   btnOK.SetEnabled(!Busy() && ActiveList().Count() > 0);
-  BitBtnCopy.SetEnabled(!Busy() && LvwFiltered.Count() > 0 &&
-                        PgcList.ActivePage() == &TbsFiltered);
+  BitBtnCopy.SetEnabled(!Busy() && LvwFiltered.Count() > 0 && PgcList.ActivePage() == &TbsFiltered);
 }
 
 ui::ListView& TFrmEmailFilterMain::ActiveList() {

@@ -51,8 +51,8 @@ bool NamesEntry(std::string_view entry, std::string_view name) {
 std::vector<TPublishedProperty> TOptions::PublishedProperties() const {
   std::vector<TPublishedProperty> properties;
   for (const auto& field : Fields()) {
-    std::visit([&](auto member) { properties.push_back({field.first, this->*member}); },
-               field.second);
+    const char* name = field.first;
+    std::visit([&](auto member) { properties.push_back({name, this->*member}); }, field.second);
   }
   return properties;
 }

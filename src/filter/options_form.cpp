@@ -32,8 +32,7 @@ const TListControl ListControls[] = {
     {&TFrmOptions::EdtMailServices, &TOptions::MailServicesList,
      &TFrmOptions::CbxExceptMailServices},
     {&TFrmOptions::EdtPreferences, &TOptions::PreferencesList, &TFrmOptions::CbxPreferences},
-    {&TFrmOptions::EdtRemoveDomains, &TOptions::RemoveDomainsList,
-     &TFrmOptions::CbxRemoveDomains},
+    {&TFrmOptions::EdtRemoveDomains, &TOptions::RemoveDomainsList, &TFrmOptions::CbxRemoveDomains},
     {&TFrmOptions::EdtRemoveWords, &TOptions::RemoveWordsList, &TFrmOptions::CbxRemoveWords},
     {&TFrmOptions::EdtIncludeWords, &TOptions::IncludeWordsList, &TFrmOptions::CbxIncludeWords},
     {&TFrmOptions::EdtTitleIncludeWords, &TOptions::TitleIncludeWordsList,
@@ -69,9 +68,9 @@ TFrmOptions::TFrmOptions(ui::Services& services, const THelpHandler& openHelpTop
     FocusControl(CbxRemoveDuplicates);
     ApplyControlRule();
   };
-  for (ui::CheckBox* rule : {&CbxNoDuplicateDomains, &CbxExceptMailServices, &CbxPreferences,
-                             &CbxRemoveDomains, &CbxRemoveWords, &CbxIncludeWords,
-                             &CbxTitleIncludeWords}) {
+  for (ui::CheckBox* rule :
+       {&CbxNoDuplicateDomains, &CbxExceptMailServices, &CbxPreferences, &CbxRemoveDomains,
+        &CbxRemoveWords, &CbxIncludeWords, &CbxTitleIncludeWords}) {
     rule->OnClick = [this] { ApplyControlRule(); };
   }
   BitBtn1.OnClick = [this] { SetModalResult(ui::ModalResult::OK); };

@@ -33,8 +33,8 @@ int UsageError(const std::string& message) {
 std::string ParseArguments(int argc, char** argv, TFilterArguments& arguments) {
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
-    std::string* value = arg == "--options" ? &arguments.OptionsFile
-                         : arg == "--kept"  ? &arguments.KeptFile
+    std::string* value = arg == "--options"   ? &arguments.OptionsFile
+                         : arg == "--kept"    ? &arguments.KeptFile
                          : arg == "--skipped" ? &arguments.SkippedFile
                                               : nullptr;
     if (value) {

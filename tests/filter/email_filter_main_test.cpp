@@ -109,7 +109,8 @@ TEST_F(FilterWindowTest, CancelInTheMiddleKeepsTheRowsSortedSoFar) {
   EXPECT_FALSE(form.PnlProgress.Visible());
   EXPECT_FALSE(form.BitBtnCancel.Enabled());
   EXPECT_TRUE(form.BitBtnFilter.Enabled());
-  EXPECT_EQ(form.TbsFiltered.Caption(), "已过滤 (" + std::to_string(form.LvwFiltered.Count()) + ")");
+  EXPECT_EQ(form.TbsFiltered.Caption(),
+            "已过滤 (" + std::to_string(form.LvwFiltered.Count()) + ")");
 
   // The next run starts afresh and goes to the end.
   services_.DuringMessages = nullptr;

@@ -15,9 +15,8 @@ class OptionsDialog : public ::testing::Test {
  protected:
   // Shows the dialog on options_; `user` plays the user and answers.
   bool Execute(const std::function<ui::ModalResult(TFrmOptions&)>& user) {
-    services_.QueueModal("FrmOptions", [user](ui::Form& form) {
-      return user(static_cast<TFrmOptions&>(form));
-    });
+    services_.QueueModal("FrmOptions",
+                         [user](ui::Form& form) { return user(static_cast<TFrmOptions&>(form)); });
     return TFrmOptions::Execute(services_, options_, {});
   }
 
@@ -32,13 +31,14 @@ TEST_F(OptionsDialog, FirstStartShowsOnlyTheDuplicateRuleTicked) {
     EXPECT_TRUE(dialog.CbxRemoveDuplicates.Checked());
     for (ui::CheckBox* box :
          {&dialog.CbxNoDuplicateDomains, &dialog.CbxExceptMailServices, &dialog.CbxPreferences,
-          &dialog.CbxRemoveDomains, &dialog.CbxNoDuplicateURLDomains, &dialog.CbxMatchEmailAndDomain,
-          &dialog.CbxRemoveWords, &dialog.CbxIncludeWords, &dialog.CbxTitleIncludeWords}) {
+          &dialog.CbxRemoveDomains, &dialog.CbxNoDuplicateURLDomains,
+          &dialog.CbxMatchEmailAndDomain, &dialog.CbxRemoveWords, &dialog.CbxIncludeWords,
+          &dialog.CbxTitleIncludeWords}) {
       EXPECT_FALSE(box->Checked()) << box->Name();
     }
-    for (ui::Memo* text : {&dialog.EdtMailServices, &dialog.EdtPreferences, &dialog.EdtRemoveDomains,
-                           &dialog.EdtRemoveWords, &dialog.EdtIncludeWords,
-                           &dialog.EdtTitleIncludeWords}) {
+    for (ui::Memo* text :
+         {&dialog.EdtMailServices, &dialog.EdtPreferences, &dialog.EdtRemoveDomains,
+          &dialog.EdtRemoveWords, &dialog.EdtIncludeWords, &dialog.EdtTitleIncludeWords}) {
       EXPECT_TRUE(text->Lines().empty()) << text->Name();
       EXPECT_FALSE(text->Enabled()) << text->Name();
     }

@@ -41,8 +41,8 @@ class CliTest : public ::testing::Test {
 
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() /
-              ("quarvel-cli-" + command_ + "-" + std::string(info->name()));
+    folder_ =
+        fs::temp_directory_path() / ("quarvel-cli-" + command_ + "-" + std::string(info->name()));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
@@ -51,7 +51,8 @@ class CliTest : public ::testing::Test {
   TResult Run(const std::vector<std::string>& args) {
     std::string command = Quoted(QUARVEL_CLI) + " " + command_;
     for (const std::string& arg : args) command += " " + Quoted(arg);
-    command += " >" + Quoted((folder_ / "out").string()) + " 2>" + Quoted((folder_ / "err").string());
+    command +=
+        " >" + Quoted((folder_ / "out").string()) + " 2>" + Quoted((folder_ / "err").string());
     TResult result;
     const int raw = std::system(command.c_str());
     result.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
