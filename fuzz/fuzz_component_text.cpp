@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/component_text.h"
+#include "filter/component_text.h"
 
-using namespace quarvel::analysis;
+using namespace quarvel::filter;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "base/registry.h"
 #include "base/text_compare.h"
 #include "crawl/crawl_engine.h"
+#include "filter/email_filter_main.h"
 #include "output/data_folder.h"
 #include "output/save_results_form.h"
 #include "settings/new_session_form.h"
@@ -226,6 +227,7 @@ void TMainForm::WireEvents() {
   DataFolder1.OnClick = [this] { DataFolder1Click(); };
   CurrentKeyword1.OnClick = [this] { CurrentKeyword1Click(); };
   btnSaveData.OnClick = [this] { btnSaveDataClick(); };
+  btnFilterList.OnClick = [this] { btnFilterListClick(); };
 }
 
 // --- Life cycle ---------------------------------------------------------------------------
@@ -339,6 +341,8 @@ void TMainForm::FormClose(ui::CloseAction& action) {
     action = ui::CloseAction::None;
     return;
   }
+  // The tool window stores its options and column widths as when the user closes it.
+  if (FilterWindowOpen) FrmEmailFilterMain->Close();
   if (NewSessionForm) settings::SaveRecentLists(*NewSessionForm, App().Settings());
   WriteRegistryValues();
   action = ui::CloseAction::Free;
@@ -585,6 +589,20 @@ void TMainForm::DataFolder1Click() {
     App().ShellOpen(folder);
   } else {
     App().MessageBox("未找到文件夹!\r" + folder, ui::MsgKind::Information, ui::MsgButtons::OK);
+  }
+}
+
+void TMainForm::btnFilterListClick() {
+  if (!FilterWindowOpen) {
+    FrmEmailFilterMain.reset();
+    FrmEmailFilterMain = std::make_unique<filter::TFrmEmailFilterMain>(
+        App(), filter::TMainEmailList{ListView_Email, [this] { UpdateCountLabel(); },
+                                      FilterWindowOpen});
+    FrmEmailFilterMain->FormCreate();
+  }
+  FrmEmailFilterMain->Show();
+  if (FrmEmailFilterMain->GetWindowState() == ui::WindowState::Minimized) {
+    FrmEmailFilterMain->SetWindowState(ui::WindowState::Normal);
   }
 }
 

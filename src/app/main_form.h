@@ -26,6 +26,10 @@ namespace quarvel::output {
 class TSaveResultsForm;
 }
 
+namespace quarvel::filter {
+class TFrmEmailFilterMain;
+}
+
 namespace quarvel::app {
 
 class TMainForm : public ui::Form {
@@ -73,6 +77,7 @@ class TMainForm : public ui::Form {
   // "保存": the list of the current tab to a file through the save dialog (save_data.cpp).
   // Returns whether a file was written.
   bool btnSaveDataClick();
+  void btnFilterListClick();
 
   // --- Tool bar ------------------------------------------------------------------------------
   ui::Button btnNew{this, "btnNew"};
@@ -199,6 +204,11 @@ class TMainForm : public ui::Form {
   static constexpr int NoSortColumn = -1;
   int SortColumn = 0;
   int LastSortColumn = NoSortColumn;
+
+  // The e-mail filter tool, while its window is open (the flag); a closed one is freed by the
+  // next "过滤", outside the window's own handlers.
+  bool FilterWindowOpen = false;
+  std::unique_ptr<filter::TFrmEmailFilterMain> FrmEmailFilterMain;
 
  private:
   crawl::TRunPhase runPhase_ = crawl::TRunPhase::Idle;

@@ -88,6 +88,16 @@ std::size_t LastPos(std::string_view sub, std::string_view s, std::ptrdiff_t sta
   return 0;
 }
 
+std::string DoubleQuoted(std::string_view s) {
+  std::string quoted = "\"";
+  for (const char c : s) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  quoted += '"';
+  return quoted;
+}
+
 std::string JoinNonEmpty(std::string_view a, std::string_view b, std::string_view separator) {
   if (Trim(a).empty()) return Trim(b);
   if (Trim(b).empty()) return std::string(a);

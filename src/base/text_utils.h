@@ -24,6 +24,9 @@ bool ContainsText(std::string_view s, std::string_view sub);
 // case; start -1 means the end of s. 0 when there is none.
 std::size_t LastPos(std::string_view sub, std::string_view s, std::ptrdiff_t start = -1);
 
+// s in double quotes, every double quote inside doubled (the quoted fields of comma text).
+std::string DoubleQuoted(std::string_view s);
+
 // When a is blank: b without surrounding blanks; when b is blank: a unchanged; else a+sep+b.
 std::string JoinNonEmpty(std::string_view a, std::string_view b, std::string_view separator);
 

@@ -17,6 +17,10 @@ QIcon GlyphIcon(const std::string& name) {
       {"document-save", QStyle::SP_DialogSaveButton},
       {"view-filter", QStyle::SP_FileDialogContentsView},
       {"application-exit", QStyle::SP_DialogCloseButton},
+      {"document-open", QStyle::SP_DialogOpenButton},
+      {"help-contents", QStyle::SP_DialogHelpButton},
+      {"dialog-ok", QStyle::SP_DialogOkButton},
+      {"dialog-cancel", QStyle::SP_DialogCancelButton},
   };
   const QString themeName = QString::fromStdString(name);
   if (QIcon::hasThemeIcon(themeName)) return QIcon::fromTheme(themeName);

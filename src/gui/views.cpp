@@ -1,7 +1,9 @@
 #include "gui/views.h"
 
+#include "gui/email_filter_view.h"
 #include "gui/main_window_view.h"
 #include "gui/new_session_view.h"
+#include "gui/options_view.h"
 #include "gui/save_results_view.h"
 #include "output/save_results_form.h"
 #include "platform/qt_services.h"
@@ -18,6 +20,12 @@ void RegisterViews(platform::QtServices& services) {
   });
   services.RegisterView("SaveResultsForm", [](ui::Form& form) -> std::unique_ptr<QWidget> {
     return std::make_unique<SaveResultsView>(static_cast<output::TSaveResultsForm&>(form));
+  });
+  services.RegisterView("FrmEmailFilterMain", [](ui::Form& form) -> std::unique_ptr<QWidget> {
+    return std::make_unique<EmailFilterView>(form);
+  });
+  services.RegisterView("FrmOptions", [](ui::Form& form) -> std::unique_ptr<QWidget> {
+    return std::make_unique<OptionsView>(form);
   });
 }
 

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "main/cli_analyse.h"
+#include "main/cli_filter.h"
 #include "main/cli_run.h"
 
 namespace {
@@ -13,12 +14,14 @@ void PrintUsage(std::ostream& out) {
          "  --version  show the program's version\n";
   quarvel::cli::PrintRunUsage(out);
   quarvel::cli::PrintAnalyseUsage(out);
+  quarvel::cli::PrintFilterUsage(out);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "analyse") == 0) return quarvel::cli::RunAnalyse(argc, argv);
+  if (argc > 1 && std::strcmp(argv[1], "filter") == 0) return quarvel::cli::RunFilter(argc, argv);
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
       PrintUsage(std::cout);

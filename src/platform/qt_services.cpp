@@ -41,12 +41,16 @@ void QtServices::RegisterView(const std::string& formName, ViewFactory factory) 
 
 QWidget* QtServices::ViewOf(const ui::Form& form) const {
   const auto it = views_.find(&form);
-  return it == views_.end() ? nullptr : it->second.get();
+  return it == views_.end() ? nullptr : it->second.Widget.get();
 }
 
 void QtServices::ReleaseViews() {
   // Dialogs are parented to nothing; destroy the later ones first.
-  while (!views_.empty()) views_.erase(std::prev(views_.end()));
+  while (!views_.empty()) {
+    const auto last = std::prev(views_.end());
+    last->second.Form->Destroying.Disconnect(last->second.FormDestroyingId);
+    views_.erase(last);
+  }
 }
 
 QWidget* QtServices::EnsureView(ui::Form& form) {
@@ -58,7 +62,11 @@ QWidget* QtServices::EnsureView(ui::Form& form) {
   }
   auto view = factory->second(form);
   QWidget* raw = view.get();
-  views_[&form] = std::move(view);
+  // A form freed while the program runs (a dialog made for one showing, a closed tool window)
+  // takes its view with it. The binder has let go of the form's components by then.
+  const std::size_t destroyingId =
+      form.Destroying.Connect([this, &form] { views_.erase(&form); });
+  views_[&form] = {std::move(view), &form, destroyingId};
   return raw;
 }
 

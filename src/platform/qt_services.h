@@ -1,7 +1,8 @@
 #pragma once
 // Services of the windowed program on Qt Widgets. Each pure form is shown through a view made
 // by the factory registered under the form's name; views are created on first showing and
-// live until ReleaseViews() (call it before the forms are destroyed).
+// live until their form is destroyed or ReleaseViews() is called (call it before the forms
+// that live to the end of the program are destroyed).
 
 #include <QPointer>
 #include <QWidget>
@@ -66,7 +67,12 @@ class QtServices : public ui::Services {
   base::SettingsStore& settings_;
   TimerDriver timers_;
   std::map<std::string, ViewFactory> factories_;
-  std::map<const ui::Form*, std::unique_ptr<QWidget>> views_;
+  struct TView {
+    std::unique_ptr<QWidget> Widget;
+    ui::Form* Form = nullptr;
+    std::size_t FormDestroyingId = 0;
+  };
+  std::map<const ui::Form*, TView> views_;
 };
 
 }  // namespace quarvel::platform

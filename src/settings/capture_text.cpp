@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "base/text_compare.h"
+#include "base/text_utils.h"
 
 namespace quarvel::settings {
 
@@ -52,16 +53,7 @@ std::string CommaText(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     if (!first) text += ',';
     first = false;
-    if (line.find_first_of(" ,\"") == std::string::npos) {
-      text += line;
-      continue;
-    }
-    text += '"';
-    for (const char c : line) {
-      if (c == '"') text += '"';
-      text += c;
-    }
-    text += '"';
+    text += line.find_first_of(" ,\"") == std::string::npos ? line : base::DoubleQuoted(line);
   }
   return text;
 }

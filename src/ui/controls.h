@@ -129,6 +129,12 @@ class Label : public Component {
   using Component::Component;
 };
 
+// A plain container; its visibility and enabled state are those of what it holds.
+class Panel : public Component {
+ public:
+  using Component::Component;
+};
+
 class ProgressBar : public Component {
  public:
   using Component::Component;

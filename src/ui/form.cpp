@@ -50,6 +50,12 @@ void Form::SetWindowState(WindowState state) {
 
 void Form::SetPosition(FormPosition position) { position_ = position; }
 
+void Form::Centre() {
+  const ScreenArea area = services_.WorkArea();
+  SetBounds(area.Left + (area.Width - width_) / 2, area.Top + (area.Height - height_) / 2, width_,
+            height_);
+}
+
 void Form::SetFont(const FontInfo& font) { Assign(font_, font); }
 
 ModalResult Form::ShowModal() {

@@ -53,6 +53,8 @@ class Form : public Component {
   void SetWindowState(WindowState state);
   FormPosition Position() const { return position_; }
   void SetPosition(FormPosition position);
+  // Moves the form to the middle of the screen's work area, keeping its size.
+  void Centre();
   // The form's font; controls that carry no font of their own follow it. Empty name: the
   // platform's default.
   const FontInfo& Font() const { return font_; }

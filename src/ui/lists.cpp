@@ -137,8 +137,8 @@ void ListView::SetColumnWidth(std::size_t column, int width) {
   Changed.Emit();
 }
 
-std::size_t ListView::Add(const std::string& caption, std::vector<std::string> subItems) {
-  items_.push_back(ListItem{caption, std::move(subItems), false});
+std::size_t ListView::Add(std::string caption, std::vector<std::string> subItems) {
+  items_.push_back(ListItem{std::move(caption), std::move(subItems), false});
   const std::size_t index = items_.size() - 1;
   if (Updating()) resetPending_ = true;
   else RowsInserted.Emit(index, 1);

@@ -103,7 +103,7 @@ class ListView : public Component {
   const std::vector<ListItem>& Items() const { return items_; }
   std::size_t Count() const { return items_.size(); }
   const ListItem& Item(std::size_t index) const { return items_[index]; }
-  std::size_t Add(const std::string& caption, std::vector<std::string> subItems = {});
+  std::size_t Add(std::string caption, std::vector<std::string> subItems = {});
   void Delete(std::size_t index);
   // Deletes every selected row in one pass, keeping the order of the rest.
   void DeleteSelected();

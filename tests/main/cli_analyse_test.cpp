@@ -1,60 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "cli_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using quarvel::testing::TResult;
 
-struct TResult {
-  int Status = -1;
-  std::string Out, Err;
-};
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string Quoted(const std::string& arg) {
-  std::string q = "'";
-  for (const char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-class CliAnalyse : public ::testing::Test {
+class CliAnalyse : public quarvel::testing::CliTest {
  protected:
+  CliAnalyse() : CliTest("analyse") {}
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("quarvel-cli-analyse-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    CliTest::SetUp();
     page_ = (fs::path(QUARVEL_TEST_DATA_DIR) / "cli_analyse" / "shop.htm").string();
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
-  TResult Run(const std::vector<std::string>& args) {
-    std::string command = Quoted(QUARVEL_CLI) + " analyse";
-    for (const std::string& arg : args) command += " " + Quoted(arg);
-    command += " >" + Quoted((folder_ / "out").string()) + " 2>" + Quoted((folder_ / "err").string());
-    TResult result;
-    const int raw = std::system(command.c_str());
-    result.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.Out = ReadAll(folder_ / "out");
-    result.Err = ReadAll(folder_ / "err");
-    return result;
-  }
-
-  fs::path folder_;
   std::string page_;
 };
 

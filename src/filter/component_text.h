@@ -21,7 +21,7 @@
 #include <variant>
 #include <vector>
 
-namespace quarvel::analysis {
+namespace quarvel::filter {
 
 using TPropertyValue = std::variant<bool, std::int32_t, std::string, std::vector<std::string>>;
 
@@ -54,4 +54,4 @@ std::string ComponentToText(const TStreamableComponent& component);
 // the first fault; the properties before it have been set.
 void TextToComponent(std::string_view text, TStreamableComponent& component);
 
-}  // namespace quarvel::analysis
+}  // namespace quarvel::filter

@@ -1,8 +1,8 @@
-#include "analysis/component_text.h"
+#include "filter/component_text.h"
 
 #include <charconv>
 
-namespace quarvel::analysis {
+namespace quarvel::filter {
 namespace {
 
 constexpr std::size_t LineWidth = 64;
@@ -238,4 +238,4 @@ void TextToComponent(std::string_view text, TStreamableComponent& component) {
   TComponentTextReader(text).Read(component);
 }
 
-}  // namespace quarvel::analysis
+}  // namespace quarvel::filter

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/component_text.h"
+#include "filter/component_text.h"
 
-namespace quarvel::analysis {
+namespace quarvel::filter {
 namespace {
 
 // A component with one property of each kind, stored in declared order.
@@ -114,4 +114,4 @@ TEST(ComponentText, StopsAtTheFirstFaultKeepingWhatWasReadBefore) {
 }
 
 }  // namespace
-}  // namespace quarvel::analysis
+}  // namespace quarvel::filter
