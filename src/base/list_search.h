@@ -5,11 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "base/byte_search.h"
+
 
 namespace quarvel::base {
 
 inline bool OccursIn(std::string_view text, std::string_view list) {
-  return !text.empty() && list.find(text) != std::string_view::npos;
+  return FindBytes(list, text) != std::string_view::npos;
 }
 
 // True when any entry of the list (any range of strings) occurs in text.

@@ -6,8 +6,6 @@
 
 namespace quarvel::base {
 
-char LowerAsciiChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
 // Whole pages are lowered, so eight bytes are done at a time: a byte gets 0x20 added when its
 // high bit is clear and its value lies in 'A'..'Z' (no sum below crosses into the next byte).
 std::string LowerAscii(std::string_view text) {

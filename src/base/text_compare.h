@@ -7,7 +7,8 @@
 
 namespace quarvel::base {
 
-char LowerAsciiChar(char c);
+constexpr char LowerAsciiChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+constexpr char UpperAsciiChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 std::string LowerAscii(std::string_view text);
 // <0, 0 or >0 as a case-blind byte comparison.
 int CompareTextAnsi(std::string_view a, std::string_view b);

@@ -2,47 +2,13 @@
 
 #include <algorithm>
 
+#include "base/byte_search.h"
 #include "base/text_compare.h"
 
 namespace quarvel::base {
 namespace {
 
-char UpperAsciiChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-bool IsLetter(char c) { return LowerAsciiChar(c) != UpperAsciiChar(c); }
-
-// Position (0-based) of sub in s at or after from, ignoring case; npos when absent.
-// Whole pages go through here: the search jumps with memchr to a character of sub that has only
-// one case (the '.' of "location.href", the ':' of "http://"), or, for a sub made of letters
-// only, to the nearer of its first letter's two cases, before a candidate is compared whole.
-std::size_t FindText(std::string_view s, std::string_view sub, std::size_t from) {
-  if (sub.size() > s.size() || from > s.size() - sub.size()) return std::string_view::npos;
-  const std::size_t last = s.size() - sub.size();
-  const auto matches = [&](std::size_t i) { return SameTextAnsi(s.substr(i, sub.size()), sub); };
-  std::size_t anchor = 0;
-  while (anchor < sub.size() && IsLetter(sub[anchor])) ++anchor;
-  if (anchor < sub.size()) {
-    for (std::size_t p = s.find(sub[anchor], from + anchor); p != std::string_view::npos;
-         p = s.find(sub[anchor], p + 1)) {
-      if (p - anchor > last) break;
-      if (matches(p - anchor)) return p - anchor;
-    }
-    return std::string_view::npos;
-  }
-  const char lower = LowerAsciiChar(sub.front());
-  const char upper = UpperAsciiChar(sub.front());
-  std::size_t nextLower = s.find(lower, from);
-  std::size_t nextUpper = s.find(upper, from);
-  while (true) {
-    const std::size_t i = std::min(nextLower, nextUpper);
-    if (i == std::string_view::npos || i > last) return std::string_view::npos;
-    if (matches(i)) return i;
-    if (i == nextLower) nextLower = s.find(lower, i + 1);
-    if (i == nextUpper) nextUpper = s.find(upper, i + 1);
-  }
-}
 
 }  // namespace
 
@@ -73,7 +39,7 @@ bool EndsWithText(std::string_view s, std::string_view suffix) {
 }
 
 bool ContainsText(std::string_view s, std::string_view sub) {
-  return !sub.empty() && FindText(s, sub, 0) != std::string_view::npos;
+  return !sub.empty() && FindFolded(s, sub) != std::string_view::npos;
 }
 
 std::size_t LastPos(std::string_view sub, std::string_view s, std::ptrdiff_t start) {
@@ -114,7 +80,7 @@ std::string ReplaceAll(std::string_view s, std::string_view oldText, std::string
   result.reserve(s.size());
   std::size_t from = 0;
   for (;;) {
-    const std::size_t hit = caseSensitive ? s.find(oldText, from) : FindText(s, oldText, from);
+    const std::size_t hit = caseSensitive ? s.find(oldText, from) : FindFolded(s, oldText, from);
     if (hit == std::string_view::npos) break;
     result.append(s.substr(from, hit - from));
     result.append(newText);

@@ -1,0 +1,13 @@
+#pragma once
+// Substring search over whole pages and long lists: the position (0-based) of sub in s at or
+// after from, npos when absent or when sub is empty. FindFolded ignores the case of A to Z.
+
+#include <cstddef>
+#include <string_view>
+
+namespace quarvel::base {
+
+std::size_t FindBytes(std::string_view s, std::string_view sub, std::size_t from = 0);
+std::size_t FindFolded(std::string_view s, std::string_view sub, std::size_t from = 0);
+
+}  // namespace quarvel::base
