@@ -12,6 +12,8 @@
 #include "output/save_results_form.h"
 #include "settings/new_session_form.h"
 #include "settings/recent_lists.h"
+#include "settings/url_generator_form.h"
+#include "ui/help.h"
 
 namespace quarvel::app {
 
@@ -228,6 +230,10 @@ void TMainForm::WireEvents() {
   CurrentKeyword1.OnClick = [this] { CurrentKeyword1Click(); };
   btnSaveData.OnClick = [this] { btnSaveDataClick(); };
   btnFilterList.OnClick = [this] { btnFilterListClick(); };
+  Manual1.OnClick = [this] { Manual1Click(); };
+  for (ui::Button* command : {&btnNew, &btnOpenData, &btnPause, &btnStop}) {
+    command->Changed.Connect([this] { File1Click(); });
+  }
 }
 
 // --- Life cycle ---------------------------------------------------------------------------
@@ -280,6 +286,8 @@ void TMainForm::CreateStartupForms() {
       App(), output::TSaveSources{{&ListView_MetaTag, &ListView_Email, &ListView_Fax, &ListView_Tel,
                                    &ListView_MergedList},
                                   &ListBox_InactiveSites});
+  URLGeneratorForm = std::make_unique<settings::TURLGeneratorForm>(App());
+  NewSessionForm->SetURLGenerator(*URLGeneratorForm);
 }
 
 void TMainForm::PlaceWindow() {
@@ -306,10 +314,8 @@ void TMainForm::PlaceWindow() {
 }
 
 void TMainForm::CentreWindow() {
-  const ui::ScreenArea area = App().WorkArea();
   SetPosition(ui::FormPosition::ScreenCenter);
-  SetBounds(area.Left + (area.Width - Width()) / 2, area.Top + (area.Height - Height()) / 2,
-            Width(), Height());
+  Centre();
 }
 
 void TMainForm::FormShow() { ReadListOptions(); }
@@ -583,12 +589,13 @@ void TMainForm::OpenDataFolder1Click() {
   }
 }
 
+// The data folder is the data root, the parent of every run folder.
 void TMainForm::DataFolder1Click() {
-  const std::string folder = App().ProgramFileToRead("Data");
-  if (IsFolder(folder)) {
-    App().ShellOpen(folder);
+  if (IsFolder(RootDataFolder)) {
+    App().ShellOpen(RootDataFolder);
   } else {
-    App().MessageBox("未找到文件夹!\r" + folder, ui::MsgKind::Information, ui::MsgButtons::OK);
+    App().MessageBox("未找到文件夹!\r" + RootDataFolder, ui::MsgKind::Information,
+                     ui::MsgButtons::OK);
   }
 }
 
@@ -616,5 +623,7 @@ void TMainForm::CurrentKeyword1Click() {
   text.resize(text.size() - 2);  // the memo's text without the line break after its last line
   App().MessageBox("当前关键字: " + text, ui::MsgKind::Information, ui::MsgButtons::OK);
 }
+
+void TMainForm::Manual1Click() { ui::OpenManual(App()); }
 
 }  // namespace quarvel::app

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -36,6 +37,20 @@ QString ToQt(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 std::string FromQt(const QString& text) { return text.toUtf8().toStdString(); }
+
+// A text set in code shows its beginning, however long it is (typing keeps the caret where
+// it is, since the text is then already the widget's).
+void ShowFromStart(QLineEdit& line, const QString& text) {
+  line.setText(text);
+  line.setCursorPosition(0);
+}
+
+// The widget's selection with the program's line breaks.
+std::string SelectedText(const QPlainTextEdit& text) {
+  QString selected = text.textCursor().selectedText();
+  selected.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+  return FromQt(selected);
+}
 
 QString JoinLines(const std::vector<std::string>& lines) {
   QStringList joined;
@@ -156,6 +171,13 @@ bool Binder::eventFilter(QObject* watched, QEvent* event) {
       event->setAccepted(closed);
       return true;
     }
+    case QEvent::KeyPress:
+      // F1 that no control of the form took: the form's help.
+      if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 && form_.OnHelp) {
+        FromUser([this] { form_.OnHelp(); });
+        return true;
+      }
+      return false;
     case QEvent::Move:
     case QEvent::Resize:
       if (!refreshing_ && root_.isVisible() &&
@@ -271,8 +293,12 @@ void Binder::BindEdit(QWidget& widget, ui::Edit& edit) {
   auto* line = qobject_cast<QLineEdit*>(&widget);
   if (!line) return;
   Follow(edit, [line, &edit] {
+    // A new maximum sets the text again (the caret goes to its end): it comes first.
+    constexpr int NoLimit = 32767;  // Qt's default
+    const int maxLength = edit.MaxLength() > 0 ? edit.MaxLength() : NoLimit;
+    if (line->maxLength() != maxLength) line->setMaxLength(maxLength);
     const QString text = ToQt(edit.Text());
-    if (line->text() != text) line->setText(text);
+    if (line->text() != text) ShowFromStart(*line, text);
     line->setReadOnly(edit.ReadOnly());
     line->setEchoMode(edit.Masked() ? QLineEdit::Password : QLineEdit::Normal);
   });
@@ -310,7 +336,9 @@ void Binder::BindComboBox(QWidget& widget, ui::ComboBox& combo) {
       box->addItems(items);
     }
     box->setCurrentIndex(combo.ItemIndex());
-    if (editable && box->currentText() != ToQt(combo.Text())) box->setEditText(ToQt(combo.Text()));
+    if (editable && box->currentText() != ToQt(combo.Text())) {
+      ShowFromStart(*box->lineEdit(), ToQt(combo.Text()));
+    }
   });
   connect(box, &QComboBox::activated, this, [this, &combo](int index) {
     FromUser([&combo, index] { combo.UserSelect(index); });
@@ -338,6 +366,9 @@ void Binder::BindMemo(QWidget& widget, ui::Memo& memo) {
     if (memo.ReadOnly()) return;
     FromUser([text, &memo] { memo.SetText(FromQt(text->toPlainText())); });
   });
+  Observe(memo, memo.AllSelected, [text] { text->selectAll(); });
+  connect(text, &QPlainTextEdit::selectionChanged, this,
+          [text, &memo] { memo.UserSelect(SelectedText(*text)); });
 }
 
 void Binder::BindLabel(QWidget& widget, ui::Label& label) {

@@ -82,6 +82,12 @@ bool Form::Close() {
   return true;
 }
 
+void Form::FocusControl(Component& control) {
+  if (!Visible() || !control.Enabled() || !control.Visible()) return;
+  focused_ = &control;
+  FocusRequested.Emit(&control);
+}
+
 void Form::DoShow() {
   SetVisible(true);
   Fire(OnShow);

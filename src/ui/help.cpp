@@ -1,0 +1,26 @@
+#include "ui/help.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "ui/shell_open.h"
+
+namespace quarvel::ui {
+
+std::string HelpFolder(Services& services) { return services.ProgramFolder() + "help/"; }
+
+void OpenManual(Services& services) { OpenHelpTopic(services, "index.htm"); }
+
+// A page that is not there is reported with its full path; whether the browser then starts is
+// not reported.
+void OpenHelpTopic(Services& services, const std::string& topic) {
+  const std::string page = HelpFolder(services) + topic;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(page, error)) {
+    services.MessageBox("文件:“" + page + "”未找到!", MsgKind::Information, MsgButtons::OK);
+    return;
+  }
+  OpenWithShell(services, page);
+}
+
+}  // namespace quarvel::ui
