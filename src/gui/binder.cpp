@@ -335,9 +335,19 @@ void Binder::BindComboBox(QWidget& widget, ui::ComboBox& combo) {
       box->clear();
       box->addItems(items);
     }
+    const QString text = ToQt(combo.Text());
+    // The text the user is typing: selecting no item empties the edit, which then gets it back
+    // with the caret where it was.
+    const bool typed = editable && box->lineEdit()->text() == text;
+    const int caret = editable ? box->lineEdit()->cursorPosition() : 0;
     box->setCurrentIndex(combo.ItemIndex());
-    if (editable && box->currentText() != ToQt(combo.Text())) {
-      ShowFromStart(*box->lineEdit(), ToQt(combo.Text()));
+    if (editable && box->currentText() != text) {
+      if (typed) {
+        box->setEditText(text);
+        box->lineEdit()->setCursorPosition(caret);
+      } else {
+        ShowFromStart(*box->lineEdit(), text);
+      }
     }
   });
   connect(box, &QComboBox::activated, this, [this, &combo](int index) {
