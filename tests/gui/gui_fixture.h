@@ -1,11 +1,18 @@
 #pragma once
-// One QApplication for the whole test program (the offscreen platform under ctest).
+// One QApplication for the whole test program (the offscreen platform under ctest), and the
+// windowed services that launch nothing.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
 #include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/qt_services.h"
 
 namespace quarvel::gui::testing {
 
@@ -20,6 +27,43 @@ inline QApplication& Application() {
 // As the first member of a fixture: the application exists before any widget member.
 struct ApplicationFirst {
   ApplicationFirst() { Application(); }
+};
+
+// The windowed services, except that nothing is launched: what would be opened in the browser
+// or the file manager is only recorded.
+class RecordingQtServices : public platform::QtServices {
+ public:
+  using QtServices::QtServices;
+  bool ShellOpen(const std::string& target) override {
+    Opened.push_back(target);
+    return true;
+  }
+  std::vector<std::string> Opened;
+};
+
+// Plays the user of every modal window that comes up while it lives: act gets each showing,
+// from the event loop the window runs.
+class ModalUser : public QObject {
+ public:
+  explicit ModalUser(std::function<void(QWidget&)> act) : act_(std::move(act)) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~ModalUser() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Show && widget && widget->isWindow() && widget->isModal()) {
+      QPointer<QWidget> shown(widget);
+      QTimer::singleShot(0, widget, [this, shown] {
+        if (shown && shown->isVisible()) act_(*shown);
+      });
+    }
+    return false;
+  }
+
+ private:
+  std::function<void(QWidget&)> act_;
 };
 
 // Runs the event loop until done() holds or a generous time-out passes.

@@ -1,0 +1,94 @@
+// F1 and every "帮助" button open their page of the help beside the program (the build copies
+// the pages there) in the browser; the services record what they would open.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <filesystem>
+
+#include "app/main_form.h"
+#include "base/memory_settings_store.h"
+#include "gui/views.h"
+#include "gui_fixture.h"
+#include "settings/new_session_form.h"
+#include "ui/help.h"
+
+namespace quarvel::gui::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HelpPagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Application();
+    root_ = fs::temp_directory_path() / ("quarvel-gui-help-" + std::to_string(getpid()));
+    fs::create_directories(root_);
+    setenv("QUARVEL_DATA_ROOT", root_.c_str(), 1);
+    RegisterViews(services_);
+    main_ = std::make_unique<app::TMainForm>(services_);
+    main_->FormCreate();
+  }
+  void TearDown() override {
+    services_.ReleaseViews();
+    main_.reset();
+    fs::remove_all(root_);
+  }
+  std::string Page(const std::string& topic) { return ui::HelpFolder(services_) + topic; }
+  template <typename T>
+  static T& Child(QWidget& view, const char* name) {
+    T* child = view.findChild<T*>(name);
+    if (!child) throw std::runtime_error(std::string("no widget ") + name);
+    return *child;
+  }
+  // F1 (on the control that has the focus) and a click on "帮助", as the user gives them.
+  static void AskForHelp(QWidget& view) {
+    QTest::keyClick(view.focusWidget() ? view.focusWidget() : &view, Qt::Key_F1);
+    QTest::mouseClick(&Child<QPushButton>(view, "btnHelp"), Qt::LeftButton);
+  }
+
+  fs::path root_;
+  base::MemorySettingsStore store_;
+  RecordingQtServices services_{store_};
+  std::unique_ptr<app::TMainForm> main_;
+};
+
+TEST_F(HelpPagesTest, EveryHelpButtonAndF1OpenTheirPage) {
+  QWidget* window = services_.ViewOf(*main_);
+  ASSERT_NE(window, nullptr);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QTest::keyClick(window, Qt::Key_F1);
+  ASSERT_EQ(services_.Opened, std::vector<std::string>{Page("index.htm")});
+
+  // The new-extraction dialog, and from it the URL generator.
+  bool generatorShown = false;
+  ModalUser user([&](QWidget& modal) {
+    try {
+      AskForHelp(modal);
+      if (modal.objectName() == "URLGeneratorView") {
+        generatorShown = true;
+        QTest::mouseClick(&Child<QPushButton>(modal, "btnClose"), Qt::LeftButton);
+        return;
+      }
+      QTest::mouseClick(&Child<QRadioButton>(modal, "optURLsFromFile"), Qt::LeftButton);
+      QTest::mouseClick(&Child<QPushButton>(modal, "btnURLGenerator"), Qt::LeftButton);
+      QTest::mouseClick(&Child<QPushButton>(modal, "btnCancel"), Qt::LeftButton);
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << error.what();
+      modal.close();
+    }
+  });
+  EXPECT_EQ(main_->NewSessionForm->ShowModal(), ui::ModalResult::Cancel);
+  EXPECT_TRUE(generatorShown);
+  EXPECT_EQ(services_.Opened,
+            (std::vector<std::string>{Page("index.htm"), Page("extraction_settings.htm"),
+                                      Page("extraction_settings.htm"), Page("url_generator.htm"),
+                                      Page("url_generator.htm")}));
+  for (const std::string& page : services_.Opened) EXPECT_TRUE(fs::is_regular_file(page)) << page;
+}
+
+}  // namespace
+}  // namespace quarvel::gui::testing
