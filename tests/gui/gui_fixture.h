@@ -9,9 +9,11 @@
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "gui/views.h"
 #include "platform/qt_services.h"
 
 namespace quarvel::gui::testing {
@@ -40,6 +42,21 @@ class RecordingQtServices : public platform::QtServices {
   }
   std::vector<std::string> Opened;
 };
+
+// Registers the views and shows the form through its view, which it returns.
+inline QWidget* ShowWithView(platform::QtServices& services, ui::Form& form) {
+  RegisterViews(services);
+  services.ShowForm(form);
+  return services.ViewOf(form);
+}
+
+// A named child widget; a missing one throws, so that the test fails instead of crashing.
+template <typename T>
+T& Child(QWidget& parent, const char* name) {
+  T* child = parent.findChild<T*>(name);
+  if (!child) throw std::runtime_error(std::string("no widget ") + name);
+  return *child;
+}
 
 // Plays the user of every modal window that comes up while it lives: act gets each showing,
 // from the event loop the window runs.

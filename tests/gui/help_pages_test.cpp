@@ -37,12 +37,6 @@ class HelpPagesTest : public ::testing::Test {
     fs::remove_all(root_);
   }
   std::string Page(const std::string& topic) { return ui::HelpFolder(services_) + topic; }
-  template <typename T>
-  static T& Child(QWidget& view, const char* name) {
-    T* child = view.findChild<T*>(name);
-    if (!child) throw std::runtime_error(std::string("no widget ") + name);
-    return *child;
-  }
   // F1 (on the control that has the focus) and a click on "帮助", as the user gives them.
   static void AskForHelp(QWidget& view) {
     QTest::keyClick(view.focusWidget() ? view.focusWidget() : &view, Qt::Key_F1);

@@ -14,7 +14,6 @@
 #include <QTextBlock>
 
 #include "base/memory_settings_store.h"
-#include "gui/views.h"
 #include "gui_fixture.h"
 #include "settings/url_generator_form.h"
 
@@ -23,18 +22,11 @@ namespace {
 
 class URLGeneratorViewTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    RegisterViews(services);
-    services.ShowForm(form);
-    view = services.ViewOf(form);
-    ASSERT_NE(view, nullptr);
-  }
+  void SetUp() override { ASSERT_NE(view = ShowWithView(services, form), nullptr); }
   void TearDown() override { services.ReleaseViews(); }
   template <typename T>
   T& Widget(const char* name) {
-    T* widget = view->findChild<T*>(name);
-    if (!widget) throw std::runtime_error(std::string("no widget ") + name);
-    return *widget;
+    return Child<T>(*view, name);
   }
   void Trigger(const char* item) { Widget<QAction>(item).trigger(); }
 
