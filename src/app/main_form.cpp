@@ -231,9 +231,6 @@ void TMainForm::WireEvents() {
   btnSaveData.OnClick = [this] { btnSaveDataClick(); };
   btnFilterList.OnClick = [this] { btnFilterListClick(); };
   Manual1.OnClick = [this] { Manual1Click(); };
-  for (ui::Button* command : {&btnNew, &btnOpenData, &btnPause, &btnStop}) {
-    command->Changed.Connect([this] { File1Click(); });
-  }
 }
 
 // --- Life cycle ---------------------------------------------------------------------------
@@ -566,18 +563,21 @@ void TMainForm::RunPhaseChanged(crawl::TRunPhase phase) {
     control->SetEnabled(!idle);
   }
   btnPause.SetCaption(phase == crawl::TRunPhase::Paused ? "继续" : "暂停");
+  File1Click();
 }
 
 void TMainForm::SiteProgressChanged(bool inProgress) {
   btnStop.SetEnabled(inProgress);
   Timer_CheckRequestStatus.SetEnabled(inProgress);
   Timer_DataTransferSpeed.SetEnabled(inProgress);
+  File1Click();
 }
 
 void TMainForm::RunEnded(crawl::TRunEndReason reason) {
   if (reason == crawl::TRunEndReason::NoServer) return;
   btnSaveData.SetEnabled(ListBox_InactiveSites.Count() > 0 || ListView_Email.Count() > 0);
   btnOpenData.SetEnabled(IsFolder(State.DownloadSession.SaveInFolder));
+  File1Click();
 }
 
 void TMainForm::OpenDataFolder1Click() {

@@ -71,8 +71,8 @@ class TMainForm : public ui::Form {
   void LoadURLInBrowser1Click();
   void CopySelectedURL1Click();
   void PopupMenu_InactiveSitesPopup();
-  // The File menu's items follow their commands: set when the menu opens and whenever the
-  // state they follow changes, so that their short cuts work exactly while they are enabled.
+  // The File menu's items follow their commands: set when the menu opens and whenever the run
+  // changes, so that their short cuts work exactly while they are enabled.
   void File1Click();
   void OpenDataFolder1Click();
   void DataFolder1Click();

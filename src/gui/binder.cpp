@@ -293,10 +293,11 @@ void Binder::BindEdit(QWidget& widget, ui::Edit& edit) {
   auto* line = qobject_cast<QLineEdit*>(&widget);
   if (!line) return;
   Follow(edit, [line, &edit] {
-    // A new maximum sets the text again (the caret goes to its end): it comes first.
-    constexpr int NoLimit = 32767;  // Qt's default
-    const int maxLength = edit.MaxLength() > 0 ? edit.MaxLength() : NoLimit;
-    if (line->maxLength() != maxLength) line->setMaxLength(maxLength);
+    // The component's limit, where it sets one, else the layout's. A new maximum sets the text
+    // again (the caret goes to its end): it comes first.
+    if (edit.MaxLength() > 0 && line->maxLength() != edit.MaxLength()) {
+      line->setMaxLength(edit.MaxLength());
+    }
     const QString text = ToQt(edit.Text());
     if (line->text() != text) ShowFromStart(*line, text);
     line->setReadOnly(edit.ReadOnly());

@@ -64,7 +64,8 @@ class Edit : public Component {
   // A masked edit shows its text as dots (password fields).
   bool Masked() const { return masked_; }
   void SetMasked(bool masked);
-  // The most characters a user can type in; 0 for no limit. Texts set in code are not cut.
+  // The most characters a user can type in; 0 for none of the component's own (a view may still
+  // have one). Texts set in code are not cut.
   int MaxLength() const { return maxLength_; }
   void SetMaxLength(int maxLength);
   Event OnChange;

@@ -93,10 +93,4 @@ void Form::DoShow() {
   Fire(OnShow);
 }
 
-void Form::FocusControl(Component& control) {
-  if (!Visible() || !control.Enabled() || !control.Visible()) return;
-  focused_ = &control;
-  FocusRequested.Emit(&control);
-}
-
 }  // namespace quarvel::ui

@@ -7,14 +7,16 @@
 
 namespace quarvel::ui {
 
-std::string HelpFolder(Services& services) { return services.ProgramFolder() + "help/"; }
+std::string HelpPage(Services& services, const std::string& topic) {
+  return services.ProgramFileToRead("help/" + topic);
+}
 
 void OpenManual(Services& services) { OpenHelpTopic(services, "index.htm"); }
 
 // A page that is not there is reported with its full path; whether the browser then starts is
 // not reported.
 void OpenHelpTopic(Services& services, const std::string& topic) {
-  const std::string page = HelpFolder(services) + topic;
+  const std::string page = HelpPage(services, topic);
   std::error_code error;
   if (!std::filesystem::is_regular_file(page, error)) {
     services.MessageBox("文件:“" + page + "”未找到!", MsgKind::Information, MsgButtons::OK);

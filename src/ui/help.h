@@ -1,6 +1,6 @@
 #pragma once
-// The help: HTML pages in the "help" folder beside the program, opened in the default browser.
-// "index.htm" is the manual; each dialog with a "帮助" button has a page of its own
+// The help: HTML pages in the "help" folder of the program files, opened in the default
+// browser. "index.htm" is the manual; each dialog with a "帮助" button has a page of its own
 // ("url_generator.htm" ...).
 
 #include <string>
@@ -9,8 +9,8 @@
 
 namespace quarvel::ui {
 
-// The help folder, ending in "/".
-std::string HelpFolder(Services& services);
+// The file of a help page ("url_generator.htm").
+std::string HelpPage(Services& services, const std::string& topic);
 
 // Opens the manual (the help's index page).
 void OpenManual(Services& services);

@@ -244,25 +244,24 @@ TEST_F(ListCommandsTest, DataFolderIsTheDataRoot) {
 // the end of a run without the menu being opened again.
 TEST_F(ListCommandsTest, FileMenuItemsFollowTheRunWithoutTheMenuOpening) {
   TMainForm& form = *form_;
-  form.btnNew.SetEnabled(false);
-  form.btnOpenData.SetEnabled(false);
-  form.btnStop.SetEnabled(true);
+  form.RunPhaseChanged(crawl::TRunPhase::Running);
+  form.SiteProgressChanged(true);
   form.File1.Click();  // the user opens the menu during the run and stops it from there
   ASSERT_FALSE(form.NewSession1.Enabled());
 
-  form.btnStop.SetEnabled(false);
-  form.btnNew.SetEnabled(true);
-  form.btnOpenData.SetEnabled(true);
+  form.SiteProgressChanged(false);
+  form.RunPhaseChanged(crawl::TRunPhase::Idle);
+  form.RunEnded(crawl::TRunEndReason::Stopped);
   EXPECT_TRUE(form.NewSession1.Enabled());
   EXPECT_TRUE(form.OpenSession1.Enabled());
   EXPECT_FALSE(form.StopEntireExtraction1.Enabled());
   EXPECT_FALSE(form.StopSessionNOW2.Enabled());
 
-  form.btnNew.SetEnabled(false);
-  form.btnStop.SetEnabled(true);
+  form.RunPhaseChanged(crawl::TRunPhase::Running);
+  form.SiteProgressChanged(true);
   EXPECT_FALSE(form.NewSession1.Enabled());
   EXPECT_TRUE(form.StopSessionNOW2.Enabled());
-  form.btnPause.SetCaption("继续");
+  form.RunPhaseChanged(crawl::TRunPhase::Paused);
   EXPECT_FALSE(form.StopSessionNOW2.Enabled());
 }
 

@@ -36,7 +36,7 @@ class HelpPagesTest : public ::testing::Test {
     main_.reset();
     fs::remove_all(root_);
   }
-  std::string Page(const std::string& topic) { return ui::HelpFolder(services_) + topic; }
+  std::string Page(const std::string& topic) { return ui::HelpPage(services_, topic); }
   // F1 (on the control that has the focus) and a click on "帮助", as the user gives them.
   static void AskForHelp(QWidget& view) {
     QTest::keyClick(view.focusWidget() ? view.focusWidget() : &view, Qt::Key_F1);

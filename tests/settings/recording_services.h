@@ -37,7 +37,7 @@ class RecordingServices : public ui::NullServices {
     LastFileRequest = request;
     return ChosenFile;
   }
-  std::optional<std::string> SaveFileName(const ui::FileDialogRequest& request) override {
+  std::optional<std::string> SaveFileName(ui::FileDialogRequest& request) override {
     LastFileRequest = request;
     return ChosenSaveFile;
   }
