@@ -12,6 +12,7 @@
 #include "base/memory_settings_store.h"
 #include "gui/views.h"
 #include "gui_fixture.h"
+#include "filter/email_filter_main.h"
 #include "settings/new_session_form.h"
 #include "ui/help.h"
 
@@ -38,9 +39,9 @@ class HelpPagesTest : public ::testing::Test {
   }
   std::string Page(const std::string& topic) { return ui::HelpPage(services_, topic); }
   // F1 (on the control that has the focus) and a click on "帮助", as the user gives them.
-  static void AskForHelp(QWidget& view) {
+  static void AskForHelp(QWidget& view, const char* helpButton = "btnHelp") {
     QTest::keyClick(view.focusWidget() ? view.focusWidget() : &view, Qt::Key_F1);
-    QTest::mouseClick(&Child<QPushButton>(view, "btnHelp"), Qt::LeftButton);
+    QTest::mouseClick(&Child<QPushButton>(view, helpButton), Qt::LeftButton);
   }
 
   fs::path root_;
@@ -82,6 +83,35 @@ TEST_F(HelpPagesTest, EveryHelpButtonAndF1OpenTheirPage) {
                                       Page("extraction_settings.htm"), Page("url_generator.htm"),
                                       Page("url_generator.htm")}));
   for (const std::string& page : services_.Opened) EXPECT_TRUE(fs::is_regular_file(page)) << page;
+}
+
+TEST_F(HelpPagesTest, TheSaveDialogAndTheFilterToolOpenTheirPages) {
+  main_->ListView_Email.Add("info@example.com", {"http://www.example.com/", "Example"});
+  ModalUser user([&](QWidget& modal) {
+    try {
+      AskForHelp(modal, "BitBtn3");
+      const bool save = modal.objectName() == "SaveResultsView";
+      QTest::mouseClick(&Child<QPushButton>(modal, save ? "btnClose" : "BitBtn2"), Qt::LeftButton);
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << error.what();
+      modal.close();
+    }
+  });
+  EXPECT_FALSE(main_->btnSaveDataClick());
+
+  main_->btnFilterList.Click();
+  ASSERT_NE(main_->FrmEmailFilterMain, nullptr);
+  QWidget* filter = services_.ViewOf(*main_->FrmEmailFilterMain);
+  ASSERT_NE(filter, nullptr);
+  ASSERT_TRUE(ProcessUntil([&] { return main_->FrmEmailFilterMain->LvwInput.Count() == 1; }));
+  AskForHelp(*filter, "BitBtn3");
+  QTest::mouseClick(&Child<QPushButton>(*filter, "BitBtnFilter"), Qt::LeftButton);  // its options
+  EXPECT_EQ(services_.Opened,
+            (std::vector<std::string>{Page("save_dialog.htm"), Page("save_dialog.htm"),
+                                      Page("email_filter.htm"), Page("email_filter.htm"),
+                                      Page("email_filter_option.htm"),
+                                      Page("email_filter_option.htm")}));
+  main_->FrmEmailFilterMain->Close();
 }
 
 }  // namespace
