@@ -4,15 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/main_form.h"
+#include "base/memory_settings_store.h"
 #include "gui/views.h"
 #include "platform/qt_services.h"
 
@@ -41,6 +48,44 @@ class RecordingQtServices : public platform::QtServices {
     return true;
   }
   std::vector<std::string> Opened;
+};
+
+// The main window on the windowed services that launch nothing, with a data root of its own;
+// with OwnProgramFolder the data root is the program folder too (for what a test writes there).
+class MainWindowFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Application();
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    root_ = std::filesystem::temp_directory_path() /
+            (std::string("quarvel-gui-") + test->test_suite_name() + "-" + test->name());
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+    setenv("QUARVEL_DATA_ROOT", root_.c_str(), 1);
+    if (OwnProgramFolder) {
+      const char* home = std::getenv("QUARVEL_HOME");
+      savedHome_ = home ? home : "";
+      setenv("QUARVEL_HOME", root_.c_str(), 1);
+    }
+    RegisterViews(services_);
+    main_ = std::make_unique<app::TMainForm>(services_);
+    main_->FormCreate();
+  }
+  void TearDown() override {
+    services_.ReleaseViews();
+    main_.reset();
+    if (OwnProgramFolder) setenv("QUARVEL_HOME", savedHome_.c_str(), 1);
+    std::filesystem::remove_all(root_);
+  }
+
+  bool OwnProgramFolder = false;
+  std::filesystem::path root_;
+  base::MemorySettingsStore store_;
+  RecordingQtServices services_{store_};
+  std::unique_ptr<app::TMainForm> main_;
+
+ private:
+  std::string savedHome_;
 };
 
 // Registers the views and shows the form through its view, which it returns.

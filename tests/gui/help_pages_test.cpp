@@ -21,22 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class HelpPagesTest : public ::testing::Test {
+class HelpPagesTest : public MainWindowFixture {
  protected:
-  void SetUp() override {
-    Application();
-    root_ = fs::temp_directory_path() / ("quarvel-gui-help-" + std::to_string(getpid()));
-    fs::create_directories(root_);
-    setenv("QUARVEL_DATA_ROOT", root_.c_str(), 1);
-    RegisterViews(services_);
-    main_ = std::make_unique<app::TMainForm>(services_);
-    main_->FormCreate();
-  }
-  void TearDown() override {
-    services_.ReleaseViews();
-    main_.reset();
-    fs::remove_all(root_);
-  }
   std::string Page(const std::string& topic) { return ui::HelpPage(services_, topic); }
   // F1 (on the control that has the focus) and a click on "帮助", as the user gives them.
   static void AskForHelp(QWidget& view, const char* helpButton = "btnHelp") {
@@ -44,10 +30,6 @@ class HelpPagesTest : public ::testing::Test {
     QTest::mouseClick(&Child<QPushButton>(view, helpButton), Qt::LeftButton);
   }
 
-  fs::path root_;
-  base::MemorySettingsStore store_;
-  RecordingQtServices services_{store_};
-  std::unique_ptr<app::TMainForm> main_;
 };
 
 TEST_F(HelpPagesTest, EveryHelpButtonAndF1OpenTheirPage) {
