@@ -12,6 +12,8 @@
 #include "output/save_results_form.h"
 #include "settings/new_session_form.h"
 #include "settings/recent_lists.h"
+#include "settings/url_generator_form.h"
+#include "ui/help.h"
 
 namespace quarvel::app {
 
@@ -228,6 +230,7 @@ void TMainForm::WireEvents() {
   CurrentKeyword1.OnClick = [this] { CurrentKeyword1Click(); };
   btnSaveData.OnClick = [this] { btnSaveDataClick(); };
   btnFilterList.OnClick = [this] { btnFilterListClick(); };
+  Manual1.OnClick = [this] { Manual1Click(); };
 }
 
 // --- Life cycle ---------------------------------------------------------------------------
@@ -280,6 +283,8 @@ void TMainForm::CreateStartupForms() {
       App(), output::TSaveSources{{&ListView_MetaTag, &ListView_Email, &ListView_Fax, &ListView_Tel,
                                    &ListView_MergedList},
                                   &ListBox_InactiveSites});
+  URLGeneratorForm = std::make_unique<settings::TURLGeneratorForm>(App());
+  NewSessionForm->SetURLGenerator(*URLGeneratorForm);
 }
 
 void TMainForm::PlaceWindow() {
@@ -306,10 +311,8 @@ void TMainForm::PlaceWindow() {
 }
 
 void TMainForm::CentreWindow() {
-  const ui::ScreenArea area = App().WorkArea();
   SetPosition(ui::FormPosition::ScreenCenter);
-  SetBounds(area.Left + (area.Width - Width()) / 2, area.Top + (area.Height - Height()) / 2,
-            Width(), Height());
+  Centre();
 }
 
 void TMainForm::FormShow() { ReadListOptions(); }
@@ -560,18 +563,21 @@ void TMainForm::RunPhaseChanged(crawl::TRunPhase phase) {
     control->SetEnabled(!idle);
   }
   btnPause.SetCaption(phase == crawl::TRunPhase::Paused ? "继续" : "暂停");
+  File1Click();
 }
 
 void TMainForm::SiteProgressChanged(bool inProgress) {
   btnStop.SetEnabled(inProgress);
   Timer_CheckRequestStatus.SetEnabled(inProgress);
   Timer_DataTransferSpeed.SetEnabled(inProgress);
+  File1Click();
 }
 
 void TMainForm::RunEnded(crawl::TRunEndReason reason) {
   if (reason == crawl::TRunEndReason::NoServer) return;
   btnSaveData.SetEnabled(ListBox_InactiveSites.Count() > 0 || ListView_Email.Count() > 0);
   btnOpenData.SetEnabled(IsFolder(State.DownloadSession.SaveInFolder));
+  File1Click();
 }
 
 void TMainForm::OpenDataFolder1Click() {
@@ -583,12 +589,13 @@ void TMainForm::OpenDataFolder1Click() {
   }
 }
 
+// The data folder is the data root, the parent of every run folder.
 void TMainForm::DataFolder1Click() {
-  const std::string folder = App().ProgramFileToRead("Data");
-  if (IsFolder(folder)) {
-    App().ShellOpen(folder);
+  if (IsFolder(RootDataFolder)) {
+    App().ShellOpen(RootDataFolder);
   } else {
-    App().MessageBox("未找到文件夹!\r" + folder, ui::MsgKind::Information, ui::MsgButtons::OK);
+    App().MessageBox("未找到文件夹!\r" + RootDataFolder, ui::MsgKind::Information,
+                     ui::MsgButtons::OK);
   }
 }
 
@@ -616,5 +623,7 @@ void TMainForm::CurrentKeyword1Click() {
   text.resize(text.size() - 2);  // the memo's text without the line break after its last line
   App().MessageBox("当前关键字: " + text, ui::MsgKind::Information, ui::MsgButtons::OK);
 }
+
+void TMainForm::Manual1Click() { ui::OpenManual(App()); }
 
 }  // namespace quarvel::app

@@ -21,7 +21,8 @@
 
 namespace quarvel::settings {
 class TNewSessionForm;
-}
+class TURLGeneratorForm;
+}  // namespace quarvel::settings
 namespace quarvel::output {
 class TSaveResultsForm;
 }
@@ -70,6 +71,8 @@ class TMainForm : public ui::Form {
   void LoadURLInBrowser1Click();
   void CopySelectedURL1Click();
   void PopupMenu_InactiveSitesPopup();
+  // The File menu's items follow their commands: set when the menu opens and whenever the run
+  // changes, so that their short cuts work exactly while they are enabled.
   void File1Click();
   void OpenDataFolder1Click();
   void DataFolder1Click();
@@ -78,6 +81,7 @@ class TMainForm : public ui::Form {
   // Returns whether a file was written.
   bool btnSaveDataClick();
   void btnFilterListClick();
+  void Manual1Click();
 
   // --- Tool bar ------------------------------------------------------------------------------
   ui::Button btnNew{this, "btnNew"};
@@ -198,6 +202,7 @@ class TMainForm : public ui::Form {
   std::unique_ptr<settings::TNewSessionForm> NewSessionForm;
   // The save dialog, likewise.
   std::unique_ptr<output::TSaveResultsForm> SaveResultsForm;
+  std::unique_ptr<settings::TURLGeneratorForm> URLGeneratorForm;
 
   // Sort state of the e-mail list: the column last clicked, and the column whose sort was
   // ascending last time (NoSortColumn: none).

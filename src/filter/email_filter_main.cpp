@@ -8,6 +8,7 @@
 #include "crawl/count_text.h"
 #include "filter/email_filter.h"
 #include "settings/capture_text.h"
+#include "ui/help.h"
 
 namespace quarvel::filter {
 namespace {
@@ -57,7 +58,6 @@ TFrmEmailFilterMain::TFrmEmailFilterMain(ui::Services& services, TMainEmailList 
   button(BitBtnCancel, "取消", "process-stop");
   button(BitBtn3, "帮助", "help-contents");
   BitBtnCancel.SetEnabled(false);
-  BitBtn3.SetEnabled(false);
 
   DlgOpen.Filter = "文本文件 (*.txt)|*.txt|CSV 文件 (*.csv)|*.csv|所有文件 (*.*)|*.*";
   DlgOpen.MustExist = true;
@@ -78,16 +78,11 @@ TFrmEmailFilterMain::TFrmEmailFilterMain(ui::Services& services, TMainEmailList 
   BitBtnCopy.OnClick = [this] { BtnCopyClick(); };
   btnOK.OnClick = [this] { BtnSaveClick(); };
   BitBtnCancel.OnClick = [this] { BtnCancelClick(); };
-  BitBtn3.OnClick = [this] { BitBtn3Click(); };
+  BitBtn3.OnClick = OnHelp = [this] { BitBtn3Click(); };
   PgcList.OnChange = [this] { PgcListChange(); };
 }
 
 TFrmEmailFilterMain::~TFrmEmailFilterMain() = default;
-
-void TFrmEmailFilterMain::SetHelpHandler(THelpHandler openHelpTopic) {
-  openHelpTopic_ = std::move(openHelpTopic);
-  BitBtn3.SetEnabled(static_cast<bool>(openHelpTopic_));
-}
 
 // --- Life cycle ---------------------------------------------------------------------------
 
@@ -156,7 +151,7 @@ void TFrmEmailFilterMain::BtnLoadClick() {
 
 void TFrmEmailFilterMain::BtnFilterClick() {
   Command([this] {
-    if (!TFrmOptions::Execute(App(), Options, openHelpTopic_)) return;
+    if (!TFrmOptions::Execute(App(), Options)) return;
     const base::TFinally showResult([this] {
       PgcList.SetActivePage(&TbsFiltered);
       UpdateButtons();
@@ -194,7 +189,7 @@ void TFrmEmailFilterMain::BtnCancelClick() { cancelRequested_ = true; }
 void TFrmEmailFilterMain::PgcListChange() { UpdateButtons(); }
 
 void TFrmEmailFilterMain::BitBtn3Click() {
-  if (openHelpTopic_) openHelpTopic_("email_filter.htm");
+  ui::OpenHelpTopic(App(), "email_filter.htm");
 }
 
 // --- Progress -----------------------------------------------------------------------------

@@ -46,9 +46,6 @@ class TFrmEmailFilterMain : public ui::Form {
   TFrmEmailFilterMain(ui::Services& services, TMainEmailList mainList);
   ~TFrmEmailFilterMain() override;
 
-  // The help topics open through the handler; without one the help buttons are disabled.
-  void SetHelpHandler(THelpHandler openHelpTopic);
-
   // Event handlers. Each command reports its failure (and "已取消") in a message box.
   void FormCreate();
   void Timer1Timer();
@@ -122,7 +119,6 @@ class TFrmEmailFilterMain : public ui::Form {
   void EndOperation();
 
   TMainEmailList main_;
-  THelpHandler openHelpTopic_;
   std::int64_t progressStep_ = 1;
   bool cancelRequested_ = false;
   bool closeRequested_ = false;

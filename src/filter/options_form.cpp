@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "ui/help.h"
 #include "ui/services.h"
 
 namespace quarvel::filter {
@@ -41,8 +42,7 @@ const TListControl ListControls[] = {
 
 }  // namespace
 
-TFrmOptions::TFrmOptions(ui::Services& services, const THelpHandler& openHelpTopic)
-    : ui::Form(services, "FrmOptions"), openHelpTopic_(openHelpTopic) {
+TFrmOptions::TFrmOptions(ui::Services& services) : ui::Form(services, "FrmOptions") {
   SetCaption("Email 过滤选项");
   SetPosition(ui::FormPosition::ScreenCenter);
   CbxRemoveDuplicates.SetCaption("移除重复的 Email");
@@ -61,7 +61,6 @@ TFrmOptions::TFrmOptions(ui::Services& services, const THelpHandler& openHelpTop
   BitBtn2.SetGlyph("dialog-cancel");
   BitBtn3.SetCaption("帮助");
   BitBtn3.SetGlyph("help-contents");
-  BitBtn3.SetEnabled(static_cast<bool>(openHelpTopic_));
 
   OnShow = [this] {
     Centre();
@@ -75,14 +74,11 @@ TFrmOptions::TFrmOptions(ui::Services& services, const THelpHandler& openHelpTop
   }
   BitBtn1.OnClick = [this] { SetModalResult(ui::ModalResult::OK); };
   BitBtn2.OnClick = [this] { SetModalResult(ui::ModalResult::Cancel); };
-  BitBtn3.OnClick = [this] {
-    if (openHelpTopic_) openHelpTopic_("email_filter_option.htm");
-  };
+  BitBtn3.OnClick = OnHelp = [this] { ui::OpenHelpTopic(App(), "email_filter_option.htm"); };
 }
 
-bool TFrmOptions::Execute(ui::Services& services, TOptions& options,
-                          const THelpHandler& openHelpTopic) {
-  const auto dialog = std::make_unique<TFrmOptions>(services, openHelpTopic);
+bool TFrmOptions::Execute(ui::Services& services, TOptions& options) {
+  const auto dialog = std::make_unique<TFrmOptions>(services);
   dialog->ShowOptions(options);
   if (dialog->ShowModal() != ui::ModalResult::OK) return false;
   dialog->TakeOptions(options);

@@ -3,26 +3,19 @@
 // check box enables the list it works with; the mail-service and preference rules only mean
 // something with one address per domain, so they are enabled with it.
 
-#include <functional>
-#include <string>
-
 #include "filter/options.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
 namespace quarvel::filter {
 
-using THelpHandler = std::function<void(const std::string& topic)>;
-
 class TFrmOptions : public ui::Form {
  public:
-  // Without a help handler the help button is disabled.
-  TFrmOptions(ui::Services& services, const THelpHandler& openHelpTopic);
+  explicit TFrmOptions(ui::Services& services);
 
   // Shows a dialog on the options modally. OK copies the controls into the options and gives
   // true; Cancel leaves them as they were.
-  static bool Execute(ui::Services& services, TOptions& options,
-                      const THelpHandler& openHelpTopic = {});
+  static bool Execute(ui::Services& services, TOptions& options);
 
   void ApplyControlRule();
 
@@ -52,8 +45,6 @@ class TFrmOptions : public ui::Form {
  private:
   void ShowOptions(const TOptions& options);
   void TakeOptions(TOptions& options) const;
-
-  THelpHandler openHelpTopic_;
 };
 
 }  // namespace quarvel::filter

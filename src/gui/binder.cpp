@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -36,6 +37,20 @@ QString ToQt(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 std::string FromQt(const QString& text) { return text.toUtf8().toStdString(); }
+
+// A text set in code shows its beginning, however long it is (typing keeps the caret where
+// it is, since the text is then already the widget's).
+void ShowFromStart(QLineEdit& line, const QString& text) {
+  line.setText(text);
+  line.setCursorPosition(0);
+}
+
+// The widget's selection with the program's line breaks.
+std::string SelectedText(const QPlainTextEdit& text) {
+  QString selected = text.textCursor().selectedText();
+  selected.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+  return FromQt(selected);
+}
 
 QString JoinLines(const std::vector<std::string>& lines) {
   QStringList joined;
@@ -156,6 +171,13 @@ bool Binder::eventFilter(QObject* watched, QEvent* event) {
       event->setAccepted(closed);
       return true;
     }
+    case QEvent::KeyPress:
+      // F1 that no control of the form took: the form's help.
+      if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 && form_.OnHelp) {
+        FromUser([this] { form_.OnHelp(); });
+        return true;
+      }
+      return false;
     case QEvent::Move:
     case QEvent::Resize:
       if (!refreshing_ && root_.isVisible() &&
@@ -271,8 +293,13 @@ void Binder::BindEdit(QWidget& widget, ui::Edit& edit) {
   auto* line = qobject_cast<QLineEdit*>(&widget);
   if (!line) return;
   Follow(edit, [line, &edit] {
+    // The component's limit, where it sets one, else the layout's. A new maximum sets the text
+    // again (the caret goes to its end): it comes first.
+    if (edit.MaxLength() > 0 && line->maxLength() != edit.MaxLength()) {
+      line->setMaxLength(edit.MaxLength());
+    }
     const QString text = ToQt(edit.Text());
-    if (line->text() != text) line->setText(text);
+    if (line->text() != text) ShowFromStart(*line, text);
     line->setReadOnly(edit.ReadOnly());
     line->setEchoMode(edit.Masked() ? QLineEdit::Password : QLineEdit::Normal);
   });
@@ -309,8 +336,20 @@ void Binder::BindComboBox(QWidget& widget, ui::ComboBox& combo) {
       box->clear();
       box->addItems(items);
     }
+    const QString text = ToQt(combo.Text());
+    // The text the user is typing: selecting no item empties the edit, which then gets it back
+    // with the caret where it was.
+    const bool typed = editable && box->lineEdit()->text() == text;
+    const int caret = editable ? box->lineEdit()->cursorPosition() : 0;
     box->setCurrentIndex(combo.ItemIndex());
-    if (editable && box->currentText() != ToQt(combo.Text())) box->setEditText(ToQt(combo.Text()));
+    if (editable && box->currentText() != text) {
+      if (typed) {
+        box->setEditText(text);
+        box->lineEdit()->setCursorPosition(caret);
+      } else {
+        ShowFromStart(*box->lineEdit(), text);
+      }
+    }
   });
   connect(box, &QComboBox::activated, this, [this, &combo](int index) {
     FromUser([&combo, index] { combo.UserSelect(index); });
@@ -338,6 +377,9 @@ void Binder::BindMemo(QWidget& widget, ui::Memo& memo) {
     if (memo.ReadOnly()) return;
     FromUser([text, &memo] { memo.SetText(FromQt(text->toPlainText())); });
   });
+  Observe(memo, memo.AllSelected, [text] { text->selectAll(); });
+  connect(text, &QPlainTextEdit::selectionChanged, this,
+          [text, &memo] { memo.UserSelect(SelectedText(*text)); });
 }
 
 void Binder::BindLabel(QWidget& widget, ui::Label& label) {

@@ -5,7 +5,7 @@
 // and fires nothing more than the component itself fires; a user's edit is handed to the
 // component through the same call the user's action stands for (SetChecked, SetText,
 // UserSelect, Click ...), so its event fires once. The root widget follows the form itself
-// (caption, font, bounds, minimum size, window state, closing, the keyboard focus).
+// (caption, font, bounds, minimum size, window state, closing, the keyboard focus, F1).
 
 #include <QObject>
 #include <functional>

@@ -1,10 +1,30 @@
 #include "gui/glyphs.h"
 
 #include <QApplication>
+#include <QPixmap>
 #include <QStyle>
 #include <map>
 
 namespace quarvel::gui {
+
+namespace {
+
+// Some of the style's pictures come only in small sizes, and an icon is never drawn larger than
+// its largest picture: such a button would show a smaller picture, with its caption higher
+// than its neighbours'. A smoothly enlarged copy keeps every tool button alike.
+QIcon WithLargePicture(QIcon icon) {
+  constexpr int LargeSize = 32;
+  QSize largest;
+  for (const QSize& size : icon.availableSizes()) {
+    if (size.width() > largest.width()) largest = size;
+  }
+  if (largest.isEmpty() || largest.width() >= LargeSize) return icon;
+  icon.addPixmap(icon.pixmap(largest).scaled(LargeSize, LargeSize, Qt::KeepAspectRatio,
+                                             Qt::SmoothTransformation));
+  return icon;
+}
+
+}  // namespace
 
 QIcon GlyphIcon(const std::string& name) {
   if (name.empty()) return {};
@@ -26,7 +46,7 @@ QIcon GlyphIcon(const std::string& name) {
   if (QIcon::hasThemeIcon(themeName)) return QIcon::fromTheme(themeName);
   const auto fallback = fallbacks.find(name);
   if (fallback == fallbacks.end() || !QApplication::style()) return {};
-  return QApplication::style()->standardIcon(fallback->second);
+  return WithLargePicture(QApplication::style()->standardIcon(fallback->second));
 }
 
 }  // namespace quarvel::gui

@@ -11,8 +11,6 @@ namespace Ui {
 class MainWindowView;
 }
 
-class QMenu;
-
 namespace quarvel::gui {
 
 class MainWindowView : public QMainWindow {
@@ -21,8 +19,6 @@ class MainWindowView : public QMainWindow {
   ~MainWindowView() override;
 
  private:
-  QMenu* AddPopupMenu(const char* name, std::initializer_list<const char*> items);
-
   std::unique_ptr<Ui::MainWindowView> ui_;
   std::unique_ptr<Binder> binder_;
 };

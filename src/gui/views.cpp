@@ -5,6 +5,7 @@
 #include "gui/new_session_view.h"
 #include "gui/options_view.h"
 #include "gui/save_results_view.h"
+#include "gui/url_generator_view.h"
 #include "output/save_results_form.h"
 #include "platform/qt_services.h"
 #include "settings/new_session_form.h"
@@ -26,6 +27,9 @@ void RegisterViews(platform::QtServices& services) {
   });
   services.RegisterView("FrmOptions", [](ui::Form& form) -> std::unique_ptr<QWidget> {
     return std::make_unique<OptionsView>(form);
+  });
+  services.RegisterView("URLGeneratorForm", [](ui::Form& form) -> std::unique_ptr<QWidget> {
+    return std::make_unique<URLGeneratorView>(form);
   });
 }
 

@@ -11,6 +11,7 @@
 #include "platform/curl_http_client.h"
 #include "platform/qsettings_store.h"
 #include "platform/qt_services.h"
+#include "platform/qt_translations.h"
 #include "settings/new_session_form.h"
 
 using namespace quarvel;
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(icon);
   // The main form decides when the program ends (its closing question may keep it open).
   QApplication::setQuitOnLastWindowClosed(false);
+  platform::LoadQtTranslations(application);
 
   platform::QSettingsStore store;
   platform::QtServices services(store);

@@ -5,6 +5,7 @@
 
 #include "base/registry.h"
 #include "base/text_compare.h"
+#include "ui/help.h"
 
 namespace quarvel::output {
 namespace {
@@ -85,7 +86,6 @@ void TSaveResultsForm::CreateComponents() {
   btnOK.SetCaption("保存");
   btnClose.SetCaption("取消");
   BitBtn3.SetCaption("帮助");
-  BitBtn3.SetEnabled(false);
 
   SaveDialog1.Filter =
       "文本文件 (*.txt)|*.txt|Excel 文件 (*.xls)|*.xls|HTML 文件 (*.html)|*.htm;*.html|"
@@ -102,6 +102,7 @@ void TSaveResultsForm::CreateComponents() {
   btnOK.OnClick = [this] { btnOKClick(); };
   btnClose.OnClick = [this] { btnCloseClick(); };
   BitBtn3.OnClick = [this] { btnHelpClick(); };
+  OnHelp = [this] { btnHelpClick(); };
 }
 
 void TSaveResultsForm::FormCreate() {
@@ -130,11 +131,6 @@ void TSaveResultsForm::WriteStoredValues(base::SettingsStore& store) const {
                         RadioGroup1.ItemIndex());
   base::RegWriteString(store, base::SettingsKey, "LastSavedFile_OtherChar", true,
                        txtOtherChar.Text());
-}
-
-void TSaveResultsForm::SetHelpHandler(std::function<void(const std::string&)> openHelpTopic) {
-  openHelpTopic_ = std::move(openHelpTopic);
-  BitBtn3.SetEnabled(static_cast<bool>(openHelpTopic_));
 }
 
 const ui::ListView* TSaveResultsForm::SourceList() const {
@@ -248,9 +244,7 @@ void TSaveResultsForm::btnOKClick() {
   SetModalResult(ui::ModalResult::OK);
 }
 
-void TSaveResultsForm::btnHelpClick() {
-  if (openHelpTopic_) openHelpTopic_("save_dialog.htm");
-}
+void TSaveResultsForm::btnHelpClick() { ui::OpenHelpTopic(App(), "save_dialog.htm"); }
 
 void TSaveResultsForm::btnCloseClick() { SetModalResult(ui::ModalResult::Cancel); }
 

@@ -12,7 +12,6 @@
 
 #include <array>
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,8 +76,6 @@ class TSaveResultsForm : public ui::Form {
   bool SelectedRowsOnly() const { return RadioGroup_SaveRows.ItemIndex() == 1; }
 
   void WriteStoredValues(base::SettingsStore& store) const;
-  // "帮助": enabled once the program supplies the help opener.
-  void SetHelpHandler(std::function<void(const std::string& topic)> openHelpTopic);
 
  private:
   void FormCreate();
@@ -86,7 +83,6 @@ class TSaveResultsForm : public ui::Form {
   std::size_t SourceSelCount() const;
 
   TSaveSources sources_;
-  std::function<void(const std::string&)> openHelpTopic_;
 };
 
 // True when the file name names a file: not empty, not ending in "/", not an existing folder.

@@ -7,9 +7,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QHeaderView>
+#include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
+#include <QTreeView>
 #include <QUrl>
+#include <algorithm>
 
 #include "platform/event_loop.h"
 #include "platform/system_info.h"
@@ -27,6 +32,38 @@ QString DisplayText(const std::string& text) {
   shown.replace("\r\n", "\n");
   shown.replace('\r', '\n');
   return shown;
+}
+
+// A folder browser's prompt ("选择用于保存数据的文件夹:") as its window title.
+QString DialogTitle(const std::string& prompt) {
+  QString title = ToQt(prompt).trimmed();
+  while (title.endsWith(':') || title.endsWith(QChar(0xFF1A))) title.chop(1);
+  return title.trimmed();
+}
+
+// Qt's own dialog (where the desktop offers none) opens with columns that cut the dates off.
+// Once it is on screen, the date column gets the width of a date in the locale's short form,
+// the name column what the view has left, and the dialog grows where that is too little.
+void FitColumnsWhenShown(QFileDialog& dialog) {
+  QTimer::singleShot(0, &dialog, [&dialog] {
+    auto* view = dialog.findChild<QTreeView*>();
+    if (!view || !view->model() || view->model()->columnCount() < 4) return;
+    constexpr int NameColumn = 0, SizeColumn = 1, TypeColumn = 2, DateColumn = 3;
+    constexpr int MinNameWidth = 240;
+    QHeaderView* header = view->header();
+    const QFontMetrics metrics(view->font());
+    const QString sampleDate = QLocale::system().toString(
+        QDateTime(QDate(2000, 12, 28), QTime(23, 59, 59)), QLocale::ShortFormat);
+    const int dateWidth = metrics.horizontalAdvance(sampleDate) + 3 * metrics.averageCharWidth();
+    int nameWidth = view->viewport()->width() - header->sectionSize(SizeColumn) -
+                    header->sectionSize(TypeColumn) - dateWidth;
+    if (nameWidth < MinNameWidth) {
+      dialog.resize(dialog.width() + MinNameWidth - nameWidth, dialog.height());
+      nameWidth = MinNameWidth;
+    }
+    header->resizeSection(NameColumn, nameWidth);
+    header->resizeSection(DateColumn, dateWidth);
+  });
 }
 
 }  // namespace
@@ -150,10 +187,12 @@ bool QtServices::ShellOpen(const std::string& target) {
 
 std::optional<std::string> QtServices::BrowseForFolder(const std::string& caption,
                                                        const std::string& startFolder) {
-  const QString folder = QFileDialog::getExistingDirectory(QApplication::activeWindow(),
-                                                           ToQt(caption), ToQt(startFolder));
-  if (folder.isEmpty()) return std::nullopt;
-  return FromQt(folder);
+  QFileDialog dialog(QApplication::activeWindow(), DialogTitle(caption), ToQt(startFolder));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  FitColumnsWhenShown(dialog);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return FromQt(dialog.selectedFiles().front());
 }
 
 QString QtServices::QtNameFilters(const std::string& filter) {
@@ -183,6 +222,7 @@ std::optional<std::string> QtServices::RunFileDialog(ui::FileDialogRequest& requ
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.OverwritePrompt);
   if (!request.DefaultExt.empty()) dialog.setDefaultSuffix(ToQt(request.DefaultExt));
   if (!request.FileName.empty()) dialog.selectFile(ToQt(request.FileName));
+  FitColumnsWhenShown(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   request.FilterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
   return FromQt(dialog.selectedFiles().front());

@@ -13,6 +13,8 @@
 #include "settings/domain_list.h"
 #include "settings/recent_lists.h"
 #include "settings/stored_settings.h"
+#include "settings/url_generator_form.h"
+#include "ui/help.h"
 
 namespace quarvel::settings {
 namespace {
@@ -87,9 +89,9 @@ TNewSessionForm::TNewSessionForm(ui::Services& services, const state::CrawlState
   LoadRecentLists(*this, App().Settings());
 }
 
-void TNewSessionForm::SetHelpHandler(std::function<void(const std::string&)> openHelpTopic) {
-  openHelpTopic_ = std::move(openHelpTopic);
-  btnHelp.SetEnabled(static_cast<bool>(openHelpTopic_));
+void TNewSessionForm::SetURLGenerator(TURLGeneratorForm& generator) {
+  urlGenerator_ = &generator;
+  btnURLGenerator.SetEnabled(true);
 }
 
 // ---- Life cycle ------------------------------------------------------------------------------
@@ -103,11 +105,7 @@ void TNewSessionForm::ResetForNewRun() {
 }
 
 void TNewSessionForm::FormShow() {
-  if (Position() == ui::FormPosition::ScreenCenter) {
-    const ui::ScreenArea area = App().WorkArea();
-    SetBounds(area.Left + (area.Width - Width()) / 2, area.Top + (area.Height - Height()) / 2,
-              Width(), Height());
-  }
+  if (Position() == ui::FormPosition::ScreenCenter) Centre();
   PageControl1.SetActivePage(&TabSheet_General);
 
   if (Reopening()) {
@@ -366,6 +364,20 @@ void TNewSessionForm::btnSelectURLFileClick() {
   txtURLFileName.SetText(*file);
   FocusControl(txtURLFileName);
 }
+
+// A list saved in the generator becomes the URL file, read by page count.
+void TNewSessionForm::btnURLGeneratorClick() {
+  if (!urlGenerator_) return;
+  urlGenerator_->ShowModal();
+  if (!FileExists(urlGenerator_->SavedFileName)) return;
+  txtURLFileName.SetText(urlGenerator_->SavedFileName);
+  // The visible choice follows the hidden page-count box, so that the page shows what the run
+  // will read.
+  optGeneralProcessFirstPageOnly.SetChecked(true);
+  chkGeneralProcessFirstPageOnly.SetChecked(true);
+}
+
+void TNewSessionForm::btnHelpClick() { ui::OpenHelpTopic(App(), "extraction_settings.htm"); }
 
 // ---- Confirmation ----------------------------------------------------------------------------
 

@@ -11,8 +11,6 @@
 // Confirming ("确定", btnOKClick) runs the checks, promotes the recent entries and closes with
 // OK; closing either way stores the settings (SaveStoredSettings).
 
-#include <functional>
-#include <memory>
 #include <string>
 
 #include "settings/search_country.h"
@@ -22,9 +20,10 @@
 #include "ui/lists.h"
 #include "ui/pages.h"
 #include "ui/services.h"
-#include "ui/signal.h"
 
 namespace quarvel::settings {
+
+class TURLGeneratorForm;
 
 class TNewSessionForm : public ui::Form {
  public:
@@ -206,6 +205,8 @@ class TNewSessionForm : public ui::Form {
   void btnSaveDomainListClick();
   void btnBrowseFolderClick();
   void btnSelectURLFileClick();
+  void btnURLGeneratorClick();
+  void btnHelpClick();
   void btnOKClick();
 
   // ---- Helpers other parts of the program use.
@@ -216,8 +217,8 @@ class TNewSessionForm : public ui::Form {
   // The search-engine dialog plugs its country choice in here; the dialog does not own it.
   TSearchCountryChoice& CountryChoice() const { return *countryChoice_; }
   void SetCountryChoice(TSearchCountryChoice& choice) { countryChoice_ = &choice; }
-  // "帮助": enabled once the program supplies the help opener.
-  void SetHelpHandler(std::function<void(const std::string& topic)> openHelpTopic);
+  // "URL 生成": enabled once the program supplies the generator it creates at start.
+  void SetURLGenerator(TURLGeneratorForm& generator);
 
  private:
   void CreateComponents();
@@ -237,7 +238,7 @@ class TNewSessionForm : public ui::Form {
   std::string rootDataFolder_;
   TStoredCountryChoice storedCountry_;
   TSearchCountryChoice* countryChoice_ = &storedCountry_;
-  std::function<void(const std::string&)> openHelpTopic_;
+  TURLGeneratorForm* urlGenerator_ = nullptr;
 };
 
 }  // namespace quarvel::settings

@@ -23,7 +23,6 @@ void TNewSessionForm::CreateComponents() {
   btnOK.SetCaption("确定");
   btnCancel.SetCaption("取消");
   btnHelp.SetCaption("帮助");
-  btnHelp.SetEnabled(false);
 
   TabSheet_General.SetCaption("常规");
   TabSheet_External.SetCaption("外部网站");
@@ -48,7 +47,7 @@ void TNewSessionForm::CreateComponents() {
   btnSelectURLFile.SetCaption("...");
   btnSelectURLFile.SetHint("选择 URL 文件");
   btnURLGenerator.SetCaption("URL 生成");
-  btnURLGenerator.SetEnabled(false);  // the URL generator is not built yet
+  btnURLGenerator.SetEnabled(false);  // until the program supplies the generator
   optProcessMaxPageVisit.SetCaption("搜集深度");
   txtSearchDepth.SetHint("(0 = 整个网站; 1 = 当前目录;)");
   Spinner(UpDown_SearchDepth, txtSearchDepth, 100, 0);
@@ -171,9 +170,9 @@ void TNewSessionForm::CreateComponents() {
   Closed.Connect([this] { SaveStoredSettings(*this, App().Settings()); });
   btnOK.OnClick = [this] { btnOKClick(); };
   btnCancel.OnClick = [this] { SetModalResult(ui::ModalResult::Cancel); };
-  btnHelp.OnClick = [this] {
-    if (openHelpTopic_) openHelpTopic_("extraction_settings.htm");
-  };
+  btnHelp.OnClick = [this] { btnHelpClick(); };
+  OnHelp = [this] { btnHelpClick(); };
+  btnURLGenerator.OnClick = [this] { btnURLGeneratorClick(); };
   for (ui::RadioButton* source : {&optSearchEngines, &optWebSiteOrDirs, &optURLsFromFile}) {
     source->OnClick = [this] { SourceOptionClick(); };
   }

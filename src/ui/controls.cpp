@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "ui/form.h"
+#include "ui/services.h"
 
 namespace quarvel::ui {
 
@@ -45,6 +46,7 @@ void Edit::SetText(const std::string& text) {
 
 void Edit::SetReadOnly(bool readOnly) { Assign(readOnly_, readOnly); }
 void Edit::SetMasked(bool masked) { Assign(masked_, masked); }
+void Edit::SetMaxLength(int maxLength) { Assign(maxLength_, maxLength); }
 
 void ComboBox::SetStyle(Style style) { Assign(style_, style); }
 
@@ -119,6 +121,7 @@ void Memo::SetText(const std::string& text) {
 void Memo::SetLines(std::vector<std::string> lines) {
   if (lines == lines_) return;
   lines_ = std::move(lines);
+  selText_.clear();
   Changed.Emit();
   Fire(OnChange);
 }
@@ -132,6 +135,18 @@ void Memo::Add(const std::string& line) {
 void Memo::Clear() { SetLines({}); }
 
 void Memo::SetReadOnly(bool readOnly) { Assign(readOnly_, readOnly); }
+
+void Memo::UserSelect(std::string selectedText) { selText_ = std::move(selectedText); }
+
+void Memo::SelectAll() {
+  selText_ = Text();
+  AllSelected.Emit();
+}
+
+void Memo::CopyToClipboard() {
+  if (selText_.empty() || !Owner()) return;
+  Owner()->App().SetClipboardText(selText_);
+}
 
 void ProgressBar::SetRange(std::int64_t min, std::int64_t max) {
   min_ = min;

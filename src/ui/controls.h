@@ -64,12 +64,17 @@ class Edit : public Component {
   // A masked edit shows its text as dots (password fields).
   bool Masked() const { return masked_; }
   void SetMasked(bool masked);
+  // The most characters a user can type in; 0 for none of the component's own (a view may still
+  // have one). Texts set in code are not cut.
+  int MaxLength() const { return maxLength_; }
+  void SetMaxLength(int maxLength);
   Event OnChange;
 
  private:
   std::string text_;
   bool readOnly_ = false;
   bool masked_ = false;
+  int maxLength_ = 0;
 };
 
 class ComboBox : public Component {
@@ -115,13 +120,25 @@ class Memo : public Component {
   void Clear();
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool readOnly);
+
+  // The selected part of the text, lines separated by CR LF; a new text selects nothing.
+  const std::string& SelText() const { return selText_; }
+  // The user's selection, reported by the view; fires nothing.
+  void UserSelect(std::string selectedText);
+  void SelectAll();
+  // Puts the selected text on the clipboard; without a selection the clipboard stays as it is.
+  void CopyToClipboard();
+
   Event OnChange;
   // Lines from the given index on were appended (views append instead of reloading).
   Signal<std::size_t> LinesAppended;
+  // SelectAll was called: the view selects its whole text.
+  Signal<> AllSelected;
 
  private:
   std::vector<std::string> lines_;
   bool readOnly_ = false;
+  std::string selText_;
 };
 
 class Label : public Component {

@@ -82,15 +82,15 @@ bool Form::Close() {
   return true;
 }
 
-void Form::DoShow() {
-  SetVisible(true);
-  Fire(OnShow);
-}
-
 void Form::FocusControl(Component& control) {
   if (!Visible() || !control.Enabled() || !control.Visible()) return;
   focused_ = &control;
   FocusRequested.Emit(&control);
+}
+
+void Form::DoShow() {
+  SetVisible(true);
+  Fire(OnShow);
 }
 
 }  // namespace quarvel::ui

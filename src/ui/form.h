@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/component.h"
+#include "ui/signal.h"
 
 namespace quarvel::ui {
 
@@ -80,6 +81,8 @@ class Form : public Component {
   Signal<Component*> FocusRequested;
 
   Event OnShow;
+  // F1 on the form: the forms with a "帮助" button open its topic.
+  Event OnHelp;
   std::function<void(CloseAction&)> OnClose;
   // The default close action (Hide for dialogs, Free for the main form).
   CloseAction DefaultCloseAction = CloseAction::Hide;

@@ -230,14 +230,39 @@ TEST_F(ListCommandsTest, OpenDataFolderOpensTheRunFolderWhenItExists) {
   EXPECT_EQ(services_.ShellOpened(), std::vector<std::string>{run.string() + "/"});
 }
 
-TEST_F(ListCommandsTest, DataFolderIsTheProgramsDataFolder) {
-  services_.SetProgramFolder(root_.string() + "/");
+TEST_F(ListCommandsTest, DataFolderIsTheDataRoot) {
   form_->DataFolder1.Click();
-  EXPECT_EQ(LastMessage().Text, "未找到文件夹!\r" + root_.string() + "/Data");
+  EXPECT_EQ(services_.ShellOpened(), std::vector<std::string>{form_->RootDataFolder});
 
-  fs::create_directories(root_ / "Data");
+  fs::remove_all(root_);
   form_->DataFolder1.Click();
-  EXPECT_EQ(services_.ShellOpened(), std::vector<std::string>{root_.string() + "/Data"});
+  EXPECT_EQ(LastMessage().Text, "未找到文件夹!\r" + form_->RootDataFolder);
+  EXPECT_EQ(services_.ShellOpened().size(), 1u);
+}
+
+// The short cuts of the File menu work exactly while their items are enabled: the items follow
+// the end of a run without the menu being opened again.
+TEST_F(ListCommandsTest, FileMenuItemsFollowTheRunWithoutTheMenuOpening) {
+  TMainForm& form = *form_;
+  form.RunPhaseChanged(crawl::TRunPhase::Running);
+  form.SiteProgressChanged(true);
+  form.File1.Click();  // the user opens the menu during the run and stops it from there
+  ASSERT_FALSE(form.NewSession1.Enabled());
+
+  form.SiteProgressChanged(false);
+  form.RunPhaseChanged(crawl::TRunPhase::Idle);
+  form.RunEnded(crawl::TRunEndReason::Stopped);
+  EXPECT_TRUE(form.NewSession1.Enabled());
+  EXPECT_TRUE(form.OpenSession1.Enabled());
+  EXPECT_FALSE(form.StopEntireExtraction1.Enabled());
+  EXPECT_FALSE(form.StopSessionNOW2.Enabled());
+
+  form.RunPhaseChanged(crawl::TRunPhase::Running);
+  form.SiteProgressChanged(true);
+  EXPECT_FALSE(form.NewSession1.Enabled());
+  EXPECT_TRUE(form.StopSessionNOW2.Enabled());
+  form.RunPhaseChanged(crawl::TRunPhase::Paused);
+  EXPECT_FALSE(form.StopSessionNOW2.Enabled());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include "gui/gui_fixture.h"
 #include "gui/views.h"
 #include "platform/qsettings_store.h"
 #include "platform/qt_services.h"
@@ -16,16 +17,7 @@
 namespace quarvel::e2e {
 namespace {
 
-// The windowed services, except that nothing is launched: a folder to open is only recorded.
-class RecordingQtServices : public platform::QtServices {
- public:
-  using QtServices::QtServices;
-  bool ShellOpen(const std::string& target) override {
-    Opened.push_back(target);
-    return true;
-  }
-  std::vector<std::string> Opened;
-};
+using gui::testing::RecordingQtServices;
 
 TEST(MainWindowRunTest, RunStartedFromTheWindowFillsTheEmailListAndEnds) {
   const fs::path temp = fs::temp_directory_path() / ("quarvel_e2e_window_" + std::to_string(::getpid()));

@@ -273,19 +273,22 @@ TEST_F(FilterWindowTest, AnInstalledProgramKeepsTheOptionsInTheUsersFolder) {
   EXPECT_TRUE(form_->Options.IncludeWords);
 }
 
-TEST_F(FilterWindowTest, HelpTopicsOpenThroughTheHandler) {
+TEST_F(FilterWindowTest, HelpAndF1OpenTheFilterPages) {
+  std::filesystem::create_directories(Path("help"));
+  const std::string window = Write("help/email_filter.htm", "<html></html>");
+  const std::string options = Write("help/email_filter_option.htm", "<html></html>");
   AddRows(mainList_, {{"a@a.com", "", ""}});
   TFrmEmailFilterMain& form = Open();
-  EXPECT_FALSE(form.BitBtn3.Enabled());
-  Texts topics;
-  form.SetHelpHandler([&topics](const std::string& topic) { topics.push_back(topic); });
+  EXPECT_TRUE(form.BitBtn3.Enabled());
   form.BitBtn3.Click();
+  form.OnHelp();
   services_.QueueModal("FrmOptions", [](ui::Form& dialog) {
     static_cast<TFrmOptions&>(dialog).BitBtn3.Click();
+    dialog.OnHelp();
     return ui::ModalResult::Cancel;
   });
   form.BitBtnFilter.Click();
-  EXPECT_EQ(topics, (Texts{"email_filter.htm", "email_filter_option.htm"}));
+  EXPECT_EQ(services_.ShellOpened(), (Texts{window, window, options, options}));
 }
 
 }  // namespace

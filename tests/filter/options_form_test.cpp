@@ -17,7 +17,7 @@ class OptionsDialog : public ::testing::Test {
   bool Execute(const std::function<ui::ModalResult(TFrmOptions&)>& user) {
     services_.QueueModal("FrmOptions",
                          [user](ui::Form& form) { return user(static_cast<TFrmOptions&>(form)); });
-    return TFrmOptions::Execute(services_, options_, {});
+    return TFrmOptions::Execute(services_, options_);
   }
 
   platform::HeadlessServices services_;
@@ -45,7 +45,7 @@ TEST_F(OptionsDialog, FirstStartShowsOnlyTheDuplicateRuleTicked) {
     EXPECT_FALSE(dialog.CbxExceptMailServices.Enabled());
     EXPECT_FALSE(dialog.CbxPreferences.Enabled());
     EXPECT_TRUE(dialog.CbxRemoveDuplicates.Enabled());
-    EXPECT_FALSE(dialog.BitBtn3.Enabled());  // no help handler
+    EXPECT_TRUE(dialog.BitBtn3.Enabled());
     return ui::ModalResult::Cancel;
   });
 }

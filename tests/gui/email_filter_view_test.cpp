@@ -25,28 +25,10 @@
 namespace quarvel::gui::testing {
 namespace {
 
-class EmailFilterViewTest : public ::testing::Test {
+class EmailFilterViewTest : public MainWindowFixture {
  protected:
-  void SetUp() override {
-    Application();
-    root_ = std::filesystem::temp_directory_path() / "quarvel-gui-email-filter";
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-    setenv("QUARVEL_DATA_ROOT", root_.c_str(), 1);
-    // The program folder, where the tool keeps EmailFilter.txt.
-    const char* home = std::getenv("QUARVEL_HOME");
-    savedHome_ = home ? home : "";
-    setenv("QUARVEL_HOME", root_.c_str(), 1);
-    RegisterViews(services_);
-    main_ = std::make_unique<app::TMainForm>(services_);
-    main_->FormCreate();
-  }
-  void TearDown() override {
-    services_.ReleaseViews();
-    main_.reset();
-    setenv("QUARVEL_HOME", savedHome_.c_str(), 1);
-    std::filesystem::remove_all(root_);
-  }
+  // The program folder, where the tool keeps EmailFilter.txt.
+  EmailFilterViewTest() { OwnProgramFolder = true; }
 
   // Opens the tool as the user does, and waits for its half-second import.
   QWidget* OpenTool(std::size_t rows) {
@@ -64,11 +46,6 @@ class EmailFilterViewTest : public ::testing::Test {
     return false;
   }
 
-  std::filesystem::path root_;
-  std::string savedHome_;
-  base::MemorySettingsStore store_;
-  platform::QtServices services_{store_};
-  std::unique_ptr<app::TMainForm> main_;
 };
 
 TEST_F(EmailFilterViewTest, FiltersTheImportedListThroughTheOptionsDialog) {

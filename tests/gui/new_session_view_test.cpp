@@ -26,12 +26,7 @@ namespace {
 
 class NewSessionViewTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    RegisterViews(services);
-    services.ShowForm(form);
-    view = services.ViewOf(form);
-    ASSERT_NE(view, nullptr);
-  }
+  void SetUp() override { ASSERT_NE(view = testing::ShowWithView(services, form), nullptr); }
   void TearDown() override {
     form.SetModalResult(ui::ModalResult::Cancel);
     services.ReleaseViews();

@@ -27,9 +27,16 @@ class DialogServices : public ui::NullServices {
     if (ChosenFilter) request.FilterIndex = *ChosenFilter;
     return Chosen;
   }
+  bool ShellOpen(const std::string& target) override {
+    Opened.push_back(target);
+    return true;
+  }
+  std::string ProgramFolder() override { return Folder; }
   std::vector<std::string> Messages;
   std::vector<ui::MsgKind> Kinds;
   std::vector<ui::FileDialogRequest> Requests;
+  std::vector<std::string> Opened;
+  std::string Folder = "/";
   std::optional<std::string> Chosen;
   std::optional<int> ChosenFilter;
 };
@@ -238,13 +245,16 @@ TEST_F(SaveResultsFormTest, ConfirmingNeedsAFileNameAndItsFolder) {
   EXPECT_TRUE(std::filesystem::is_directory(Path("new/deeper")));
 }
 
-TEST_F(SaveResultsFormTest, HelpWaitsForTheHelpOpener) {
+TEST_F(SaveResultsFormTest, HelpAndF1OpenTheSaveDialogsPage) {
   Create();
-  EXPECT_FALSE(form->BitBtn3.Enabled());
-  std::string topic;
-  form->SetHelpHandler([&topic](const std::string& t) { topic = t; });
+  services.Folder = Path("program") + "/";
+  std::filesystem::create_directories(Path("program/help"));
+  const std::string page = Write("program/help/save_dialog.htm", "<html></html>");
+  EXPECT_TRUE(form->BitBtn3.Enabled());
   form->BitBtn3.Click();
-  EXPECT_EQ(topic, "save_dialog.htm");
+  form->OnHelp();
+  EXPECT_EQ(services.Opened, (std::vector<std::string>{page, page}));
+  EXPECT_TRUE(services.Messages.empty());
 }
 
 }  // namespace

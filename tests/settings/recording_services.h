@@ -1,9 +1,10 @@
 #pragma once
-// Services for the settings tests: message boxes, clipboard, clock, tick count, program folder
-// and pickers are set or recorded by the test; nothing is shown.
+// Services for the settings tests: message boxes, clipboard, clock, tick count, program folder,
+// pickers, shell opens and modal showings are set or recorded by the test; nothing is shown.
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,24 @@ class RecordingServices : public ui::NullServices {
     LastFileRequest = request;
     return ChosenFile;
   }
+  std::optional<std::string> SaveFileName(ui::FileDialogRequest& request) override {
+    LastFileRequest = request;
+    return ChosenSaveFile;
+  }
+  bool ShellOpen(const std::string& target) override {
+    ShellOpened.push_back(target);
+    return true;
+  }
+  void ProcessMessages() override {
+    if (WhileProcessing) WhileProcessing();
+  }
+  // Shows the form, lets Modal play its user, and hides it again.
+  ui::ModalResult ShowModal(ui::Form& form) override {
+    form.DoShow();
+    if (Modal) Modal(form);
+    form.SetVisible(false);
+    return form.GetModalResult();
+  }
 
   std::vector<RecordedMessage> Messages;
   std::uint32_t Tick = 4242;
@@ -47,6 +66,10 @@ class RecordingServices : public ui::NullServices {
   std::optional<std::string> ChosenFolder;
   std::optional<std::string> ChosenFile;
   ui::FileDialogRequest LastFileRequest;
+  std::optional<std::string> ChosenSaveFile;
+  std::vector<std::string> ShellOpened;
+  std::function<void()> WhileProcessing;
+  std::function<void(ui::Form&)> Modal;
 };
 
 // A fresh, empty folder under the system's temporary folder, removed again at the end.
