@@ -1,17 +1,22 @@
 // The pure page analysis over a corpus of real pages (bench/kernel_docs.sh fetches one): every
 // HTML file under the folder given as the first argument, each read as a page of a start site at
 // "http://docs.test/" with the run's defaults. Reports bytes per second on one core, whole pages
-// and pages cut at the size cap of a download (150 KB).
+// and pages cut at the size cap of a download (150 KB). It first prints a digest of everything one
+// pass over the capped pages finds, so that a change meant only to make the analysis faster can
+// be checked to find exactly what it found before.
 //
 //   build/bin/bench_analyse_corpus "$(bench/kernel_docs.sh)"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "analysis/page_analysis.h"
@@ -46,14 +51,79 @@ void LoadCorpus(const std::filesystem::path& folder) {
             [](const TPage& a, const TPage& b) { return a.Url < b.Url; });
 }
 
+constexpr std::size_t SizeCap = 150 * 1024;
+
+// The run's defaults for a start site at "http://docs.test/".
+struct TCorpusContext {
+  state::ExtractionSettings Settings;
+  state::TSiteFolders Site = analysis::SiteFoldersOf("http://docs.test/");
+  state::UrlList None;
+  analysis::TPageContext Context{Settings, Site, true, false, false, None,
+                                 ".bmp.gif.jpg.jpeg.jpe.emf.wmf.ico.png", false};
+  TCorpusContext() {
+    Settings.ExtractEmail = true;
+    Settings.BinaryFilesExtList = base::LowerAscii(state::DefaultBinaryFilesExtList);
+  }
+};
+
+// FNV-1a over the texts of the findings, each ended by a NUL.
+class TDigest {
+ public:
+  void Add(std::string_view text) {
+    for (const char c : text) Mix(static_cast<unsigned char>(c));
+    Mix(0);
+  }
+  std::uint64_t Value() const { return value_; }
+
+ private:
+  void Mix(unsigned char c) { value_ = (value_ ^ c) * 0x100000001b3ULL; }
+  std::uint64_t value_ = 0xcbf29ce484222325ULL;
+};
+
+void PrintDigestOfOnePass() {
+  const TCorpusContext corpus;
+  TDigest digest;
+  std::size_t count = 0;
+  for (const TPage& page : Corpus()) {
+    const std::string_view body = std::string_view(page.Bytes).substr(0, SizeCap);
+    const analysis::TPageFindings found =
+        analysis::AnalysePage(corpus.Context, page.Url, body, true);
+    digest.Add(page.Url);
+    digest.Add(found.Title);
+    digest.Add(found.TextScanned ? "scanned" : "");
+    analysis::ForEachFinding(found.Items, [&](const analysis::TFinding& finding) {
+      ++count;
+      std::visit(
+          [&](const auto& item) {
+            using T = std::decay_t<decltype(item)>;
+            if constexpr (std::is_same_v<T, analysis::TExternalUrl>) {
+              digest.Add("external");
+              digest.Add(item.SavedUrl);
+              digest.Add(item.SiteUrl);
+            } else if constexpr (std::is_same_v<T, analysis::TSiteLink>) {
+              digest.Add("link");
+              digest.Add(item.LocalName);
+              digest.Add(item.Url);
+              digest.Add(item.External.SavedUrl);
+              digest.Add(item.External.SiteUrl);
+            } else if constexpr (std::is_same_v<T, analysis::TContactResult>) {
+              digest.Add("contact");
+              digest.Add(item.Url);
+            } else if constexpr (std::is_same_v<T, analysis::TAddress>) {
+              digest.Add(item.FromMailto ? "mailto" : "address");
+              digest.Add(item.Address);
+            }
+          },
+          finding);
+    });
+  }
+  std::cout << "findings of one pass over the capped pages: " << count << ", digest " << std::hex
+            << digest.Value() << std::dec << "\n";
+}
+
 void Analyse(benchmark::State& bench, std::size_t cap) {
-  state::ExtractionSettings settings;
-  settings.ExtractEmail = true;
-  settings.BinaryFilesExtList = base::LowerAscii(state::DefaultBinaryFilesExtList);
-  const state::TSiteFolders site = analysis::SiteFoldersOf("http://docs.test/");
-  const state::UrlList none;
-  const analysis::TPageContext context{settings, site, true, false, false, none,
-                                       ".bmp.gif.jpg.jpeg.jpe.emf.wmf.ico.png", false};
+  const TCorpusContext corpus;
+  const analysis::TPageContext& context = corpus.Context;
   std::size_t bytes = 0;
   std::size_t findings = 0;
   for (auto _ : bench) {
@@ -71,7 +141,7 @@ void Analyse(benchmark::State& bench, std::size_t cap) {
 }
 
 void BM_CorpusWholePages(benchmark::State& bench) { Analyse(bench, std::string::npos); }
-void BM_CorpusCappedPages(benchmark::State& bench) { Analyse(bench, 150 * 1024); }
+void BM_CorpusCappedPages(benchmark::State& bench) { Analyse(bench, SizeCap); }
 BENCHMARK(BM_CorpusWholePages)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CorpusCappedPages)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -84,6 +154,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   LoadCorpus(argv[1]);
+  PrintDigestOfOnePass();
   argv[1] = argv[0];
   ++argv;
   --argc;

@@ -1,5 +1,6 @@
 #include "analysis/email_extraction.h"
 
+#include "base/byte_search.h"
 #include "base/list_search.h"
 #include "base/text_compare.h"
 #include "base/text_utils.h"
@@ -126,7 +127,10 @@ bool InEmailIncludeFilter(const state::ExtractionSettings& settings, const std::
 bool ExtractEmails(const state::ExtractionSettings& settings, const std::string& text,
                    TFindings& out) {
   if (text.size() > MaxEmailScanLength) return false;
-  const std::string t = base::ReplaceAll(text, "&#64;", "@", false);
+  // Most pages write no "&#64;": they are read as they are.
+  const bool atEntities = base::FindBytes(text, "&#64;") != std::string::npos;
+  const std::string replaced = atEntities ? base::ReplaceAll(text, "&#64;", "@", false) : std::string();
+  const std::string& t = atEntities ? replaced : text;
   for (std::size_t i = t.find('@'); i != std::string::npos; i = t.find('@', i + 1)) {
     std::size_t domainEnd = i + 1;
     while (domainEnd < t.size() && IsAddressChar(t[domainEnd])) ++domainEnd;
@@ -142,10 +146,10 @@ bool ExtractEmails(const state::ExtractionSettings& settings, const std::string&
   return true;
 }
 
-void MailtoStep(const state::ExtractionSettings& settings, const std::string& linkValue,
+void MailtoStep(const state::ExtractionSettings& settings, std::string_view linkValue,
                 TFindings& out) {
+  if (!base::ContainsText(linkValue, "mailto:")) return;
   std::string value = base::LowerAscii(linkValue);
-  if (!Contains(value, "mailto:")) return;
   value = value.size() > 7 ? value.substr(7) : std::string();
   if (Contains(value, "&#")) value = DecodeCharRefs(value);
   if (const auto q = value.find('?'); q != std::string::npos) value.resize(q);

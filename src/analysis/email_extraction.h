@@ -4,6 +4,7 @@
 // finding; the engine accepts it unless the run holds it already.
 
 #include <string>
+#include <string_view>
 
 #include "analysis/findings.h"
 #include "state/extraction_settings.h"
@@ -29,7 +30,7 @@ bool InEmailIncludeFilter(const state::ExtractionSettings& settings, const std::
 bool ExtractEmails(const state::ExtractionSettings& settings, const std::string& text,
                    TFindings& out);
 // The "mailto:" step for one link value of the tag scan.
-void MailtoStep(const state::ExtractionSettings& settings, const std::string& linkValue,
+void MailtoStep(const state::ExtractionSettings& settings, std::string_view linkValue,
                 TFindings& out);
 
 }  // namespace quarvel::analysis

@@ -25,13 +25,9 @@ constexpr std::array<std::string_view, 5> LinkAttributes = {"HREF", "SRC", "BACK
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 bool IsValueBreak(char c) { return IsLineEnd(c) || c == ' ' || c == '"' || c == '\''; }
-
-bool IsLinkTag(std::string_view name) {
-  for (const std::string_view tag : LinkTags) {
-    if (name == tag) return true;
-  }
-  return false;
-}
+bool EndsTagName(char c) { return IsLineEnd(c) || c == ' ' || c == '/' || c == '>'; }
+bool EndsAttribute(char c) { return c == '<' || c == '='; }
+bool EndsValue(char c) { return IsValueBreak(c) || c == '>'; }
 
 bool HoldsLinkAttribute(std::string_view upperText) {
   for (const std::string_view name : LinkAttributes) {
@@ -40,14 +36,24 @@ bool HoldsLinkAttribute(std::string_view upperText) {
   return false;
 }
 
-// Upper-case letters A to Z of text, everything else dropped ("a1" and "A" are both "A").
-std::string TagNameOf(std::string_view gathered) {
-  std::string name;
+// Whether the letters A to Z of the gathered tag name, in upper case and everything else
+// dropped ("a1" and "A" are both "A"), name a tag that holds links.
+bool IsLinkTagName(std::string_view gathered) {
+  constexpr std::size_t Longest = 6;
+  char letters[Longest + 1];
+  std::size_t count = 0;
   for (const char c : gathered) {
-    const char up = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-    if (up >= 'A' && up <= 'Z') name += up;
+    const char up = base::UpperAsciiChar(c);
+    if (up < 'A' || up > 'Z') continue;
+    if (count == Longest) return false;
+    letters[count++] = up;
   }
-  return name;
+  const std::string_view name(letters, count);
+  return std::find(LinkTags.begin(), LinkTags.end(), name) != LinkTags.end();
+}
+
+void UpperInPlace(std::string& text) {
+  for (char& c : text) c = base::UpperAsciiChar(c);
 }
 
 bool HoldsScriptRedirect(std::string_view text) { return base::ContainsText(text, "location.href"); }
@@ -66,8 +72,8 @@ std::string PageTextOf(std::string_view bytes) {
   return text;
 }
 
-// The character scan of one page. position is the index of the character being examined; every
-// move appends the passed character to the copy that the script scan reads afterwards. A page
+// The character scan of one page. pos_ is the index of the character being examined; every
+// move appends the passed characters to the copy that the script scan reads afterwards. A page
 // without "location.href" gives the script scan nothing, whatever its copy: it is not made.
 class TTagScan {
  public:
@@ -117,21 +123,32 @@ class TTagScan {
     return true;
   }
 
-  // Advance() until the character is a '<' or a '.', the only ones Run() looks at: the bytes
-  // passed go into the copy in one piece. The next of each is found with memchr and kept until
-  // the scan passes it.
+  // Advance() until the character is one that stop takes (false when the text ends first).
+  template <typename Stop>
+  bool AdvanceUntil(Stop stop) {
+    const std::size_t from = pos_ + 1;
+    std::size_t to = from;
+    while (to < text_.size() && !stop(text_[to])) ++to;
+    PassTo(from, to);
+    return !AtEnd();
+  }
+
+  // Advance() until the character is a '<' or a '.', the only ones Run() looks at. The next of
+  // each is found with memchr and kept until the scan passes it.
   bool AdvanceToMark() {
     const std::size_t from = pos_ + 1;
     if (nextTag_ < from) nextTag_ = NextOf('<', from);
     if (nextDot_ < from) nextDot_ = NextOf('.', from);
-    const std::size_t to = std::min(nextTag_, nextDot_);
+    PassTo(from, std::min(nextTag_, nextDot_));
+    return !AtEnd();
+  }
+
+  // The position moves to to; the characters from from up to it go into the copy in one piece.
+  void PassTo(std::size_t from, std::size_t to) {
     pos_ = to;
-    if (AtEnd()) {
-      if (buildCopy_ && from < text_.size()) copy_.append(text_, from, std::string::npos);
-      return false;
+    if (buildCopy_ && from < text_.size()) {
+      copy_.append(text_, from, std::min(to + 1, text_.size()) - from);
     }
-    if (buildCopy_) copy_.append(text_, from, to - from + 1);
-    return true;
   }
 
   std::size_t NextOf(char c, std::size_t from) const {
@@ -142,32 +159,27 @@ class TTagScan {
   }
 
   bool IsSrcAhead() const {
-    const auto up = [&](std::size_t i) { return base::LowerAsciiChar(text_[pos_ + i]); };
-    return up(1) == 's' && up(2) == 'r' && up(3) == 'c';
+    const auto low = [&](std::size_t i) { return base::LowerAsciiChar(text_[pos_ + i]); };
+    return low(1) == 's' && low(2) == 'r' && low(3) == 'c';
   }
 
+  // The text passed last stays in attribute_: the tag name, then each attribute text in upper
+  // case, then the link value (the "VALUE" test of a later script value reads what is left).
   void ScanTag() {
-    attribute_.clear();
-    while (Advance()) {
-      attribute_ += Current();
-      const char c = Current();
-      if (IsLineEnd(c) || c == ' ' || c == '/' || c == '>') break;
-    }
-    if (AtEnd() || Current() == '>') return;
-    const std::string name =
-        TagNameOf(std::string_view(attribute_).substr(0, attribute_.size() - 1));
-    if (!IsLinkTag(name)) return;
+    const std::size_t nameFrom = pos_ + 1;
+    const bool named = AdvanceUntil(EndsTagName);
+    attribute_.assign(text_, nameFrom, (named ? pos_ + 1 : text_.size()) - nameFrom);
+    if (!named || Current() == '>') return;
+    if (!IsLinkTagName(std::string_view(text_).substr(nameFrom, pos_ - nameFrom))) return;
 
     bool found = false;
     while (!found) {
-      attribute_.clear();
-      while (Advance()) {
-        attribute_ += Current();
-        if (Current() == '<' || Current() == '=') break;
-      }
-      attribute_ = base::UpperAscii(attribute_);
+      const std::size_t from = pos_ + 1;
+      const bool more = AdvanceUntil(EndsAttribute);
+      attribute_.assign(text_, from, (more ? pos_ + 1 : text_.size()) - from);
+      UpperInPlace(attribute_);
       found = HoldsLinkAttribute(attribute_);
-      if (AtEnd() || Current() == '<') break;
+      if (!more || Current() == '<') break;
     }
     if (AtEnd()) return;
     if (buildCopy_ && Current() == '<') copy_ += '<';
@@ -177,10 +189,7 @@ class TTagScan {
   // "img.src = "x.gif"" in scripts: only a double-quoted value is a link.
   void ScanSrcAssignment() {
     Advance();
-    while (Advance()) {
-      if (Current() == '<' || Current() == '=') break;
-    }
-    if (AtEnd()) return;
+    if (!AdvanceUntil(EndsAttribute)) return;
     std::size_t ahead = pos_ + 1;
     while (ahead < text_.size()) {
       const char c = text_[ahead];
@@ -195,36 +204,34 @@ class TTagScan {
   }
 
   // From the '=' or '<' that ended the attribute text: blanks and quotes are skipped, then the
-  // value runs to the first blank, quote or '>'. The position is left on that character.
-  std::string ReadAttributeValue() {
-    std::string value;
-    while (Advance()) {
-      if (!IsValueBreak(Current())) break;
-    }
+  // value runs to the first blank, quote or '>' (a '>' first is the value itself). The position
+  // is left on that character.
+  std::string_view ReadAttributeValue() {
+    if (!AdvanceUntil([](char c) { return !IsValueBreak(c); })) return {};
     // the first value character is appended by the caller
-    if (buildCopy_ && !AtEnd()) copy_.pop_back();
-    while (!AtEnd()) {
-      const char c = Current();
-      if (!IsValueBreak(c)) value += c;
-      if (c != '>') ++pos_;
-      if (AtEnd() || IsValueBreak(Current()) || Current() == '>') break;
-    }
-    return value;
+    if (buildCopy_) copy_.pop_back();
+    const std::size_t start = pos_;
+    const std::string_view text(text_);
+    if (text[start] == '>') return text.substr(start, 1);
+    std::size_t end = start + 1;
+    while (end < text.size() && !EndsValue(text[end])) ++end;
+    pos_ = end;
+    return text.substr(start, end - start);
   }
 
   // What the link rules make of the value is the same on every page of the folder as long as
   // the settings and the site stay: it is worked out once and remembered.
   void HandleLinkValue() {
-    const std::string value = ReadAttributeValue();
+    const std::string_view value = ReadAttributeValue();
     const bool valueTag = attribute_.find("VALUE") != std::string::npos;
-    const TLinkOutcome& outcome =
-        links_->Outcome(valueTag, value, [&] { return OutcomeOf(valueTag, value); });
+    const TLinkOutcome& outcome = links_->Outcome(
+        valueTag, value, [&] { return OutcomeOf(valueTag, std::string(value)); });
     if (outcome.Findings) out_.push_back(TFindingGroup{outcome.Findings});
     if (buildCopy_) {
       copy_ += outcome.CopyText;
       if (!AtEnd()) copy_ += Current();
     }
-    attribute_ = value;
+    attribute_.assign(value);
     if (extractEmail_) MailtoStep(ctx_.Settings, value, out_);
   }
 

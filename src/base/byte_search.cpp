@@ -1,74 +1,122 @@
 #include "base/byte_search.h"
 
-#include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "base/text_compare.h"
 
 namespace quarvel::base {
 namespace {
 
-// Below this many bytes to search, building a skip table costs more than it saves.
-constexpr std::size_t SkipSearchFrom = 96;
+// Sixteen bytes compared at once (GCC's vector extension: SSE2 on x86-64, NEON elsewhere, plain
+// code where neither exists).
+using TBlock = unsigned char __attribute__((vector_size(16)));
+constexpr std::size_t BlockSize = sizeof(TBlock);
 
-struct TExact {
-  static char Fold(char c) { return c; }
-  static bool Same(std::string_view a, std::string_view b) { return a == b; }
+bool IsAsciiLetter(char c) { return LowerAsciiChar(c) != UpperAsciiChar(c); }
+
+TBlock Splat(unsigned char c) {
+  TBlock block;
+  for (std::size_t i = 0; i < BlockSize; ++i) block[i] = c;
+  return block;
+}
+
+TBlock LoadBlock(const char* at) {
+  TBlock block;
+  std::memcpy(&block, at, BlockSize);
+  return block;
+}
+
+// One character of sub as the block test sees it: a letter of a case-blind search matches with
+// its 0x20 bit set (only its two cases give the lower-case letter then), anything else as is.
+struct TBlockChar {
+  TBlock Set;
+  TBlock Wanted;
 };
 
-struct TFolded {
-  static char Fold(char c) { return LowerAsciiChar(c); }
-  static bool Same(std::string_view a, std::string_view b) { return SameTextAnsi(a, b); }
-};
+TBlockChar BlockCharOf(char c, bool folded) {
+  const bool letter = folded && IsAsciiLetter(c);
+  return {Splat(letter ? 0x20 : 0), Splat(static_cast<unsigned char>(letter ? LowerAsciiChar(c) : c))};
+}
 
-// Horspool's search: the window's last byte (folded) tells how far the window may move on, the
-// length of sub when that byte is not in sub at all.
-template <typename Fold>
-std::size_t SkipSearch(std::string_view s, std::string_view sub, std::size_t from) {
-  const std::size_t m = sub.size();
-  std::array<std::uint8_t, 256> skip;
-  skip.fill(static_cast<std::uint8_t>(m));
-  for (std::size_t i = 0; i + 1 < m; ++i) {
-    skip[static_cast<unsigned char>(Fold::Fold(sub[i]))] = static_cast<std::uint8_t>(m - 1 - i);
-  }
-  const char lastOfSub = Fold::Fold(sub[m - 1]);
-  const std::string_view head = sub.substr(0, m - 1);
-  const std::size_t last = s.size() - m;
-  for (std::size_t i = from; i <= last;) {
-    const char c = Fold::Fold(s[i + m - 1]);
-    if (c == lastOfSub && Fold::Same(s.substr(i, m - 1), head)) return i;
-    i += skip[static_cast<unsigned char>(c)];
+bool SameText(std::string_view a, std::string_view b, bool folded) {
+  return folded ? SameTextAnsi(a, b) : a == b;
+}
+
+// The windows of a block whose first and last characters match, in order: the first whose
+// middle matches too, npos when none does.
+[[gnu::noinline]] std::size_t MatchInBlock(std::string_view s, std::string_view sub,
+                                           std::size_t blockStart, std::uint64_t low,
+                                           std::uint64_t high, bool folded) {
+  const std::string_view middle = sub.size() > 2 ? sub.substr(1, sub.size() - 2) : std::string_view();
+  for (std::size_t half = 0; half < 2; ++half) {
+    // A matching window is a byte of all ones: its top bit stands for it.
+    for (std::uint64_t bits = (half == 0 ? low : high) & 0x8080808080808080ULL; bits != 0;
+         bits &= bits - 1) {
+      const std::size_t at = blockStart + half * 8 + static_cast<std::size_t>(__builtin_ctzll(bits)) / 8;
+      if (SameText(s.substr(at + 1, middle.size()), middle, folded)) return at;
+    }
   }
   return std::string_view::npos;
+}
+
+// Texts too short for one block of windows.
+std::size_t FindInShortText(std::string_view s, std::string_view sub, std::size_t from, bool folded) {
+  const char head = folded ? LowerAsciiChar(sub.front()) : sub.front();
+  for (std::size_t i = from; i + sub.size() <= s.size(); ++i) {
+    const char c = folded ? LowerAsciiChar(s[i]) : s[i];
+    if (c == head && SameText(s.substr(i, sub.size()), sub, folded)) return i;
+  }
+  return std::string_view::npos;
+}
+
+// The search looks at the first and the last character of sub in sixteen windows at once and
+// compares the rest only where both match (they seldom do together).
+std::size_t FindInBlocks(std::string_view s, std::string_view sub, std::size_t from, bool folded) {
+  const std::size_t m = sub.size();
+  const std::size_t windows = s.size() - m + 1;
+  if (windows < BlockSize) return FindInShortText(s, sub, from, folded);
+  const TBlockChar first = BlockCharOf(sub.front(), folded);
+  const TBlockChar last = BlockCharOf(sub.back(), folded);
+  std::uint64_t halves[2];
+  const auto testBlock = [&](std::size_t at) {
+    const TBlock heads = (LoadBlock(s.data() + at) | first.Set) == first.Wanted;
+    const TBlock tails = (LoadBlock(s.data() + at + m - 1) | last.Set) == last.Wanted;
+    const TBlock hits = heads & tails;
+    std::memcpy(halves, &hits, sizeof halves);
+  };
+  std::size_t i = from;
+  for (; i + BlockSize <= windows; i += BlockSize) {
+    testBlock(i);
+    if ((halves[0] | halves[1]) == 0) continue;
+    const std::size_t found = MatchInBlock(s, sub, i, halves[0], halves[1], folded);
+    if (found != std::string_view::npos) return found;
+  }
+  if (i == windows) return std::string_view::npos;
+  // The rest: the block that ends with the last window, without the windows already passed.
+  const std::size_t at = windows - BlockSize;
+  const std::size_t passed = i - at;
+  testBlock(at);
+  const std::uint64_t all = ~std::uint64_t{0};
+  halves[0] &= passed >= 8 ? 0 : all << (8 * passed);
+  halves[1] &= passed <= 8 ? all : all << (8 * (passed - 8));
+  return MatchInBlock(s, sub, at, halves[0], halves[1], folded);
 }
 
 bool OutOfReach(std::string_view s, std::string_view sub, std::size_t from) {
   return sub.empty() || sub.size() > s.size() || from > s.size() - sub.size();
 }
 
-bool WorthSkipTable(std::string_view s, std::string_view sub, std::size_t from) {
-  return sub.size() >= 3 && sub.size() < 256 && s.size() - from >= SkipSearchFrom;
-}
-
 }  // namespace
 
 std::size_t FindBytes(std::string_view s, std::string_view sub, std::size_t from) {
   if (OutOfReach(s, sub, from)) return std::string_view::npos;
-  if (WorthSkipTable(s, sub, from)) return SkipSearch<TExact>(s, sub, from);
-  return s.find(sub, from);
+  return FindInBlocks(s, sub, from, false);
 }
 
 std::size_t FindFolded(std::string_view s, std::string_view sub, std::size_t from) {
   if (OutOfReach(s, sub, from)) return std::string_view::npos;
-  if (WorthSkipTable(s, sub, from)) return SkipSearch<TFolded>(s, sub, from);
-  // A short text: the first character of sub is looked for in both its cases.
-  const std::size_t last = s.size() - sub.size();
-  const char lower = LowerAsciiChar(sub.front());
-  const char upper = UpperAsciiChar(sub.front());
-  for (std::size_t i = from; i <= last; ++i) {
-    if ((s[i] == lower || s[i] == upper) && SameTextAnsi(s.substr(i, sub.size()), sub)) return i;
-  }
-  return std::string_view::npos;
+  return FindInBlocks(s, sub, from, true);
 }
 
 }  // namespace quarvel::base

@@ -80,7 +80,7 @@ std::string ReplaceAll(std::string_view s, std::string_view oldText, std::string
   result.reserve(s.size());
   std::size_t from = 0;
   for (;;) {
-    const std::size_t hit = caseSensitive ? s.find(oldText, from) : FindFolded(s, oldText, from);
+    const std::size_t hit = caseSensitive ? FindBytes(s, oldText, from) : FindFolded(s, oldText, from);
     if (hit == std::string_view::npos) break;
     result.append(s.substr(from, hit - from));
     result.append(newText);

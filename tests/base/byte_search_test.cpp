@@ -1,0 +1,69 @@
+#include "base/byte_search.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "base/text_compare.h"
+
+namespace quarvel::base {
+namespace {
+
+// The plain definition both searches must agree with, position by position.
+std::size_t Naive(std::string_view s, std::string_view sub, std::size_t from, bool folded) {
+  if (sub.empty()) return std::string_view::npos;
+  for (std::size_t i = from; i + sub.size() <= s.size(); ++i) {
+    const std::string_view window = s.substr(i, sub.size());
+    if (folded ? SameTextAnsi(window, sub) : window == sub) return i;
+  }
+  return std::string_view::npos;
+}
+
+TEST(ByteSearch, CasesAtTheEdgesOfTheBlocks) {
+  const std::string page = std::string(40, 'x') + "Location.HREF" + std::string(3, 'y') + "@";
+  struct TCase {
+    std::string_view Sub;
+    std::size_t From;
+    std::size_t Exact;
+    std::size_t Folded;
+  };
+  const TCase cases[] = {
+      {"location.href", 0, std::string_view::npos, 40},
+      {"Location.HREF", 0, 40, 40},
+      {"Location.HREF", 41, std::string_view::npos, std::string_view::npos},
+      {"@", 0, 56, 56},                     // the last byte of the text
+      {"yy@", 0, 54, 54},                   // a match that ends the text
+      {"xL", 0, 39, 39},                    // two characters, no middle
+      {"X", 0, std::string_view::npos, 0},  // one letter in either case
+      {"", 0, std::string_view::npos, std::string_view::npos},
+      {std::string_view(page), 0, 0, 0},     // the whole text
+      {std::string_view(page), 1, std::string_view::npos, std::string_view::npos},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(FindBytes(page, c.Sub, c.From), c.Exact) << c.Sub << " from " << c.From;
+    EXPECT_EQ(FindFolded(page, c.Sub, c.From), c.Folded) << c.Sub << " from " << c.From;
+  }
+}
+
+// Bytes that the folding must leave alone: '@' and '`' sit next to the letters, 0xC0 and 0xE0
+// (a GB18030 lead byte, "à" in Latin-1) differ from each other by the same 0x20.
+TEST(ByteSearch, AgreesWithThePlainSearchOnRandomTexts) {
+  const std::string alphabet = "aAbB@`[{.\xC0\xE0";
+  std::mt19937 random(7);
+  const auto text = [&](std::size_t length) {
+    std::string t;
+    for (std::size_t i = 0; i < length; ++i) t += alphabet[random() % alphabet.size()];
+    return t;
+  };
+  for (int round = 0; round < 4000; ++round) {
+    const std::string s = text(random() % 80);
+    const std::string sub = text(1 + random() % 4);
+    const std::size_t from = random() % (s.size() + 2);
+    ASSERT_EQ(FindBytes(s, sub, from), Naive(s, sub, from, false)) << s << " / " << sub;
+    ASSERT_EQ(FindFolded(s, sub, from), Naive(s, sub, from, true)) << s << " / " << sub;
+  }
+}
+
+}  // namespace
+}  // namespace quarvel::base
