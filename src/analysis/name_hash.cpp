@@ -1,10 +1,10 @@
 #include "analysis/name_hash.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <unordered_map>
+
+#include "analysis/decimal_digits.h"
 
 namespace quarvel::analysis {
 namespace {
@@ -19,38 +19,27 @@ static_assert(std::numeric_limits<long double>::radix == 2);
 constexpr int SignificantDigits = 15;
 
 // General format: up to 15 significant digits, no trailing zeros, an exponent only when more
-// than 15 digits would stand before the point.
+// than 15 digits would stand before the point. A product of byte codes is 0 or at least 1.
 std::string GeneralFormat(long double value) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
   if (value == 0) return "0";
 
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*Le", SignificantDigits - 1, value);
-  std::string scientific(text);
-  const std::size_t e = scientific.find('e');
-  const int exponent = std::atoi(scientific.c_str() + e + 1);
-  std::string sign;
-  std::string digits;
-  for (std::size_t i = 0; i < e; ++i) {
-    if (scientific[i] == '-') sign = "-";
-    else if (scientific[i] != '.') digits += scientific[i];
-  }
+  const TDecimalDigits decimal = DecimalDigitsOf(value);
+  const int exponent = decimal.Exponent;
+  std::string digits = decimal.Digits;
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
   if (exponent >= SignificantDigits) {
     std::string mantissa = digits.substr(0, 1);
     if (digits.size() > 1) mantissa += "." + digits.substr(1);
-    return sign + mantissa + "E" + std::to_string(exponent);
-  }
-  if (exponent < 0) {
-    return sign + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    return mantissa + "E" + std::to_string(exponent);
   }
   const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
   if (digits.size() <= integerDigits) {
-    return sign + digits + std::string(integerDigits - digits.size(), '0');
+    return digits + std::string(integerDigits - digits.size(), '0');
   }
-  return sign + digits.substr(0, integerDigits) + "." + digits.substr(integerDigits);
+  return digits.substr(0, integerDigits) + "." + digits.substr(integerDigits);
 }
 
 }  // namespace

@@ -81,6 +81,7 @@ std::string PercentDecoded(std::string_view s) {
 }  // namespace
 
 std::size_t UserInfoLength(std::string_view url) {
+  if (url.find('@') == std::string_view::npos) return 0;
   const TAuthority a = AuthorityOf(url);
   if (a.Begin == std::string_view::npos) return 0;
   const std::size_t at = url.substr(a.Begin, a.End - a.Begin).rfind('@');

@@ -30,20 +30,27 @@ std::size_t PathSlashesFrom(std::string_view u) {
   return s == std::string_view::npos ? 1 : s + 2;
 }
 
+std::string Joined(std::string_view a, std::string_view b) {
+  std::string joined;
+  joined.reserve(a.size() + b.size());
+  joined.append(a);
+  joined.append(b);
+  return joined;
+}
+
 // Removes every "amp;" (ignoring case), also those that a removal brings together, in one
 // pass: a removal can only create a new occurrence that ends at the character appended next,
 // and "amp;" cannot overlap itself, so the order of removals does not change the result.
-std::string RemoveAmpEntities(std::string_view r) {
-  std::string out;
-  out.reserve(r.size());
-  for (char c : r) {
-    out += c;
-    if (c == ';' && out.size() >= 4 &&
-        base::SameTextAnsi(std::string_view(out).substr(out.size() - 4), "amp;")) {
-      out.resize(out.size() - 4);
+void RemoveAmpEntities(std::string& r) {
+  if (r.find(';') == std::string::npos) return;
+  std::size_t kept = 0;
+  for (const char c : r) {
+    r[kept++] = c;
+    if (c == ';' && kept >= 4 && base::SameTextAnsi(std::string_view(r).substr(kept - 4, 4), "amp;")) {
+      kept -= 4;
     }
   }
-  return out;
+  r.resize(kept);
 }
 
 // Steps 1 to 5 of resolving a link: the link against the page and site folders.
@@ -59,21 +66,22 @@ std::string ResolveAgainstFolders(std::string_view link, std::string_view pageFo
       b = UrlFolder(b);
     }
     if (!b.empty() && b.back() == '/' && t.size() > 1 && t.front() == '/') t.remove_prefix(1);
-    return b + std::string(t);
+    return Joined(b, t);
   }
   if (StartsWith(link, "./")) {
     std::string_view t = link;
     while (StartsWith(t, "./")) t.remove_prefix(t.find('/') + 1);
-    return std::string(pageFolder) + std::string(t);
+    return Joined(pageFolder, t);
   }
   if (StartsWith(link, "/")) {
     std::string_view root = siteRoot;
     if (!root.empty()) root.remove_suffix(1);
-    return std::string(root) + std::string(link);
+    return Joined(root, link);
   }
-  const std::string lower = base::LowerAscii(link);
-  if (Contains(lower, "http://") || Contains(lower, "www.")) return std::string(link);
-  return std::string(pageFolder) + std::string(link);
+  if (base::ContainsText(link, "http://") || base::ContainsText(link, "www.")) {
+    return std::string(link);
+  }
+  return Joined(pageFolder, link);
 }
 
 }  // namespace
@@ -154,11 +162,17 @@ std::string_view StripHttpWwwOf(std::string_view u) {
 std::string StripFragment(std::string_view u) { return std::string(u.substr(0, u.find('#'))); }
 
 std::string AddFolderSlash(std::string_view u) {
-  if (!u.empty() && u.back() == '/') return std::string(u);
+  std::string slashed(u);
+  AddFolderSlashTo(slashed);
+  return slashed;
+}
+
+void AddFolderSlashTo(std::string& u) {
+  if (!u.empty() && u.back() == '/') return;
   const std::size_t slash = u.rfind('/');
-  const std::string_view tail = slash == std::string_view::npos ? u : u.substr(slash + 1);
-  if (tail.find_first_of(".=#&?@") == std::string_view::npos) return std::string(u) + "/";
-  return std::string(u);
+  const std::string_view tail =
+      slash == std::string::npos ? std::string_view(u) : std::string_view(u).substr(slash + 1);
+  if (tail.find_first_of(".=#&?@") == std::string_view::npos) u += '/';
 }
 
 // Asked for every link: compared without lowered copies. The site root's markers are found
@@ -177,33 +191,41 @@ bool IsFollowableUrl(std::string_view u, std::string_view siteRoot) {
 }
 
 bool IsSkippedLink(std::string_view v) {
-  const std::string l = base::LowerAscii(v);
-  if (l.empty() || l == "none" || l == ".") return true;
+  if (v.empty() || base::SameTextAnsi(v, "none") || v == ".") return true;
   for (std::string_view marker : {"\\", "mailto:", "()", "news:", "javascript:"}) {
-    if (Contains(l, marker)) return true;
+    if (base::ContainsText(v, marker)) return true;
   }
-  return Contains(l, "://") && !Contains(l, "http://");
+  return Contains(v, "://") && !base::ContainsText(v, "http://");
 }
 
 bool HasNonPrintable(std::string_view s) {
   return std::any_of(s.begin(), s.end(), [](char c) { return !IsPrintableChar(c); });
 }
 
+// The file name is the text after the last '/' (or, without one, the text behind a drive
+// prefix of three characters), at most 255 characters of it.
 bool HasNoExtension(std::string_view u) {
+  constexpr std::size_t MaxName = 255;
+  constexpr std::size_t DrivePrefix = 3;
   const std::size_t slash = u.rfind('/');
-  std::string f = slash == std::string_view::npos ? "C:\\" + std::string(u)
-                                                   : std::string(u.substr(slash + 1));
-  if (f.size() > 255) f.resize(255);
-  return ExtractFileExt(f).empty();
+  const std::string_view name = slash == std::string_view::npos
+                                    ? u.substr(0, MaxName - DrivePrefix)
+                                    : u.substr(slash + 1, MaxName);
+  return FileExtOf(name).empty();
 }
 
 bool HasInnerPageExtension(std::string_view u) {
   static constexpr std::string_view Extensions[] = {".htm", ".gif", ".jpg", ".jpe",
                                                     ".png", ".shtm", ".ph", ".idc",
                                                     ".stm", ".asp"};
-  const std::string lower = base::LowerAscii(u);
-  const bool named = std::any_of(std::begin(Extensions), std::end(Extensions),
-                                 [&](std::string_view e) { return Contains(lower, e); });
+  // Every extension begins with its '.': only the text after each '.' of u is compared.
+  bool named = false;
+  for (std::size_t dot = u.find('.'); dot != std::string_view::npos && !named;
+       dot = u.find('.', dot + 1)) {
+    const std::string_view rest = u.substr(dot);
+    named = std::any_of(std::begin(Extensions), std::end(Extensions),
+                        [&](std::string_view e) { return base::StartsWithText(rest, e); });
+  }
   return named && !Contains(LastSegment(u), ".");
 }
 
@@ -260,8 +282,10 @@ std::string SiteDomainOf(std::string_view u) {
 
 std::string ResolveLink(std::string_view link, std::string_view pageFolder,
                         std::string_view parentFolder, std::string_view siteRoot) {
-  const std::string r = ResolveAgainstFolders(link, pageFolder, parentFolder, siteRoot);
-  return AddFolderSlash(RemoveAmpEntities(r));
+  std::string r = ResolveAgainstFolders(link, pageFolder, parentFolder, siteRoot);
+  RemoveAmpEntities(r);
+  AddFolderSlashTo(r);
+  return r;
 }
 
 std::string ResolveScriptLink(std::string_view link, std::string_view pageFolder,
@@ -269,10 +293,15 @@ std::string ResolveScriptLink(std::string_view link, std::string_view pageFolder
   return ResolveAgainstFolders(link, pageFolder, parentFolder, siteRoot);
 }
 
-std::string ExtractFileExt(std::string_view name) {
-  const std::size_t i = name.find_last_of(".\\:");
-  if (i == std::string_view::npos || name[i] != '.') return {};
-  return std::string(name.substr(i));
+std::string ExtractFileExt(std::string_view name) { return std::string(FileExtOf(name)); }
+
+std::string_view FileExtOf(std::string_view name) {
+  for (std::size_t i = name.size(); i-- > 0;) {
+    const char c = name[i];
+    if (c == '.') return name.substr(i);
+    if (c == '\\' || c == ':') break;
+  }
+  return {};
 }
 
 std::string ExtractFileName(std::string_view path) {

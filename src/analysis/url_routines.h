@@ -43,6 +43,7 @@ std::string_view StripHttpWwwOf(std::string_view u);
 std::string StripFragment(std::string_view u);
 // u + "/" when its last segment holds none of '.', '=', '#', '&', '?', '@'.
 std::string AddFolderSlash(std::string_view u);
+void AddFolderSlashTo(std::string& u);
 
 // u names the root of the site, with or without "http://", "www." and the final '/'.
 bool IsSiteRoot(std::string_view u, std::string_view siteRoot);
@@ -81,6 +82,8 @@ std::string ResolveScriptLink(std::string_view link, std::string_view pageFolder
 // The extension of a file name: from its last '.' when no '\' or ':' follows it, else empty.
 // ('/' is not a delimiter here: "a.b/c" has the extension ".b/c".)
 std::string ExtractFileExt(std::string_view name);
+// The same as a view of name.
+std::string_view FileExtOf(std::string_view name);
 // The text after the last '\' or ':'.
 std::string ExtractFileName(std::string_view path);
 

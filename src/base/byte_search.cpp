@@ -8,6 +8,9 @@
 namespace quarvel::base {
 namespace {
 
+// Below this many windows the search looks for one character with memchr instead.
+constexpr std::size_t ShortText = 64;
+
 // Sixteen bytes compared at once (GCC's vector extension: SSE2 on x86-64, NEON elsewhere, plain
 // code where neither exists).
 using TBlock = unsigned char __attribute__((vector_size(16)));
@@ -60,12 +63,22 @@ bool SameText(std::string_view a, std::string_view b, bool folded) {
   return std::string_view::npos;
 }
 
-// Texts too short for one block of windows.
+// Texts too short for one block of windows: the next place of a character of sub that has one
+// case only (the ':' of "mailto:") is found with memchr, or of the first letter in either case.
 std::size_t FindInShortText(std::string_view s, std::string_view sub, std::size_t from, bool folded) {
-  const char head = folded ? LowerAsciiChar(sub.front()) : sub.front();
-  for (std::size_t i = from; i + sub.size() <= s.size(); ++i) {
-    const char c = folded ? LowerAsciiChar(s[i]) : s[i];
-    if (c == head && SameText(s.substr(i, sub.size()), sub, folded)) return i;
+  const std::size_t last = s.size() - sub.size();
+  std::size_t anchor = 0;
+  while (folded && anchor < sub.size() && IsAsciiLetter(sub[anchor])) ++anchor;
+  if (anchor < sub.size()) {
+    for (std::size_t p = s.find(sub[anchor], from + anchor); p != std::string_view::npos && p - anchor <= last;
+         p = s.find(sub[anchor], p + 1)) {
+      if (SameText(s.substr(p - anchor, sub.size()), sub, folded)) return p - anchor;
+    }
+    return std::string_view::npos;
+  }
+  const char lower = LowerAsciiChar(sub.front());
+  for (std::size_t i = from; i <= last; ++i) {
+    if (LowerAsciiChar(s[i]) == lower && SameText(s.substr(i, sub.size()), sub, folded)) return i;
   }
   return std::string_view::npos;
 }
@@ -75,7 +88,7 @@ std::size_t FindInShortText(std::string_view s, std::string_view sub, std::size_
 std::size_t FindInBlocks(std::string_view s, std::string_view sub, std::size_t from, bool folded) {
   const std::size_t m = sub.size();
   const std::size_t windows = s.size() - m + 1;
-  if (windows < BlockSize) return FindInShortText(s, sub, from, folded);
+  if (windows < ShortText) return FindInShortText(s, sub, from, folded);
   const TBlockChar first = BlockCharOf(sub.front(), folded);
   const TBlockChar last = BlockCharOf(sub.back(), folded);
   std::uint64_t halves[2];

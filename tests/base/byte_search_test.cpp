@@ -57,7 +57,7 @@ TEST(ByteSearch, AgreesWithThePlainSearchOnRandomTexts) {
     return t;
   };
   for (int round = 0; round < 4000; ++round) {
-    const std::string s = text(random() % 80);
+    const std::string s = text(random() % 200);
     const std::string sub = text(1 + random() % 4);
     const std::size_t from = random() % (s.size() + 2);
     ASSERT_EQ(FindBytes(s, sub, from), Naive(s, sub, from, false)) << s << " / " << sub;

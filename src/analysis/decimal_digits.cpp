@@ -1,0 +1,61 @@
+#include "analysis/decimal_digits.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+namespace quarvel::analysis {
+namespace {
+
+constexpr int SignificantDigits = 15;
+constexpr long double Lowest15Digits = 1e14L;
+constexpr long double Beyond15Digits = 1e15L;
+// The scaled value carries an error of a few units of its last bit (about 1e-4 at 1e15): a
+// fraction this near one half, or a value this near a power of ten, is left to printf.
+constexpr long double Doubt = 1e-2L;
+
+// The value scaled to 15 digits before the point, rounded, when the rounding is certain.
+std::optional<TDecimalDigits> ScaledDigitsOf(long double value) {
+  int exponent = static_cast<int>(std::floor(std::log10(value)));
+  long double scaled = value * std::pow(10.0L, SignificantDigits - 1 - exponent);
+  if (scaled < Lowest15Digits) {
+    --exponent;
+    scaled *= 10;
+  } else if (scaled >= Beyond15Digits) {
+    ++exponent;
+    scaled /= 10;
+  }
+  if (scaled < Lowest15Digits + Doubt || scaled > Beyond15Digits - Doubt) return std::nullopt;
+  const long double whole = std::floor(scaled);
+  const long double fraction = scaled - whole;
+  if (std::fabs(fraction - 0.5L) < Doubt) return std::nullopt;
+  auto digits = static_cast<std::uint64_t>(whole) + (fraction > 0.5L ? 1 : 0);
+  if (digits == 1000000000000000ULL) {
+    digits = 100000000000000ULL;
+    ++exponent;
+  }
+  return TDecimalDigits{std::to_string(digits), exponent};
+}
+
+}  // namespace
+
+TDecimalDigits PrintedDecimalDigitsOf(long double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*Le", SignificantDigits - 1, value);
+  TDecimalDigits result;
+  const char* c = text;
+  for (; *c != 'e'; ++c) {
+    if (*c >= '0' && *c <= '9') result.Digits += *c;
+  }
+  result.Exponent = std::atoi(c + 1);
+  return result;
+}
+
+TDecimalDigits DecimalDigitsOf(long double value) {
+  if (const std::optional<TDecimalDigits> scaled = ScaledDigitsOf(value)) return *scaled;
+  return PrintedDecimalDigitsOf(value);
+}
+
+}  // namespace quarvel::analysis
