@@ -90,6 +90,7 @@ void CaptureConnection(TNewSessionForm& form, ExtractionSettings& s) {
   s.BinaryFilesExtList = base::LowerAscii(form.txtBinaryFilesExtList.Text());
   s.ForceBackSlash = form.chkForceBackSlash.Checked();
   s.ShowAllErrorSites = form.chkShowAllErrorSites.Checked();
+  s.ContactSearchAddress = form.txtContactSearchAddress.Text();
   s.UserName = form.txtUserName.Text();
   s.Password = form.txtPassword.Text();
   s.ConnectViaProxy = form.RProxyConnection.Checked();

@@ -17,8 +17,12 @@ int WholeNumberOr(std::string_view text, int fallback);
 // (not per line), A to Z lowered, split at CR, LF or CR LF; inner empty lines stay.
 std::vector<std::string> CaptureTextList(std::string_view text);
 
-// The lines joined with commas; a line holding a blank, a comma or a double quote is enclosed
-// in double quotes with its inner quotes doubled.
+// The lines joined with commas; a line holding a blank or another character of code 0 to 32, a
+// comma or a double quote is enclosed in double quotes with its inner quotes doubled.
 std::string CommaText(const std::vector<std::string>& lines);
+// A comma text read back: blanks and control characters between entries are skipped; a quoted
+// entry runs to its closing quote (a doubled quote stands for one), any other to the next comma,
+// blank or control character; a comma at the very end adds one empty entry.
+std::vector<std::string> CommaTextEntries(std::string_view text);
 
 }  // namespace quarvel::settings
