@@ -53,6 +53,7 @@ void TSearchEnginesForm::CreateComponents() {
 }
 
 void TSearchEnginesForm::FormShow() {
+  Centre();
   LoadCountryEngines(CountryIndex());
   modified_ = false;
   UpdateCaption();
