@@ -1,10 +1,8 @@
 #include "settings/capture_text.h"
 
-#include <algorithm>
 #include <charconv>
 
 #include "base/text_compare.h"
-#include "base/text_utils.h"
 
 namespace quarvel::settings {
 namespace {
@@ -50,59 +48,6 @@ std::vector<std::string> CaptureTextList(std::string_view text) {
   }
   lines.push_back(std::move(line));
   return lines;
-}
-
-std::string CommaText(const std::vector<std::string>& lines) {
-  std::string text;
-  bool first = true;
-  for (const std::string& line : lines) {
-    if (!first) text += ',';
-    first = false;
-    const bool plain = std::none_of(line.begin(), line.end(), [](char c) {
-      return IsBlankOrControl(c) || c == ',' || c == '"';
-    });
-    text += plain ? line : base::DoubleQuoted(line);
-  }
-  return text;
-}
-
-std::vector<std::string> CommaTextEntries(std::string_view text) {
-  std::vector<std::string> entries;
-  // The text ends at a NUL, as a C string would.
-  text = text.substr(0, text.find('\0'));
-  std::size_t p = 0;
-  const auto skipBlanks = [&] {
-    while (p < text.size() && IsBlankOrControl(text[p])) ++p;
-  };
-  skipBlanks();
-  while (p < text.size()) {
-    std::string entry;
-    if (text[p] == '"') {
-      for (++p; p < text.size(); ++p) {
-        if (text[p] != '"') {
-          entry += text[p];
-        } else if (p + 1 < text.size() && text[p + 1] == '"') {
-          entry += '"';
-          ++p;
-        } else {
-          ++p;
-          break;
-        }
-      }
-    } else {
-      const std::size_t start = p;
-      while (p < text.size() && !IsBlankOrControl(text[p]) && text[p] != ',') ++p;
-      entry.assign(text.substr(start, p - start));
-    }
-    entries.push_back(std::move(entry));
-    skipBlanks();
-    if (p < text.size() && text[p] == ',') {
-      if (p + 1 == text.size()) entries.emplace_back();
-      ++p;
-      skipBlanks();
-    }
-  }
-  return entries;
 }
 
 }  // namespace quarvel::settings

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
+#include "base/comma_text.h"
 #include "base/file_utils.h"
 #include "base/text_compare.h"
-#include "settings/capture_text.h"
 
 namespace quarvel::settings {
 
@@ -38,13 +38,13 @@ bool IsHttpTemplate(const std::string& url) {
 }
 
 std::optional<TSearchEngine> ParseEngineLine(const std::string& line) {
-  const std::vector<std::string> fields = CommaTextEntries(line);
+  const std::vector<std::string> fields = base::CommaTextFields(line);
   if (fields.size() < 3 || !IsHttpTemplate(fields[1])) return std::nullopt;
   return TSearchEngine{fields[0], fields[1], fields[2] == "1"};
 }
 
 std::string EngineLine(const TSearchEngine& engine) {
-  return CommaText({engine.Name, engine.Url, engine.Enabled ? "1" : "0"});
+  return base::CommaText({engine.Name, engine.Url, engine.Enabled ? "1" : "0"});
 }
 
 std::vector<TSearchEngine> LoadEngineFile(const std::string& fileName) {
