@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "base/comma_text.h"
 #include "base/memory_settings_store.h"
 #include "filter/email_filter_main.h"
 #include "filter/list_file.h"
@@ -137,7 +138,7 @@ void BM_RemoveDuplicatesCommand(benchmark::State& state) {
   {
     std::ofstream out(list, std::ios::binary);
     for (const filter::TListRow& row : AllRows()) {
-      out << filter::FieldLine({row.Address, row.URL, row.Title}) << "\r\n";
+      out << base::CommaText({row.Address, row.URL, row.Title}) << "\r\n";
     }
   }
   const std::string options = (folder / "options.txt").string();

@@ -12,6 +12,7 @@
 #include "output/save_results_form.h"
 #include "settings/new_session_form.h"
 #include "settings/recent_lists.h"
+#include "settings/search_engines_form.h"
 #include "settings/url_generator_form.h"
 #include "ui/help.h"
 
@@ -279,6 +280,8 @@ void TMainForm::CreateStartupForms() {
   // in this order: TNewSessionForm, TSearchEnginesForm, TSaveResultsForm, TStopSessionForm,
   // TURLGeneratorForm.
   NewSessionForm = std::make_unique<settings::TNewSessionForm>(App(), State, RootDataFolder);
+  SearchEnginesForm = std::make_unique<settings::TSearchEnginesForm>(App());
+  NewSessionForm->SetSearchEngines(*SearchEnginesForm);
   SaveResultsForm = std::make_unique<output::TSaveResultsForm>(
       App(), output::TSaveSources{{&ListView_MetaTag, &ListView_Email, &ListView_Fax, &ListView_Tel,
                                    &ListView_MergedList},

@@ -21,6 +21,7 @@
 
 namespace quarvel::settings {
 class TNewSessionForm;
+class TSearchEnginesForm;
 class TURLGeneratorForm;
 }  // namespace quarvel::settings
 namespace quarvel::output {
@@ -200,6 +201,8 @@ class TMainForm : public ui::Form {
   std::string RootDataFolder;
   // The new-extraction dialog, created once by FormCreate and reused for every run.
   std::unique_ptr<settings::TNewSessionForm> NewSessionForm;
+  // The search engine dialog, likewise; the new-extraction dialog opens it.
+  std::unique_ptr<settings::TSearchEnginesForm> SearchEnginesForm;
   // The save dialog, likewise.
   std::unique_ptr<output::TSaveResultsForm> SaveResultsForm;
   std::unique_ptr<settings::TURLGeneratorForm> URLGeneratorForm;

@@ -66,9 +66,6 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   // data files are written as the run goes ("自动保存"); the user may change both during a run.
   bool DisplayDataInListPanel = true;
   bool AutoSaveData = true;
-  // The search service that answers contact queries ("http://host/"); empty switches the
-  // contact search of the intelligent mode off.
-  std::string ContactSearchAddress;
 
   // Starting a run ("新建", Ctrl+N) and the stop button of the URL-file progress strip.
   void btnNewClick();
@@ -121,6 +118,7 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   // Run start (run_start.cpp).
   void ResetForRun();
   bool BuildStartList();
+  bool ExpandSearchURLs();
   bool ReadUrlFile();
   void StartQueuedFront();
   bool KeepFilesMarkerExists();
@@ -150,6 +148,11 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   void PageDone(const TResponse& response, const analysis::TPageFindings& findings);
   void ApplySiteLimits();
   void QueueContactSearch(const std::string& url);
+  // The search service that answers contact queries ("http://host/"); empty switches the
+  // contact search of the intelligent mode off.
+  const std::string& ContactSearchAddress() const {
+    return state_.Settings->ContactSearchAddress;
+  }
   void FlushOnePagePerSite();
   void KeepPage(const TResponse& response);
 

@@ -77,8 +77,8 @@ bool TCrawlEngine::HandleResponse(state::THttpCli& sender, TResponse& response) 
     const std::string name = FileNameOf(url);
     const auto document = documents_.find(&sender);
     response.IsContactResult = !state_.FromSearchEngines && state_.Settings->InteliSpidering &&
-                               !ContactSearchAddress.empty() &&
-                               analysis::IsSearchQueryUrl(url, ContactSearchAddress);
+                               !ContactSearchAddress().empty() &&
+                               analysis::IsSearchQueryUrl(url, ContactSearchAddress());
     if (phase_ == TRunPhase::Paused || state_.SiteStopInProgress || state_.StopSiteRequested ||
         state_.StopAllRequested) {
       return;
@@ -161,14 +161,14 @@ void TCrawlEngine::ApplySiteLimits() {
 
 void TCrawlEngine::QueueContactSearch(const std::string& url) {
   const state::ExtractionSettings& settings = *state_.Settings;
-  if (ContactSearchAddress.empty() || state_.FromSearchEngines || state_.StopQueueing ||
-      !settings.InteliSpidering || analysis::IsSearchQueryUrl(url, ContactSearchAddress)) {
+  if (ContactSearchAddress().empty() || state_.FromSearchEngines || state_.StopQueueing ||
+      !settings.InteliSpidering || analysis::IsSearchQueryUrl(url, ContactSearchAddress())) {
     return;
   }
   const std::string host = base::LowerAscii(analysis::HostOf(url));
   if (!state_.DownloadSession.InteliSpiderHosts.AddUnique(host)) return;
   if (settings.ExtractEmail) {
-    state_.Frontier.PutFront(ContactSearchAddress + "search?q=+contact+OR+email+site:" + host +
+    state_.Frontier.PutFront(ContactSearchAddress() + "search?q=+contact+OR+email+site:" + host +
                              "&btnG=Google+Search");
   }
 }

@@ -68,8 +68,8 @@ void TCrawlEngine::StartDownload(const std::string& url) {
   client.GetASync();
 
   if (settings.ProcessOnlyFirstHTMLPage &&
-      !(settings.InteliSpidering && !ContactSearchAddress.empty() &&
-        url.find(ContactSearchAddress) != std::string::npos)) {
+      !(settings.InteliSpidering && !ContactSearchAddress().empty() &&
+        url.find(ContactSearchAddress()) != std::string::npos)) {
     AddLogLine(url);
   }
 }

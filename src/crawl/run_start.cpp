@@ -109,9 +109,7 @@ bool TCrawlEngine::BuildStartList() {
         AddLogLine("未指定搜索关键字!");
         return false;
       }
-      // The query lists of the search engines come with the engine dialog; until then no
-      // engine is ever chosen.
-      if (state_.Frontier.Queue().Empty()) {
+      if (!ExpandSearchURLs()) {
         services_.MessageBox(
             "未在搜索引擎列表对话框中选择搜索引擎!!\r请至少选择一个搜索引擎然后重试",
             ui::MsgKind::Warning, ui::MsgButtons::OK);

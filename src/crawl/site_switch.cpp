@@ -7,12 +7,12 @@
 #include <cstring>
 
 #include "analysis/url_routines.h"
+#include "base/comma_text.h"
 #include "base/text_compare.h"
 #include "crawl/count_text.h"
 #include "crawl/crawl_engine.h"
 #include "output/data_files.h"
 #include "settings/capture_settings.h"
-#include "settings/capture_text.h"
 #include "settings/new_session_form.h"
 #include "ui/shell_open.h"
 
@@ -130,7 +130,7 @@ void TCrawlEngine::NextExternalSite() {
   s.InteliSpiderHosts.Clear();
   services_.ProcessMessages();
 
-  if (!RemoveDoNotExtractSites(settings::CommaText(form_.mem_DonotExtractSites.Lines()))) return;
+  if (!RemoveDoNotExtractSites(base::CommaText(form_.mem_DonotExtractSites.Lines()))) return;
 
   state_.StopSiteRequested = false;
   state_.SiteStopInProgress = false;

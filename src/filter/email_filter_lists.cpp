@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "base/comma_text.h"
 #include "base/finally.h"
 #include "base/string_file_stream.h"
 #include "filter/email_filter.h"
@@ -128,7 +129,7 @@ void TFrmEmailFilterMain::SaveListFile(const std::string& fileName, const ui::Li
     for (std::size_t column = 0; column < fields.size(); ++column) {
       fields[column] = item.Column(column);
     }
-    file.WriteLine(FieldLine(fields));
+    file.WriteLine(base::CommaText(fields));
   }
   file.Flush();
 }

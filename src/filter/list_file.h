@@ -18,15 +18,6 @@ struct TListRow {
   bool operator==(const TListRow&) const = default;
 };
 
-// The fields of a line: blanks (codes 1 to 32) around fields are skipped; a field in double
-// quotes runs to its closing quote ("" inside stands for one "), any other field to the first
-// blank or comma; a comma that ends the line adds an empty field; a NUL ends the line. An
-// unquoted text with spaces is therefore several fields.
-std::vector<std::string> SplitFields(std::string_view line);
-// The fields joined with commas; a field holding a space, a control character, a double quote
-// or a comma is written in double quotes with its inner quotes doubled.
-std::string FieldLine(const std::vector<std::string>& fields);
-
 // A loaded line's row: the address is the last field holding "@"; the URL the last other
 // field holding "://" or beginning with "www" or "ftp"; the other fields, in order, make the
 // title, joined by ";" (blank fields left out). Nothing when no field holds "@".

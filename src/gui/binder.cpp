@@ -18,7 +18,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QVBoxLayout>
+#include <QGridLayout>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 
@@ -50,6 +50,18 @@ std::string SelectedText(const QPlainTextEdit& text) {
   QString selected = text.textCursor().selectedText();
   selected.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
   return FromQt(selected);
+}
+
+// The items of a radio group run down the first column, then the next, like the original
+// platform's radio groups with several columns.
+void PlaceInColumns(QGroupBox& box, QWidget& button, std::size_t index, std::size_t count,
+                    int columns) {
+  const std::size_t perColumn = (count + static_cast<std::size_t>(columns) - 1) /
+                                static_cast<std::size_t>(columns);
+  const auto row = static_cast<int>(index % perColumn);
+  const auto column = static_cast<int>(index / perColumn);
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) grid->addWidget(&button, row, column);
+  else box.layout()->addWidget(&button);
 }
 
 QString JoinLines(const std::vector<std::string>& lines) {
@@ -422,7 +434,7 @@ void Binder::BindRadioGroup(QWidget& widget, ui::RadioGroup& group) {
   FollowCommon(widget, group);
   auto* box = qobject_cast<QGroupBox*>(&widget);
   if (!box) return;
-  if (!box->layout()) new QVBoxLayout(box);
+  if (!box->layout()) new QGridLayout(box);
   auto buttons = std::make_shared<std::vector<QRadioButton*>>();
   Follow(group, [this, box, buttons, &group] {
     box->setTitle(ToQt(group.Caption()));
@@ -436,7 +448,7 @@ void Binder::BindRadioGroup(QWidget& widget, ui::RadioGroup& group) {
       for (std::size_t i = 0; i < group.Items().size(); ++i) {
         auto* button = new QRadioButton(ToQt(group.Items()[i]), box);
         button->setAutoExclusive(false);
-        box->layout()->addWidget(button);
+        PlaceInColumns(*box, *button, i, group.Items().size(), group.Columns());
         buttons->push_back(button);
         connect(button, &QRadioButton::clicked, this, [this, buttons, &group, i] {
           FromUser([&group, i] { group.SetItemIndex(static_cast<int>(i)); });

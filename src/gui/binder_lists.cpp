@@ -93,6 +93,10 @@ void Binder::BindListView(QAbstractItemView& view, ui::ListView& list) {
             model->SetQuiet(false);
           });
   applySelection();
+  Observe(list, list.ScrollRequested, [model, &view](std::size_t row) {
+    model->Flush();
+    view.scrollTo(model->index(static_cast<int>(row), 0));
+  });
 
   QHeaderView* header = ColumnHeader(view);
   if (!header) return;

@@ -65,6 +65,9 @@ QVariant ListViewModel::data(const QModelIndex& index, int role) const {
     return ToQt(list_->Item(static_cast<std::size_t>(index.row()))
                     .Column(static_cast<std::size_t>(index.column())));
   }
+  if (role == Qt::CheckStateRole && index.column() == 0 && list_->Checkboxes()) {
+    return list_->Checked(static_cast<std::size_t>(index.row())) ? Qt::Checked : Qt::Unchecked;
+  }
   if (role == Qt::TextAlignmentRole &&
       static_cast<std::size_t>(index.column()) < list_->Columns().size()) {
     switch (list_->Columns()[static_cast<std::size_t>(index.column())].Alignment) {
@@ -82,6 +85,24 @@ QVariant ListViewModel::headerData(int section, Qt::Orientation orientation, int
     return QAbstractTableModel::headerData(section, orientation, role);
   }
   return ToQt(list_->Columns()[static_cast<std::size_t>(section)].Caption);
+}
+
+bool ListViewModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::CheckStateRole || !list_ || !list_->Checkboxes() || !index.isValid() ||
+      static_cast<std::size_t>(index.row()) >= list_->Count()) {
+    return false;
+  }
+  const auto row = static_cast<std::size_t>(index.row());
+  if (list_->Checked(row) != (value.toInt() == Qt::Checked)) {
+    platform::RunGuarded([this, row] { list_->UserToggleCheck(row); });
+  }
+  return true;
+}
+
+Qt::ItemFlags ListViewModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+  if (list_ && list_->Checkboxes() && index.column() == 0) flags |= Qt::ItemIsUserCheckable;
+  return flags;
 }
 
 void ListViewModel::Flush() {

@@ -5,10 +5,12 @@
 #include "gui/new_session_view.h"
 #include "gui/options_view.h"
 #include "gui/save_results_view.h"
+#include "gui/search_engines_view.h"
 #include "gui/url_generator_view.h"
 #include "output/save_results_form.h"
 #include "platform/qt_services.h"
 #include "settings/new_session_form.h"
+#include "settings/search_engines_form.h"
 
 namespace quarvel::gui {
 
@@ -18,6 +20,9 @@ void RegisterViews(platform::QtServices& services) {
   });
   services.RegisterView("NewSessionForm", [](ui::Form& form) -> std::unique_ptr<QWidget> {
     return std::make_unique<NewSessionView>(static_cast<settings::TNewSessionForm&>(form));
+  });
+  services.RegisterView("SearchEnginesForm", [](ui::Form& form) -> std::unique_ptr<QWidget> {
+    return std::make_unique<SearchEnginesView>(static_cast<settings::TSearchEnginesForm&>(form));
   });
   services.RegisterView("SaveResultsForm", [](ui::Form& form) -> std::unique_ptr<QWidget> {
     return std::make_unique<SaveResultsView>(static_cast<output::TSaveResultsForm&>(form));

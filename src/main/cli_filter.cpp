@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/codepage.h"
+#include "base/comma_text.h"
 #include "base/file_utils.h"
 #include "base/program_files.h"
 #include "base/string_file_stream.h"
@@ -58,7 +59,7 @@ class TListOutput {
     file_ = std::make_unique<base::TStringFileStream>(fileName, base::TFileMode::Create);
   }
   void Write(const std::vector<std::string>& fields) {
-    const std::string line = filter::FieldLine(fields);
+    const std::string line = base::CommaText(fields);
     if (file_) {
       file_->WriteLine(line);
     } else {

@@ -22,7 +22,10 @@
 #include "platform/curl_http_client.h"
 #include "platform/headless_services.h"
 #include "platform/qsettings_store.h"
+#include "base/file_utils.h"
+#include "settings/engine_files.h"
 #include "settings/new_session_form.h"
+#include "settings/search_engines_form.h"
 #include "ui/component_value.h"
 
 namespace quarvel::cli {
@@ -38,12 +41,17 @@ struct TRunOptions {
   std::vector<std::pair<std::string, std::string>> Values;
   bool Yes = false;
   TSaveOptions Save;
+  // The search engine dialog for this run: the country chosen, and the rows of a file in place
+  // of the dialog's list (never saved).
+  std::optional<int> Country;
+  std::optional<std::vector<settings::TSearchEngine>> Engines;
 };
 
 // The friendly options are short forms of component settings.
 const std::map<std::string, std::vector<std::pair<std::string, std::string>>>& FriendlyOptions() {
   static const std::map<std::string, std::vector<std::pair<std::string, std::string>>> options{
       {"--site", {{"optWebSiteOrDirs", "1"}, {"cboMainUrl", ""}}},
+      {"--keywords", {{"optSearchEngines", "1"}, {"memKeywords", ""}}},
       {"--url-file", {{"optURLsFromFile", "1"}, {"txtURLFileName", ""}}},
       {"--folder", {{"cboSaveFolder", ""}}},
       {"--depth", {{"optProcessMaxPageVisit", "1"}, {"txtSearchDepth", ""}}},
@@ -87,11 +95,40 @@ std::string CheckFriendlyValue(const std::string& option, const std::string& val
   return {};
 }
 
+// --country and --engines: the search engine dialog's country and list for this run.
+std::string AddEngineOption(TRunOptions& options, const std::string& option,
+                            const std::string& value) {
+  if (option == "--country") {
+    long number = 0;
+    if (!IsWholeNumber(value, number) || number < 0 || number >= settings::CountryCount) {
+      return option + " takes a country number from 0 to " +
+             std::to_string(settings::CountryCount - 1) + ", not '" + value + "'";
+    }
+    options.Country = static_cast<int>(number);
+    return {};
+  }
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(value, error)) {
+    return option + " '" + value + "' is no file";
+  }
+  try {
+    options.Engines = settings::LoadEngineFile(value);
+  } catch (const base::EFileError& failure) {
+    return option + ": " + failure.what();
+  }
+  return {};
+}
+
 // Empty on success, else the reason the command line was refused.
 std::string ParseOptions(int argc, char** argv, TRunOptions& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--yes") {
+    if (arg == "--country" || arg == "--engines") {
+      if (i + 1 >= argc) return arg + " needs a value";
+      if (std::string error = AddEngineOption(options, arg, argv[++i]); !error.empty()) {
+        return error;
+      }
+    } else if (arg == "--yes") {
       options.Yes = true;
     } else if (arg == "--follow-external") {
       options.Values.emplace_back("chkFollowExternalURL", "1");
@@ -181,6 +218,7 @@ class TRunWatch {
 
 void PrintRunUsage(std::ostream& out) {
   out << "       quarvel-cli [--set COMPONENT=VALUE]... [--site URL] [--url-file FILE]\n"
+         "                   [--keywords TEXT] [--engines FILE] [--country N]\n"
          "                   [--folder DIR] [--depth N] [--pages N] [--threads N]\n"
          "                   [--follow-external] [--yes] [--save FILE]... [--save-columns A,B]\n"
          "  runs one extraction as if the new-extraction dialog had been set so and\n"
@@ -190,6 +228,12 @@ void PrintRunUsage(std::ostream& out) {
          "                     memos their lines separated by \\n, edits their text\n"
          "  --site URL         --set optWebSiteOrDirs=1 --set cboMainUrl=URL\n"
          "  --url-file FILE    --set optURLsFromFile=1 --set txtURLFileName=FILE\n"
+         "  --keywords TEXT    --set optSearchEngines=1 --set memKeywords=TEXT (lines\n"
+         "                     separated by \\n): the keywords go to the search engines\n"
+         "  --engines FILE     the engines of FILE (lines NAME,URL-WITH-{SEARCH_KEYWORD},1 as in\n"
+         "                     the engine/ files) in place of the search engine dialog's list,\n"
+         "                     for this run only\n"
+         "  --country N        the country of the search engine dialog (0 to 43) and its list\n"
          "  --folder DIR       --set cboSaveFolder=DIR\n"
          "  --depth N          --set optProcessMaxPageVisit=1 --set txtSearchDepth=N\n"
          "  --pages N          --set optGeneralProcessFirstPageOnly=1 --set txtProcessMaxPageVisit=N\n"
@@ -245,6 +289,9 @@ int RunExtraction(int argc, char** argv) {
       setError = ui::SetComponentValue(dialog, name, value);
       if (!setError.empty()) return ui::ModalResult::Cancel;
     }
+    // After the dialog's showing, which selects the stored country.
+    if (options.Country) main.SearchEnginesForm->SelectCountry(*options.Country);
+    if (options.Engines) main.SearchEnginesForm->UseEngines(*options.Engines);
     form.btnOK.Click();
     refused = form.GetModalResult() != ui::ModalResult::OK;
     return ui::ModalResult::None;

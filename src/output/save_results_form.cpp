@@ -155,11 +155,7 @@ std::vector<std::size_t> TSaveResultsForm::TickedColumns() const {
 // ---- Handlers -----------------------------------------------------------------------------
 
 void TSaveResultsForm::FormShow() {
-  if (Position() == ui::FormPosition::ScreenCenter) {
-    const ui::ScreenArea area = App().WorkArea();
-    SetBounds(area.Left + (area.Width - Width()) / 2, area.Top + (area.Height - Height()) / 2,
-              Width(), Height());
-  }
+  if (Position() == ui::FormPosition::ScreenCenter) Centre();
   FocusControl(txtFileName);
   cboSourceClick();
   RadioGroup_SaveRowsClick();

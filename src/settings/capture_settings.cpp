@@ -1,5 +1,6 @@
 #include "settings/capture_settings.h"
 
+#include "base/comma_text.h"
 #include "base/text_compare.h"
 #include "settings/capture_text.h"
 #include "settings/new_session_form.h"
@@ -67,7 +68,7 @@ void CaptureFilters(const TNewSessionForm& form, ExtractionSettings& s) {
   s.Filter_Text = CaptureTextList(form.memContainingText.Text());
   s.Filter_Text_ON = form.chkFileMustContain.Checked() && !s.Filter_Text.empty();
   s.Filter_Text_Mode = form.RadioGroup_TextFilter_Condition.ItemIndex();
-  s.Filter_mem_DonotExtractSites = CommaText(form.mem_DonotExtractSites.Lines());
+  s.Filter_mem_DonotExtractSites = base::CommaText(form.mem_DonotExtractSites.Lines());
   s.DomainCheck = form.chkDomainCheck.Checked();
   s.DomainList.Assign(form.memDomainList.Lines());
   s.Filter_URL_Include = CaptureTextList(form.memIncludeFilter.Text());
@@ -90,6 +91,7 @@ void CaptureConnection(TNewSessionForm& form, ExtractionSettings& s) {
   s.BinaryFilesExtList = base::LowerAscii(form.txtBinaryFilesExtList.Text());
   s.ForceBackSlash = form.chkForceBackSlash.Checked();
   s.ShowAllErrorSites = form.chkShowAllErrorSites.Checked();
+  s.ContactSearchAddress = form.txtContactSearchAddress.Text();
   s.UserName = form.txtUserName.Text();
   s.Password = form.txtPassword.Text();
   s.ConnectViaProxy = form.RProxyConnection.Checked();

@@ -3,9 +3,13 @@
 #include <charconv>
 
 #include "base/text_compare.h"
-#include "base/text_utils.h"
 
 namespace quarvel::settings {
+namespace {
+
+bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+}  // namespace
 
 std::optional<int> WholeNumber(std::string_view text) {
   std::string_view digits = text;
@@ -26,9 +30,8 @@ int WholeNumberOr(std::string_view text, int fallback) {
 }
 
 std::vector<std::string> CaptureTextList(std::string_view text) {
-  const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  while (!text.empty() && IsBlankOrControl(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlankOrControl(text.back())) text.remove_suffix(1);
   std::vector<std::string> lines;
   if (text.empty()) return lines;
   const std::string lowered = base::LowerAscii(text);
@@ -45,17 +48,6 @@ std::vector<std::string> CaptureTextList(std::string_view text) {
   }
   lines.push_back(std::move(line));
   return lines;
-}
-
-std::string CommaText(const std::vector<std::string>& lines) {
-  std::string text;
-  bool first = true;
-  for (const std::string& line : lines) {
-    if (!first) text += ',';
-    first = false;
-    text += line.find_first_of(" ,\"") == std::string::npos ? line : base::DoubleQuoted(line);
-  }
-  return text;
 }
 
 }  // namespace quarvel::settings

@@ -1,6 +1,6 @@
 #pragma once
-// How the dialog's texts become setting values: whole numbers with fallbacks, multi-line
-// filters, and the comma text of the do-not-extract sites.
+// How the dialog's texts become setting values: whole numbers with fallbacks and multi-line
+// filters (the do-not-extract sites become comma text, base/comma_text.h).
 
 #include <optional>
 #include <string>
@@ -16,9 +16,5 @@ int WholeNumberOr(std::string_view text, int fallback);
 // A multi-line field: the whole text trimmed of blanks and control characters at both ends
 // (not per line), A to Z lowered, split at CR, LF or CR LF; inner empty lines stay.
 std::vector<std::string> CaptureTextList(std::string_view text);
-
-// The lines joined with commas; a line holding a blank, a comma or a double quote is enclosed
-// in double quotes with its inner quotes doubled.
-std::string CommaText(const std::vector<std::string>& lines);
 
 }  // namespace quarvel::settings

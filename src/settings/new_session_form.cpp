@@ -12,6 +12,7 @@
 #include "settings/data_folder_names.h"
 #include "settings/domain_list.h"
 #include "settings/recent_lists.h"
+#include "settings/search_engines_form.h"
 #include "settings/stored_settings.h"
 #include "settings/url_generator_form.h"
 #include "ui/help.h"
@@ -352,6 +353,18 @@ void TNewSessionForm::btnBrowseFolderClick() {
   FocusControl(cboSaveFolder);
   std::error_code ignored;
   fs::current_path(*folder, ignored);
+}
+
+void TNewSessionForm::SetSearchEngines(TSearchEnginesForm& engines) {
+  searchEngines_ = &engines;
+  countryChoice_ = &engines;
+  btnSelectSearchEngines.SetEnabled(true);
+  engines.EnginesSaved.Connect(
+      [this] { btnSelectSearchEngines.SetHint("选定的国家: " + CountryChoice().CountryName()); });
+}
+
+void TNewSessionForm::btnSelectSearchEnginesClick() {
+  if (searchEngines_) searchEngines_->ShowModal();
 }
 
 void TNewSessionForm::btnSelectURLFileClick() {

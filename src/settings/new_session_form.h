@@ -23,6 +23,7 @@
 
 namespace quarvel::settings {
 
+class TSearchEnginesForm;
 class TURLGeneratorForm;
 
 class TNewSessionForm : public ui::Form {
@@ -151,6 +152,10 @@ class TNewSessionForm : public ui::Form {
   ui::ComboBox cboAgent{this, "cboAgent"};
   ui::Label lblBinaryFilesExtList{this, "lblBinaryFilesExtList"};
   ui::Edit txtBinaryFilesExtList{this, "txtBinaryFilesExtList"};
+  // The search service that answers the contact queries of the intelligent mode ("http://host/");
+  // empty: no contact queries.
+  ui::Label lblContactSearchAddress{this, "lblContactSearchAddress"};
+  ui::Edit txtContactSearchAddress{this, "txtContactSearchAddress"};
   // Hidden.
   ui::CheckBox chkForceBackSlash{this, "chkForceBackSlash"};
   ui::CheckBox chkShowAllErrorSites{this, "chkShowAllErrorSites"};
@@ -207,6 +212,8 @@ class TNewSessionForm : public ui::Form {
   void btnSelectURLFileClick();
   void btnURLGeneratorClick();
   void btnHelpClick();
+  // "选择搜索引擎": the search-engine dialog, modally.
+  void btnSelectSearchEnginesClick();
   void btnOKClick();
 
   // ---- Helpers other parts of the program use.
@@ -214,9 +221,12 @@ class TNewSessionForm : public ui::Form {
   bool UrlOnlySearch() const;
   bool KeywordsEmpty() const;
   const std::string& RootDataFolder() const { return rootDataFolder_; }
-  // The search-engine dialog plugs its country choice in here; the dialog does not own it.
   TSearchCountryChoice& CountryChoice() const { return *countryChoice_; }
-  void SetCountryChoice(TSearchCountryChoice& choice) { countryChoice_ = &choice; }
+  // The search-engine dialog, created beside this one at program start (this dialog does not
+  // own it): it chooses the country from then on, and "选择搜索引擎" opens it.
+  void SetSearchEngines(TSearchEnginesForm& engines);
+  // Null until SetSearchEngines.
+  const TSearchEnginesForm* SearchEngines() const { return searchEngines_; }
   // "URL 生成": enabled once the program supplies the generator it creates at start.
   void SetURLGenerator(TURLGeneratorForm& generator);
 
@@ -238,6 +248,8 @@ class TNewSessionForm : public ui::Form {
   std::string rootDataFolder_;
   TStoredCountryChoice storedCountry_;
   TSearchCountryChoice* countryChoice_ = &storedCountry_;
+  TSearchEnginesForm* searchEngines_ = nullptr;
+  std::function<void(const std::string&)> openHelpTopic_;
   TURLGeneratorForm* urlGenerator_ = nullptr;
 };
 

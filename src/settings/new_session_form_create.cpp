@@ -40,7 +40,7 @@ void TNewSessionForm::CreateComponents() {
   optURLsFromFile.SetCaption("来自文件的 URL");
   lblKeywords.SetCaption("关键字:");
   btnSelectSearchEngines.SetCaption("选择搜索引擎");
-  btnSelectSearchEngines.SetEnabled(false);  // the search-engine dialog is not built yet
+  btnSelectSearchEngines.SetEnabled(false);  // until the search-engine dialog is plugged in
   lblMainUrl.SetCaption("起始地址:");
   cboMainUrl.SetText("http://www.");
   lblURLFileName.SetCaption("文件名称:");
@@ -135,6 +135,10 @@ void TNewSessionForm::CreateComponents() {
   lblBinaryFilesExtList.SetCaption("二进制文件扩展名列表 (禁止从该类型的文件中搜集数据):");
   txtBinaryFilesExtList.SetHint("将不会处理下列包含文件类型文件的 URL");
   txtBinaryFilesExtList.SetText(state::DefaultBinaryFilesExtList);
+  lblContactSearchAddress.SetCaption("联系页面搜索服务:");
+  txtContactSearchAddress.SetHint(
+      "智能搜集模式向该搜索服务查询每个网站的联系页面 (http://主机/; 留空则不查询)");
+  txtContactSearchAddress.SetText(state::DefaultContactSearchAddress);
   chkForceBackSlash.SetCaption("强行在 URL 结尾添加反斜杠");
   chkForceBackSlash.SetHint("以路径段结尾的地址按以 \"/\" 结尾处理");
   chkForceBackSlash.SetChecked(true);
@@ -204,6 +208,7 @@ void TNewSessionForm::CreateComponents() {
   btnSaveDomainList.OnClick = [this] { btnSaveDomainListClick(); };
   btnBrowseFolder.OnClick = [this] { btnBrowseFolderClick(); };
   btnSelectURLFile.OnClick = [this] { btnSelectURLFileClick(); };
+  btnSelectSearchEngines.OnClick = [this] { btnSelectSearchEnginesClick(); };
 
   // The rules of the defaults, so that the dialog opens consistent before its first showing.
   SourceOptionClick();

@@ -1,6 +1,6 @@
 #pragma once
 // What the new-extraction dialog needs of the search-engine dialog: the chosen country. The
-// dialog keeps its own choice until the search-engine dialog takes over through SetCountryChoice.
+// dialog keeps its own choice until the search-engine dialog takes over (SetSearchEngines).
 
 #include <string>
 

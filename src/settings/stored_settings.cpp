@@ -106,6 +106,7 @@ void LoadStoredSettings(TNewSessionForm& form, const base::SettingsStore& store)
   IfStored(store, "SaveEMailsLineByLine", [&](const char* name) {
     if (base::RegReadBool(store, base::SettingsKey, name)) form.optSaveEMailsLineByLine.SetChecked(true);
   });
+  IfStored(store, "ContactSearchAddress", intoEdit(form.txtContactSearchAddress));
 }
 
 void SaveStoredSettings(const TNewSessionForm& form, base::SettingsStore& store) {
@@ -140,6 +141,7 @@ void SaveStoredSettings(const TNewSessionForm& form, base::SettingsStore& store)
   writeFlag("CheckRequestTimeOut", form.chkRequestTimeOutPeriod.Checked());
   writeText("Agent", form.cboAgent.Text());
   writeFlag("SaveEMailsLineByLine", form.optSaveEMailsLineByLine.Checked());
+  writeText("ContactSearchAddress", form.txtContactSearchAddress.Text());
 }
 
 }  // namespace quarvel::settings

@@ -77,6 +77,9 @@ struct ExtractionSettings {
   std::string BinaryFilesExtList;
   bool ForceBackSlash = false;
   bool ShowAllErrorSites = false;
+  // The search service of the intelligent mode's contact queries ("http://host/"); empty: no
+  // contact queries.
+  std::string ContactSearchAddress;
   std::string UserName;
   std::string Password;
   bool ConnectViaProxy = false;
@@ -93,6 +96,9 @@ inline constexpr const char* DefaultBinaryFilesExtList =
     "*.zip;*.exe;*.swf;*.pdf;*.gif;*.jpg;*.jpeg;*.png;*.bmp;*.tiff;*.tif;*.xbm;*.mpg;*.avi;*.ani;"
     "*.mpeg;*.mov;*.wav;*.riff;*.mp3;*.mid;*.mp2;*.arc;*.gz;*.z;*.arj;*.lha;*.bh;*.tar;*.jar;"
     "*.cab;*.rar;*.tar;*.ace;*.class;*.cla;*.js;*.css;*.ico;*.rmi;*.doc;*.scr;";
+
+// A search service whose query form ("search?q=...") answers the contact queries.
+inline constexpr const char* DefaultContactSearchAddress = "http://www.bing.com/";
 
 using TSettingsSnapshot = std::shared_ptr<const ExtractionSettings>;
 

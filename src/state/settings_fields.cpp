@@ -74,6 +74,7 @@ const std::vector<TSettingField>& SettingFields() {
       {"StopBigBlackHoleSites", &S::StopBigBlackHoleSites},
       {"PageReadCountOfStopBigBlackHoleSites", &S::PageReadCountOfStopBigBlackHoleSites},
       {"BinaryFilesExtList", &S::BinaryFilesExtList},
+      {"ContactSearchAddress", &S::ContactSearchAddress},
   };
   return fields;
 }

@@ -120,6 +120,8 @@ void RadioGroup::SetItemIndex(int index) {
   Fire(OnClick);
 }
 
+void RadioGroup::SetColumns(int columns) { Assign(columns_, std::max(1, columns)); }
+
 const std::string& ListItem::Column(std::size_t column) const {
   static const std::string empty;
   if (column == 0) return Caption;
@@ -138,7 +140,7 @@ void ListView::SetColumnWidth(std::size_t column, int width) {
 }
 
 std::size_t ListView::Add(std::string caption, std::vector<std::string> subItems) {
-  items_.push_back(ListItem{std::move(caption), std::move(subItems), false});
+  items_.push_back(ListItem{std::move(caption), std::move(subItems), false, false});
   const std::size_t index = items_.size() - 1;
   if (Updating()) resetPending_ = true;
   else RowsInserted.Emit(index, 1);
@@ -165,6 +167,29 @@ void ListView::Clear() {
 void ListView::SetSelected(std::size_t index, bool selected) {
   if (index >= items_.size() || items_[index].Selected == selected) return;
   items_[index].Selected = selected;
+  RowUpdated(index);
+  Fire(OnSelectItem);
+}
+
+void ListView::SetCheckboxes(bool checkboxes) {
+  if (checkboxes_ == checkboxes) return;
+  checkboxes_ = checkboxes;
+  RowsReset();
+}
+
+void ListView::SetChecked(std::size_t index, bool checked) {
+  if (index >= items_.size() || items_[index].Checked == checked) return;
+  items_[index].Checked = checked;
+  RowUpdated(index);
+}
+
+void ListView::UserToggleCheck(std::size_t index) {
+  if (index >= items_.size()) return;
+  SetChecked(index, !items_[index].Checked);
+  Fire(OnItemChecked);
+}
+
+void ListView::RowUpdated(std::size_t index) {
   if (Updating()) resetPending_ = true;
   else RowChanged.Emit(index);
 }

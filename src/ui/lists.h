@@ -67,11 +67,15 @@ class RadioGroup : public Component {
   int ItemIndex() const { return itemIndex_; }
   // Fires OnClick when the index changes.
   void SetItemIndex(int index);
+  // The items are laid out in this many columns (filled column by column).
+  int Columns() const { return columns_; }
+  void SetColumns(int columns);
   Event OnClick;
 
  private:
   std::vector<std::string> items_;
   int itemIndex_ = -1;
+  int columns_ = 1;
 };
 
 struct ListColumn {
@@ -85,6 +89,8 @@ struct ListItem {
   std::string Caption;
   std::vector<std::string> SubItems;
   bool Selected = false;
+  // The row's check box, in a list view that shows check boxes.
+  bool Checked = false;
 
   // Column 0 is the caption, column n the sub-item n - 1 (empty when absent).
   const std::string& Column(std::size_t column) const;
@@ -110,10 +116,22 @@ class ListView : public Component {
   void Clear();
 
   bool Selected(std::size_t index) const { return items_[index].Selected; }
+  // Fires OnSelectItem when the row's selection changes.
   void SetSelected(std::size_t index, bool selected);
   std::size_t SelCount() const;
   // Index of the first selected row, or -1.
   int FirstSelected() const;
+
+  // A check box in front of every row.
+  bool Checkboxes() const { return checkboxes_; }
+  void SetCheckboxes(bool checkboxes);
+  bool Checked(std::size_t index) const { return items_[index].Checked; }
+  void SetChecked(std::size_t index, bool checked);
+  // A user ticking or unticking a row: fires OnItemChecked.
+  void UserToggleCheck(std::size_t index);
+
+  // Scrolls the row into view.
+  void MakeVisible(std::size_t index) { ScrollRequested.Emit(index); }
 
   // Stable sort with a "less" comparison on rows.
   void Sort(const std::function<bool(const ListItem&, const ListItem&)>& less);
@@ -125,16 +143,21 @@ class ListView : public Component {
   // A user's click on a column header.
   void UserColumnClick(int column);
   std::function<void(int column)> OnColumnClick;
+  Event OnSelectItem;
+  Event OnItemChecked;
 
   Signal<std::size_t, std::size_t> RowsInserted;  // first, count
   Signal<std::size_t, std::size_t> RowsRemoved;   // first, count
   Signal<std::size_t> RowChanged;                 // a row's texts or selection changed
   Signal<> Reset;                                 // anything may have changed
+  Signal<std::size_t> ScrollRequested;
 
  private:
   void RowsReset();
+  void RowUpdated(std::size_t index);
   std::vector<ListColumn> columns_;
   std::vector<ListItem> items_;
+  bool checkboxes_ = false;
   int updateDepth_ = 0;
   bool resetPending_ = false;
 };

@@ -129,7 +129,6 @@ TEST_F(EngineTest, PagesThatFailThePageTextFilterGiveTheirLinksButNoAddresses) {
 // The intelligent mode on an external site asks the contact search once per host, at the front
 // of the queue, and takes up to five of its results on that host.
 TEST_F(EngineTest, TheIntelligentModeQueuesOneContactQueryPerHostAndTakesFiveResults) {
-  engine.ContactSearchAddress = "http://search.test/";
   const std::string query =
       "http://search.test/search?q=+contact+OR+email+site:shop.test&btnG=Google+Search";
   std::string results;
@@ -143,7 +142,9 @@ TEST_F(EngineTest, TheIntelligentModeQueuesOneContactQueryPerHostAndTakesFiveRes
     http.Serve("http://www.shop.test/c" + std::to_string(i) + ".htm",
                "c" + std::to_string(i) + "@shop.test");
   }
-  StartSite(Url(""), {{"chkFollowExternalURL", "1"}, {"cboSpideringMode_ExternalSite", "0"}});
+  StartSite(Url(""), {{"chkFollowExternalURL", "1"},
+                      {"cboSpideringMode_ExternalSite", "0"},
+                      {"txtContactSearchAddress", "http://search.test/"}});
   http.RunUntilIdle();
 
   ASSERT_GE(http.Requested().size(), 3u);

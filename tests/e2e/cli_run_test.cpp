@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <set>
 #include <cstdlib>
 #include <cstring>
 
@@ -64,6 +65,43 @@ TEST_F(CliRunTest, RunsOneExtractionAndEndsWithTheDoneLine) {
   const std::string last = out.substr(out.rfind("done: "));
   EXPECT_EQ(last.substr(0, 26), "done: 2 addresses, 2 pages");
   EXPECT_NE(last.find(" s, folder " + Folder() + "/\n"), std::string::npos) << last;
+}
+
+// The engines of a file, in the engine files' line format, answer the keywords; the results
+// are only collected, so that no site behind them is visited.
+TEST_F(CliRunTest, KeywordsGoToTheEnginesOfAFileAndTheRunEndsWithTheDoneLine) {
+  site->File("search", "<html><body><p>www.found-a.com/ - 网页快照</p>"
+                       "<p>www.found-b.com/ - 网页快照</p></body></html>");
+  const std::string engines = (temp / "engines.txt").string();
+  std::ofstream(engines, std::ios::binary)
+      << "\"Local One\"," << site->Url("/search?q={SEARCH_KEYWORD}") << ",1\r\n"
+      << "Local-Two," << site->Url("/search?k={SEARCH_KEYWORD}&two=1") << ",1\r\n"
+      << "Off," << site->Url("/off?q={SEARCH_KEYWORD}") << ",0\r\n";
+  Run({"--keywords", "a\\nb", "--engines", QString::fromStdString(engines), "--folder",
+       QString::fromStdString(Folder()), "--set", "chkSaveExternalURLList=1", "--set",
+       "chkExtractEmail=0", "--set", "memDomainList=.com"});
+  EXPECT_EQ(Finish(), 0) << err;
+
+  std::multiset<std::string> queries;
+  for (const auto& request : site->Server.Requests()) queries.insert(request.Target);
+  EXPECT_EQ(queries, (std::multiset<std::string>{"/search?q=a", "/search?k=a&two=1",
+                                                 "/search?q=b", "/search?k=b&two=1"}));
+  EXPECT_EQ(ReadFile(Folder() + "/URL.txt"),
+            Lines({"http://www.found-a.com/", "http://www.found-b.com/", ""}));
+  EXPECT_NE(out.find("done: 0 addresses, 4 pages"), std::string::npos) << out;
+  // The file's engines were used, not saved: the installed lists are as they were.
+  EXPECT_EQ(ReadFile(std::string(std::getenv("QUARVEL_HOME")) + "/engine/usa.txt")
+                .find("Local"),
+            std::string::npos);
+}
+
+TEST_F(CliRunTest, EngineOptionsAreChecked) {
+  Run({"--keywords", "a", "--engines", QString::fromStdString((temp / "none.txt").string())});
+  EXPECT_EQ(Finish(), 2);
+  EXPECT_NE(err.find("--engines"), std::string::npos) << err;
+  Run({"--keywords", "a", "--country", "44"});
+  EXPECT_EQ(Finish(), 2);
+  EXPECT_NE(err.find("--country takes a country number from 0 to 43"), std::string::npos) << err;
 }
 
 TEST_F(CliRunTest, DialogThatWouldNotCloseRefusesWithItsMessage) {

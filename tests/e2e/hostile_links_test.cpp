@@ -13,39 +13,17 @@
 namespace quarvel::e2e {
 namespace {
 
-class HostileLinksTest : public RunTest {
+class HostileLinksTest : public ProxiedRunTest {
  protected:
-  // A page of a named host, served through the proxy.
-  void HostPage(const std::string& host, const std::string& path, const std::string& body) {
-    const fs::path folder = temp / "hosts" / host;
-    fs::create_directories((folder / path).parent_path());
-    std::ofstream(folder / path, std::ios::binary)
-        << "<html><head><title>T</title></head><body>\n" << body << "\n</body></html>\n";
-    proxy.ServeHost(host, folder.string());
-  }
-  TValues ThroughProxy(const std::string& url) const {
-    TValues values = SiteRun(url, 2, RunFolder());
-    values.insert(values.end(), {{"RProxyConnection", "1"},
-                                 {"txtProxyAddress", "127.0.0.1"},
-                                 {"txtProxyPort", std::to_string(proxy.Port())}});
-    return values;
-  }
   static void FollowSiteBySite(TValues& values) {
     values.insert(values.end(), {{"chkFollowExternalURL", "1"},
                                  {"cboSpideringMode_ExternalSite", "1"},
                                  {"optSearchDepth_ExternalURL", "1"},
                                  {"txtSearchDepth_ExternalURL", "0"}});
   }
-  std::vector<std::string> HostsRequested() const {
-    std::vector<std::string> hosts;
-    for (const auto& request : proxy.Requests()) hosts.push_back(request.Host);
-    return hosts;
-  }
   static bool Holds(const std::vector<std::string>& list, const std::string& entry) {
     return std::find(list.begin(), list.end(), entry) != list.end();
   }
-
-  testing::TestServer proxy;
 };
 
 TEST_F(HostileLinksTest, ServerPasswordGoesToTheStartServerAndItsWwwTwinOnly) {

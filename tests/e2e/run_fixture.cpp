@@ -172,4 +172,32 @@ std::vector<std::string> RunTest::EmailColumn() const {
   return addresses;
 }
 
+void ProxiedRunTest::HostPage(const std::string& host, const std::string& path,
+                              const std::string& body) {
+  const fs::path folder = temp / "hosts" / host;
+  fs::create_directories((folder / path).parent_path());
+  std::ofstream(folder / path, std::ios::binary)
+      << "<html><head><title>T</title></head><body>\n" << body << "\n</body></html>\n";
+  proxy.ServeHost(host, folder.string());
+}
+
+TValues ProxiedRunTest::ThroughProxy() const {
+  return {{"RProxyConnection", "1"},
+          {"txtProxyAddress", "127.0.0.1"},
+          {"txtProxyPort", std::to_string(proxy.Port())}};
+}
+
+TValues ProxiedRunTest::ThroughProxy(const std::string& url) const {
+  TValues values = SiteRun(url, 2, RunFolder());
+  const TValues proxied = ThroughProxy();
+  values.insert(values.end(), proxied.begin(), proxied.end());
+  return values;
+}
+
+std::vector<std::string> ProxiedRunTest::HostsRequested() const {
+  std::vector<std::string> hosts;
+  for (const auto& request : proxy.Requests()) hosts.push_back(request.Host);
+  return hosts;
+}
+
 }  // namespace quarvel::e2e

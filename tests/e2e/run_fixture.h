@@ -105,4 +105,20 @@ class RunTest : public ::testing::Test {
 };
 
 
+// Runs whose sites have real host names: a test server is the run's proxy and serves each host
+// from a folder of its own (or from a page function, ServeHostPages).
+class ProxiedRunTest : public RunTest {
+ protected:
+  // A page of a named host, served through the proxy.
+  void HostPage(const std::string& host, const std::string& path, const std::string& body);
+  // The dialog values that send the run through the proxy.
+  TValues ThroughProxy() const;
+  // A start-site run of url through the proxy, two downloads at once.
+  TValues ThroughProxy(const std::string& url) const;
+  // The Host header of every request the proxy got, in arrival order.
+  std::vector<std::string> HostsRequested() const;
+
+  testing::TestServer proxy;
+};
+
 }  // namespace quarvel::e2e

@@ -10,31 +10,6 @@ namespace {
 
 using Fields = std::vector<std::string>;
 
-TEST(ListFields, SplitLikeTheSavedForm) {
-  const std::pair<const char*, Fields> cases[] = {
-      {"a@b.com,http://b.com/,Title", {"a@b.com", "http://b.com/", "Title"}},
-      {"  a@b.com ,  x  ", {"a@b.com", "x"}},
-      {"\"Our \"\"best\"\" shop, Ltd\",a@b.com", {"Our \"best\" shop, Ltd", "a@b.com"}},
-      {"a,,b", {"a", "", "b"}},
-      {"a,", {"a", ""}},
-      {"a, ", {"a"}},  // the comma is not the last character
-      {"Contact us today", {"Contact", "us", "today"}},
-      {"\"open quote, to the end", {"open quote, to the end"}},
-      {"\"x\"y", {"x", "y"}},
-      {"", {}},
-      {"   ", {}},
-  };
-  for (const auto& [line, fields] : cases) EXPECT_EQ(SplitFields(line), fields) << line;
-  EXPECT_EQ(SplitFields(std::string("a@b.com,x\0\0y,z", 14)), (Fields{"a@b.com", "x"}));
-}
-
-TEST(ListFields, AreQuotedOnlyWhenTheyMustBe) {
-  EXPECT_EQ(FieldLine({"a@b.com", "", "Shop, Ltd", "say \"hi\"", "tab\there", "联系"}),
-            "a@b.com,,\"Shop, Ltd\",\"say \"\"hi\"\"\",\"tab\there\",联系");
-  const Fields tricky = {"x y", "\"", ",", "", "plain"};
-  EXPECT_EQ(SplitFields(FieldLine(tricky)), tricky);
-}
-
 TEST(ListRows, TellTheFieldsApartByTheirLook) {
   const std::pair<Fields, TListRow> cases[] = {
       {{"a@b.com", "http://b.com/", "Title"}, {"a@b.com", "http://b.com/", "Title"}},

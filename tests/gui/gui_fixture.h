@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/main_form.h"
 #include "base/memory_settings_store.h"
 #include "gui/views.h"
@@ -57,8 +59,10 @@ class MainWindowFixture : public ::testing::Test {
   void SetUp() override {
     Application();
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    // Of this process alone: test runs of other build folders may be going on beside it.
     root_ = std::filesystem::temp_directory_path() /
-            (std::string("quarvel-gui-") + test->test_suite_name() + "-" + test->name());
+            (std::string("quarvel-gui-") + std::to_string(::getpid()) + "-" +
+             test->test_suite_name() + "-" + test->name());
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
     setenv("QUARVEL_DATA_ROOT", root_.c_str(), 1);

@@ -34,6 +34,7 @@ TEST_F(StoredSettingsTest, ValuesComeBackIntoAFreshDialog) {
   form.mem_DonotExtractSites.SetText("example.com");
   form.cboAgent.SetText("Agent/1");
   form.optSaveEMailsLineByLine.SetChecked(true);
+  form.txtContactSearchAddress.SetText("http://contacts.test/");
   form.btnCancel.Click();  // closing either way stores the values
 
   EXPECT_EQ(base::RegReadString(Store(), base::SettingsKey, "ExcludeFilter"), "ads\r\nbanner\r\n");
@@ -50,6 +51,7 @@ TEST_F(StoredSettingsTest, ValuesComeBackIntoAFreshDialog) {
   EXPECT_EQ(other.mem_DonotExtractSites.Lines(), std::vector<std::string>{"example.com"});
   EXPECT_EQ(other.cboAgent.Text(), "Agent/1");
   EXPECT_TRUE(other.optSaveEMailsLineByLine.Checked());
+  EXPECT_EQ(other.txtContactSearchAddress.Text(), "http://contacts.test/");
 }
 
 TEST_F(StoredSettingsTest, MissingValuesLeaveTheControls) {

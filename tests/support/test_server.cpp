@@ -43,6 +43,12 @@ std::string PathOf(const httplib::Request& req) {
   return slash == std::string::npos ? "/" : req.path.substr(slash);
 }
 
+std::string Lowered(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
 bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
@@ -163,10 +169,11 @@ struct TestServer::TImpl {
   int Together = 0;
   std::string SiteFolder;
   std::map<std::string, std::string> HostFolders;  // lowered host -> folder
+  std::map<std::string, std::function<std::string(const TRecordedRequest&)>> HostPages;
   std::map<std::string, std::function<void()>> Actions;  // path -> action
   std::vector<std::size_t> Drips;
 
-  void Record(const httplib::Request& req) {
+  static TRecordedRequest RecordOf(const httplib::Request& req) {
     TRecordedRequest r;
     r.Method = req.method;
     r.Path = PathOf(req);
@@ -174,6 +181,11 @@ struct TestServer::TImpl {
     r.Host = req.get_header_value("Host");
     r.Version = req.version;
     for (const auto& [key, value] : req.headers) r.Headers.emplace_back(key, value);
+    return r;
+  }
+
+  void Record(const httplib::Request& req) {
+    TRecordedRequest r = RecordOf(req);
     std::lock_guard lock(Mutex);
     Log.push_back(std::move(r));
     RemotePorts.insert(req.remote_port);
@@ -195,16 +207,33 @@ struct TestServer::TImpl {
   void ServeFile(const httplib::Request& req, httplib::Response& res) const;
   // The folder the request's files come from: a mapped host's through the proxy, else the site.
   std::string FolderFor(const httplib::Request& req) const;
+  // The page function of the request's host through the proxy, if it has one.
+  std::function<std::string(const TRecordedRequest&)> PagesFor(const httplib::Request& req) const;
   void RunAction(const std::string& path) const;
   void ServeResets();
 };
 
+namespace {
+
+std::string LoweredHostOf(const httplib::Request& req) {
+  const std::string host = req.get_header_value("Host");
+  return Lowered(host.substr(0, host.find(':')));
+}
+
+}  // namespace
+
+std::function<std::string(const TRecordedRequest&)> TestServer::TImpl::PagesFor(
+    const httplib::Request& req) const {
+  if (!IsAbsoluteForm(req)) return {};
+  const std::string host = LoweredHostOf(req);
+  std::lock_guard lock(Mutex);
+  const auto it = HostPages.find(host);
+  return it == HostPages.end() ? nullptr : it->second;
+}
+
 std::string TestServer::TImpl::FolderFor(const httplib::Request& req) const {
   if (!IsAbsoluteForm(req)) return SiteFolder;
-  std::string host = req.get_header_value("Host");
-  host = host.substr(0, host.find(':'));
-  std::transform(host.begin(), host.end(), host.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string host = LoweredHostOf(req);
   std::lock_guard lock(Mutex);
   const auto it = HostFolders.find(host);
   return it == HostFolders.end() ? std::string() : it->second;
@@ -220,6 +249,10 @@ void TestServer::TImpl::RunAction(const std::string& path) const {
 }
 
 void TestServer::TImpl::ServeFile(const httplib::Request& req, httplib::Response& res) const {
+  if (const auto page = PagesFor(req)) {
+    SetBody(res, page(RecordOf(req)), "text/html");
+    return;
+  }
   const std::string requested = PathOf(req);
   const std::string path = requested == "/" ? "/index.html" : requested;
   const std::string folder = FolderFor(req);
@@ -491,11 +524,14 @@ void TestServer::Release() {
 }
 
 void TestServer::ServeHost(const std::string& host, const std::string& folder) {
-  std::string lowered = host;
-  std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   std::lock_guard lock(impl_->Mutex);
-  impl_->HostFolders[lowered] = folder;
+  impl_->HostFolders[Lowered(host)] = folder;
+}
+
+void TestServer::ServeHostPages(const std::string& host,
+                                std::function<std::string(const TRecordedRequest&)> page) {
+  std::lock_guard lock(impl_->Mutex);
+  impl_->HostPages[Lowered(host)] = std::move(page);
 }
 
 void TestServer::OnRequest(const std::string& path, std::function<void()> action) {

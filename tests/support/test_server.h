@@ -34,7 +34,9 @@
 //                           tells how many bytes each drip got out
 // As a proxy: a request for an absolute URL ("GET http://shop.com/x.html") is answered from the
 // folder ServeHost gave its host (port ignored), or with a 404 page; it is recorded with the
-// URL's path as Path and its Host header as Host. So tests can crawl real host names.
+// URL's path as Path and its Host header as Host. So tests can crawl real host names. A host
+// given to ServeHostPages answers every such request with the HTML page its function builds
+// from the request (a search engine's result page for the query, say).
 // RefusedUrl() points at a port that refuses connections; DnsFailureUrl() at a name the
 // resolver rejects locally, without asking any name server.
 
@@ -95,6 +97,10 @@ class TestServer {
 
   // Serves folder for requests to host through this server as a proxy.
   void ServeHost(const std::string& host, const std::string& folder);
+  // Answers every request to host through this server as a proxy with page(request) as
+  // text/html; page runs on a server thread.
+  void ServeHostPages(const std::string& host,
+                      std::function<std::string(const TRecordedRequest&)> page);
   // Runs action (on a server thread) each time path is requested, before it is answered.
   void OnRequest(const std::string& path, std::function<void()> action);
   // Bytes each finished /drip sent before its client hung up or it ended, in finishing order.
