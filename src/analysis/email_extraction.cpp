@@ -124,20 +124,21 @@ bool InEmailIncludeFilter(const state::ExtractionSettings& settings, const std::
          base::AnyEntryOccursIn(settings.Filter_Data_Email_Include, address);
 }
 
-bool ExtractEmails(const state::ExtractionSettings& settings, const std::string& text,
+bool ExtractEmails(const state::ExtractionSettings& settings, std::string_view text,
                    TFindings& out) {
   if (text.size() > MaxEmailScanLength) return false;
   // Most pages write no "&#64;": they are read as they are.
   const bool atEntities = base::FindBytes(text, "&#64;") != std::string::npos;
   const std::string replaced = atEntities ? base::ReplaceAll(text, "&#64;", "@", false) : std::string();
-  const std::string& t = atEntities ? replaced : text;
+  const std::string_view t = atEntities ? std::string_view(replaced) : text;
   for (std::size_t i = t.find('@'); i != std::string::npos; i = t.find('@', i + 1)) {
     std::size_t domainEnd = i + 1;
     while (domainEnd < t.size() && IsAddressChar(t[domainEnd])) ++domainEnd;
     std::size_t localStart = i;
     while (localStart > 0 && IsAddressChar(t[localStart - 1])) --localStart;
     std::string address =
-        JoinEmail(t.substr(localStart, i - localStart), t.substr(i + 1, domainEnd - i - 1), true);
+        JoinEmail(std::string(t.substr(localStart, i - localStart)),
+                  std::string(t.substr(i + 1, domainEnd - i - 1)), true);
     const std::string trimmed = base::Trim(address);
     if (trimmed.empty() || PosOf(trimmed, '@') <= 1) continue;
     if (!PassesEmailFilters(settings, base::LowerAscii(address))) continue;

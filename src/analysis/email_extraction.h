@@ -27,7 +27,7 @@ bool InEmailExcludeFilter(const state::ExtractionSettings& settings, const std::
 bool InEmailIncludeFilter(const state::ExtractionSettings& settings, const std::string& address);
 
 // The text scan of a whole page; returns false when the page is too long to be scanned.
-bool ExtractEmails(const state::ExtractionSettings& settings, const std::string& text,
+bool ExtractEmails(const state::ExtractionSettings& settings, std::string_view text,
                    TFindings& out);
 // The "mailto:" step for one link value of the tag scan.
 void MailtoStep(const state::ExtractionSettings& settings, std::string_view linkValue,

@@ -12,6 +12,7 @@
 #include "analysis/result_pages.h"
 #include "analysis/script_redirects.h"
 #include "analysis/url_routines.h"
+#include "base/byte_search.h"
 #include "base/text_compare.h"
 #include "base/text_utils.h"
 
@@ -72,18 +73,48 @@ std::string PageTextOf(std::string_view bytes) {
   return text;
 }
 
+// What the scans read. Loaded as lines, a page's line ends all become CR LF; every scan but the
+// script scan's page copy takes any line end for a break alike, so a page without a NUL byte and
+// without "location.href" is read as its bytes, and only the length of its text is worked out.
+struct TPageText {
+  std::string Lines;
+  std::string_view Text;
+  std::size_t Length = 0;
+  bool AsBytes = false;
+  // The text holds "location.href": the script scan reads the page copy.
+  bool Redirects = false;
+
+  explicit TPageText(std::string_view bytes) {
+    const bool nul = bytes.find('\0') != std::string_view::npos;
+    Redirects = !nul && HoldsScriptRedirect(bytes);
+    AsBytes = !nul && !Redirects;
+    if (AsBytes) {
+      Text = bytes;
+      Length = base::StringListTextLength(bytes);
+    } else {
+      Lines = PageTextOf(bytes);
+      Text = Lines;
+      Length = Lines.size();
+      // Lines joined without their ends can make the words meet.
+      Redirects = Redirects || HoldsScriptRedirect(Lines);
+    }
+  }
+
+  // The title as the page loaded as lines holds it.
+  std::string Title() const {
+    const std::string title = ExtractTitle(Text);
+    return base::Trim(AsBytes ? base::StringListText(title) : title);
+  }
+};
+
 // The character scan of one page. pos_ is the index of the character being examined; every
 // move appends the passed characters to the copy that the script scan reads afterwards. A page
 // without "location.href" gives the script scan nothing, whatever its copy: it is not made.
 class TTagScan {
  public:
-  TTagScan(const TPageContext& ctx, const std::string& pageUrl, const std::string& text,
-           bool extractEmail, TFindings& out)
-      : ctx_(ctx),
-        text_(text),
-        extractEmail_(extractEmail),
-        out_(out),
-        buildCopy_(HoldsScriptRedirect(text)) {
+  TTagScan(const TPageContext& ctx, const std::string& pageUrl, std::string_view text,
+           bool buildCopy, bool extractEmail, TFindings& out)
+      : ctx_(ctx), text_(text), extractEmail_(extractEmail), out_(out), buildCopy_(buildCopy) {
     pageFolder_ = analysis::PageFolder(pageUrl, ctx.Site.SiteRoot);
     if (pageFolder_.size() > ctx.Site.SiteRoot.size()) {
       parentFolder_ = UrlFolder(std::string_view(pageFolder_).substr(0, pageFolder_.size() - 1));
@@ -211,7 +242,7 @@ class TTagScan {
     // the first value character is appended by the caller
     if (buildCopy_) copy_.pop_back();
     const std::size_t start = pos_;
-    const std::string_view text(text_);
+    const std::string_view text = text_;
     if (text[start] == '>') return text.substr(start, 1);
     std::size_t end = start + 1;
     while (end < text.size() && !EndsValue(text[end])) ++end;
@@ -280,7 +311,7 @@ class TTagScan {
   }
 
   const TPageContext& ctx_;
-  const std::string& text_;
+  const std::string_view text_;
   const bool extractEmail_;
   TFindings& out_;
   const bool buildCopy_;
@@ -313,25 +344,27 @@ TPageFindings AnalysePage(const TPageContext& ctx, const std::string& pageUrl,
     ParseResultPage(ctx, bytes, findings.Items);
     return findings;
   }
-  const std::string text = PageTextOf(bytes);
-  TTagScan scan(ctx, pageUrl, text, extractEmail, findings.Items);
+  const TPageText page(bytes);
+  TTagScan scan(ctx, pageUrl, page.Text, page.Redirects, extractEmail, findings.Items);
   scan.Run();
   if (scan.HasCopy()) {
     ScanScriptRedirects(ctx, scan.Copy(), scan.Folder(), scan.Parent(), findings.Items);
   }
-  if (HoldsMailtoAddress(findings.Items)) findings.Title = base::Trim(ExtractTitle(text));
-  if (extractEmail) findings.TextScanned = ExtractEmails(ctx.Settings, text, findings.Items);
+  if (HoldsMailtoAddress(findings.Items)) findings.Title = page.Title();
+  if (extractEmail) {
+    findings.TextScanned = page.Length <= MaxEmailScanLength &&
+                           ExtractEmails(ctx.Settings, page.Text, findings.Items);
+  }
   return findings;
 }
 
-std::string ExtractTitle(const std::string& text) {
-  const std::string lower = base::LowerAscii(text);
-  const std::size_t open = lower.find("<title>");
-  const std::size_t close = lower.find("</title>");
+std::string ExtractTitle(std::string_view text) {
+  const std::size_t open = base::FindFolded(text, "<title>");
+  const std::size_t close = base::FindFolded(text, "</title>");
   if (open == std::string::npos || close == std::string::npos) return {};
   const std::size_t start = open + 7;
   if (close < start) return {};
-  return text.substr(start, close - start);
+  return std::string(text.substr(start, close - start));
 }
 
 }  // namespace quarvel::analysis

@@ -23,6 +23,6 @@ TPageFindings AnalysePage(const TPageContext& ctx, const std::string& pageUrl,
 
 // The text between "<title>" and "</title>" (found ignoring case), in its own case; empty when
 // either is missing.
-std::string ExtractTitle(const std::string& text);
+std::string ExtractTitle(std::string_view text);
 
 }  // namespace quarvel::analysis

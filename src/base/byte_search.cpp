@@ -122,6 +122,24 @@ bool OutOfReach(std::string_view s, std::string_view sub, std::size_t from) {
 
 }  // namespace
 
+std::size_t CountByte(std::string_view s, char c) {
+  const TBlock wanted = Splat(static_cast<unsigned char>(c));
+  // Sixteen counters of one byte each, added up before any can pass 255.
+  constexpr std::size_t BlocksPerSum = 255;
+  std::size_t count = 0;
+  std::size_t i = 0;
+  while (i + BlockSize <= s.size()) {
+    TBlock sums = Splat(0);
+    for (std::size_t n = 0; n < BlocksPerSum && i + BlockSize <= s.size(); ++n, i += BlockSize) {
+      const TBlock hits = LoadBlock(s.data() + i) == wanted;
+      sums += hits & 1;
+    }
+    for (std::size_t k = 0; k < BlockSize; ++k) count += sums[k];
+  }
+  for (; i < s.size(); ++i) count += s[i] == c ? 1 : 0;
+  return count;
+}
+
 std::size_t FindBytes(std::string_view s, std::string_view sub, std::size_t from) {
   if (OutOfReach(s, sub, from)) return std::string_view::npos;
   return FindInBlocks(s, sub, from, false);

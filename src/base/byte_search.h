@@ -9,5 +9,7 @@ namespace quarvel::base {
 
 std::size_t FindBytes(std::string_view s, std::string_view sub, std::size_t from = 0);
 std::size_t FindFolded(std::string_view s, std::string_view sub, std::size_t from = 0);
+// How often c occurs in s.
+std::size_t CountByte(std::string_view s, char c);
 
 }  // namespace quarvel::base

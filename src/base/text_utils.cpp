@@ -106,6 +106,22 @@ std::string StripLeading(std::string_view s, std::string_view prefix) {
   return std::string(s);
 }
 
+std::size_t StringListTextLength(std::string_view text) {
+  text = text.substr(0, text.find('\0'));
+  if (text.empty()) return 0;
+  const auto isLineEnd = [](char c) { return c == '\r' || c == '\n'; };
+  const std::size_t lastLineEnd = isLineEnd(text.back()) ? 0 : 2;
+  const std::size_t lfs = CountByte(text, '\n');
+  if (text.find('\r') == std::string_view::npos) return text.size() + lfs + lastLineEnd;
+  // Each line end becomes CR LF: a lone CR or LF grows by one, a CR LF stays.
+  std::size_t length = text.size() + lastLineEnd;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) ++length;
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) ++length;
+  }
+  return length;
+}
+
 std::string StringListText(std::string_view text) {
   std::string result;
   result.reserve(text.size() + text.size() / 16);

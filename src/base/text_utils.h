@@ -44,5 +44,7 @@ std::string StripLeading(std::string_view s, std::string_view prefix);
 // The text a list of lines makes of text: split at CR, LF or CR LF, ending at the first NUL
 // byte, each line followed by CR LF ("" stays ""). Line loading and saving both go through it.
 std::string StringListText(std::string_view text);
+// StringListText(text).size(), without making the text.
+std::size_t StringListTextLength(std::string_view text);
 
 }  // namespace quarvel::base

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -62,7 +63,17 @@ TEST(ByteSearch, AgreesWithThePlainSearchOnRandomTexts) {
     const std::size_t from = random() % (s.size() + 2);
     ASSERT_EQ(FindBytes(s, sub, from), Naive(s, sub, from, false)) << s << " / " << sub;
     ASSERT_EQ(FindFolded(s, sub, from), Naive(s, sub, from, true)) << s << " / " << sub;
+    ASSERT_EQ(CountByte(s, sub[0]), static_cast<std::size_t>(std::count(s.begin(), s.end(), sub[0])));
   }
+}
+
+// Long enough for the counters of the count to be added up several times on the way.
+TEST(ByteSearch, CountsOverLongTexts) {
+  std::string text;
+  for (int i = 0; i < 10007; ++i) text += i % 3 == 0 ? '\n' : 'a';
+  EXPECT_EQ(CountByte(text, '\n'), 3336u);
+  EXPECT_EQ(CountByte(text, 'a'), 6671u);
+  EXPECT_EQ(CountByte(text, 'b'), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The string helpers: case-blind tests, LastPos, replacement, stripping, line lists.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "base/text_utils.h"
@@ -70,6 +71,16 @@ TEST(StringListText, EndsEveryLineWithCrLfAndStopsAtNul) {
   EXPECT_EQ(StringListText("a\r\r\n"), "a\r\n\r\n");
   EXPECT_EQ(StringListText("\n"), "\r\n");
   EXPECT_EQ(StringListText(std::string("ab\ncd\0ef\n", 9)), "ab\r\ncd\r\n");
+}
+
+TEST(StringListText, ItsLengthIsKnownWithoutMakingIt) {
+  std::mt19937 random(5);
+  const std::string alphabet("ab\r\n\n\0", 6);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    for (std::size_t i = random() % 40; i > 0; --i) text += alphabet[random() % alphabet.size()];
+    ASSERT_EQ(StringListTextLength(text), StringListText(text).size()) << testing::PrintToString(text);
+  }
 }
 
 }  // namespace
