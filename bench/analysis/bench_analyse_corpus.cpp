@@ -1,7 +1,9 @@
 // The pure page analysis over a corpus of real pages (bench/kernel_docs.sh fetches one): every
 // HTML file under the folder given as the first argument, each read as a page of a start site at
 // "http://docs.test/" with the run's defaults. Reports bytes per second on one core, whole pages
-// and pages cut at the size cap of a download (150 KB). It first prints a digest of everything one
+// and pages cut at the size cap of a download (150 KB). Each pass meets the pages as a crawl
+// does, once: the passes take turns between two hosts, so nothing the link memo kept from the
+// pass before is of use. It first prints a digest of everything one
 // pass over the capped pages finds, so that a change meant only to make the analysis faster can
 // be checked to find exactly what it found before.
 //
@@ -28,7 +30,7 @@ namespace {
 using namespace quarvel;
 
 struct TPage {
-  std::string Url;
+  std::string Path;
   std::string Bytes;
 };
 
@@ -43,24 +45,23 @@ void LoadCorpus(const std::filesystem::path& folder) {
     std::ifstream in(entry.path(), std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    Corpus().push_back(
-        {"http://docs.test/" + std::filesystem::relative(entry.path(), folder).string(),
-         bytes.str()});
+    Corpus().push_back({std::filesystem::relative(entry.path(), folder).string(), bytes.str()});
   }
   std::sort(Corpus().begin(), Corpus().end(),
-            [](const TPage& a, const TPage& b) { return a.Url < b.Url; });
+            [](const TPage& a, const TPage& b) { return a.Path < b.Path; });
 }
 
 constexpr std::size_t SizeCap = 150 * 1024;
 
-// The run's defaults for a start site at "http://docs.test/".
+// The run's defaults for a start site at root.
 struct TCorpusContext {
+  std::string Root;
   state::ExtractionSettings Settings;
-  state::TSiteFolders Site = analysis::SiteFoldersOf("http://docs.test/");
+  state::TSiteFolders Site = analysis::SiteFoldersOf(Root);
   state::UrlList None;
   analysis::TPageContext Context{Settings, Site, true, false, false, None,
                                  ".bmp.gif.jpg.jpeg.jpe.emf.wmf.ico.png", false};
-  TCorpusContext() {
+  explicit TCorpusContext(std::string root) : Root(std::move(root)) {
     Settings.ExtractEmail = true;
     Settings.BinaryFilesExtList = base::LowerAscii(state::DefaultBinaryFilesExtList);
   }
@@ -81,14 +82,14 @@ class TDigest {
 };
 
 void PrintDigestOfOnePass() {
-  const TCorpusContext corpus;
+  const TCorpusContext corpus("http://docs.test/");
   TDigest digest;
   std::size_t count = 0;
   for (const TPage& page : Corpus()) {
     const std::string_view body = std::string_view(page.Bytes).substr(0, SizeCap);
-    const analysis::TPageFindings found =
-        analysis::AnalysePage(corpus.Context, page.Url, body, true);
-    digest.Add(page.Url);
+    const std::string url = corpus.Root + page.Path;
+    const analysis::TPageFindings found = analysis::AnalysePage(corpus.Context, url, body, true);
+    digest.Add(url);
     digest.Add(found.Title);
     digest.Add(found.TextScanned ? "scanned" : "");
     analysis::ForEachFinding(found.Items, [&](const analysis::TFinding& finding) {
@@ -122,14 +123,17 @@ void PrintDigestOfOnePass() {
 }
 
 void Analyse(benchmark::State& bench, std::size_t cap) {
-  const TCorpusContext corpus;
-  const analysis::TPageContext& context = corpus.Context;
+  const TCorpusContext hosts[2] = {TCorpusContext("http://docs.test/"),
+                                   TCorpusContext("http://docs2.test/")};
   std::size_t bytes = 0;
   std::size_t findings = 0;
+  std::size_t pass = 0;
   for (auto _ : bench) {
+    const TCorpusContext& host = hosts[pass++ % 2];
     for (const TPage& page : Corpus()) {
       const std::string_view body = std::string_view(page.Bytes).substr(0, cap);
-      const analysis::TPageFindings found = analysis::AnalysePage(context, page.Url, body, true);
+      const analysis::TPageFindings found =
+          analysis::AnalysePage(host.Context, host.Root + page.Path, body, true);
       findings += found.Items.size();
       bytes += body.size();
     }

@@ -1,5 +1,7 @@
 #include "analysis/link_memo.h"
 
+#include <algorithm>
+
 namespace quarvel::analysis {
 
 const TLinkOutcome& TLinkMemo::TFolder::Outcome(bool valueTag, std::string_view value,
@@ -13,10 +15,18 @@ const TLinkOutcome& TLinkMemo::TFolder::Outcome(bool valueTag, std::string_view 
   return outcomes_.emplace(key_, work()).first->second;
 }
 
+namespace {
+std::atomic<std::size_t> outcomeShare{TLinkMemo::OutcomeBudget};
+}  // namespace
+
+void TLinkMemo::ShareBudgetAmong(unsigned threads) {
+  outcomeShare.store(OutcomeBudget / std::max(threads, 1u), std::memory_order_relaxed);
+}
+
 TLinkMemo& TLinkMemo::For(const TPageContext& ctx) {
   thread_local TLinkMemo memo;
   if (memo.empty_ || !memo.KeptFor(ctx)) memo.Reset(ctx);
-  if (memo.outcomes_ > MaxOutcomes) {
+  if (memo.outcomes_ > outcomeShare.load(std::memory_order_relaxed)) {
     memo.folders_.clear();
     memo.targets_.clear();
     memo.outcomes_ = 0;

@@ -6,6 +6,7 @@
 // the same folder, or a link resolved before, under the same settings and site, is not worked out
 // again. Each thread keeps its own memo.
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -48,6 +49,13 @@ class TLinkMemo {
     std::string key_;
   };
 
+  // The memos of all threads together hold about this many outcomes at most: a thread's memo
+  // is emptied once it holds its share. The links of a site repeat within a few pages, so a
+  // small memo keeps nearly all of its use.
+  static constexpr std::size_t OutcomeBudget = 32000;
+  // From now on the budget is shared among this many threads (0 or 1: one has it all).
+  static void ShareBudgetAmong(unsigned threads);
+
   // This thread's memo for ctx: emptied first when ctx differs from the one it was kept for.
   static TLinkMemo& For(const TPageContext& ctx);
   TFolder& Folder(const std::string& pageFolder);
@@ -56,9 +64,6 @@ class TLinkMemo {
                              const std::function<TLinkOutcome()>& work);
 
  private:
-  // The memo is emptied once it holds this many outcomes.
-  static constexpr std::size_t MaxOutcomes = 50000;
-
   struct TContext {
     state::ExtractionSettings Settings;
     state::TSiteFolders Site;

@@ -1,5 +1,6 @@
 #include "crawl/analysis_pool.h"
 
+#include "analysis/link_memo.h"
 #include "analysis/page_analysis.h"
 #include "analysis/result_pages.h"
 
@@ -35,6 +36,7 @@ void TAnalysisPool::SetWorkers(unsigned count) {
   if (count == workers_.size()) return;
   StopWorkers();
   stopping_ = false;
+  analysis::TLinkMemo::ShareBudgetAmong(count);
   for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { Work(); });
 }
 
