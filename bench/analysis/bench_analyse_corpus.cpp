@@ -123,7 +123,7 @@ void PrintDigestOfOnePass() {
 }
 
 void Analyse(benchmark::State& bench, std::size_t cap) {
-  const TCorpusContext hosts[2] = {TCorpusContext("http://docs.test/"),
+  const TCorpusContext hosts[2] = {TCorpusContext("http://docs1.test/"),
                                    TCorpusContext("http://docs2.test/")};
   std::size_t bytes = 0;
   std::size_t findings = 0;

@@ -122,7 +122,7 @@ TQueuedLink QueueResolvedLink(const TPageContext& ctx, const std::string& resolv
                          !Contains(resolved, "../") && !(fromScript && Contains(resolved, "="));
   if (!candidate) return found;
 
-  const std::string extension = base::LowerAscii(ExtractFileExt(found.LocalName));
+  const std::string extension = base::LowerAscii(FileExtOf(found.LocalName));
   found.ResolvedLink = StripFragment(resolved);
   const std::string& url = found.ResolvedLink;
   if (InUrlExcludeFilter(st, url) || !InUrlIncludeFilter(st, url)) return found;

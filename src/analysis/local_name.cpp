@@ -97,8 +97,10 @@ std::string LocalNameOf(const TPageContext& ctx, const std::string& url, TFindin
   } else {
     name = FlatName(ctx.Site, url, low);
   }
-  const std::string extension = ExtractFileExt(name);
-  return NameHash(std::string_view(name).substr(0, name.size() - extension.size())) + extension;
+  const std::string_view extension = FileExtOf(name);
+  std::string hashed = NameHash(std::string_view(name).substr(0, name.size() - extension.size()));
+  hashed += extension;
+  return hashed;
 }
 
 std::string SafeLocalName(const std::string& name) {

@@ -18,11 +18,7 @@ constexpr std::size_t BlockSize = sizeof(TBlock);
 
 bool IsAsciiLetter(char c) { return LowerAsciiChar(c) != UpperAsciiChar(c); }
 
-TBlock Splat(unsigned char c) {
-  TBlock block;
-  for (std::size_t i = 0; i < BlockSize; ++i) block[i] = c;
-  return block;
-}
+TBlock Splat(unsigned char c) { return TBlock{} + c; }
 
 TBlock LoadBlock(const char* at) {
   TBlock block;
