@@ -30,9 +30,14 @@ bool EndsTagName(char c) { return IsLineEnd(c) || c == ' ' || c == '/' || c == '
 bool EndsAttribute(char c) { return c == '<' || c == '='; }
 bool EndsValue(char c) { return IsValueBreak(c) || c == '>'; }
 
-bool HoldsLinkAttribute(std::string_view upperText) {
-  for (const std::string_view name : LinkAttributes) {
-    if (upperText.find(name) != std::string_view::npos) return true;
+// Whether one of the link attributes' names stands in text, in any case.
+bool HoldsLinkAttribute(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = base::UpperAsciiChar(text[i]);
+    if (c != 'H' && c != 'S' && c != 'B' && c != 'V' && c != 'C') continue;
+    for (const std::string_view name : LinkAttributes) {
+      if (name.front() == c && base::StartsWithText(text.substr(i), name)) return true;
+    }
   }
   return false;
 }
@@ -53,9 +58,16 @@ bool IsLinkTagName(std::string_view gathered) {
   return std::find(LinkTags.begin(), LinkTags.end(), name) != LinkTags.end();
 }
 
-void UpperInPlace(std::string& text) {
-  for (char& c : text) c = base::UpperAsciiChar(c);
-}
+// The text the scan passed last (see TTagScan::ScanTag), in upper case when Upper.
+struct TPassedText {
+  std::string_view Text;
+  bool Upper = false;
+
+  bool HoldsValue() const {
+    return (Upper ? base::FindFolded(Text, "VALUE") : base::FindBytes(Text, "VALUE")) !=
+           std::string_view::npos;
+  }
+};
 
 bool HoldsScriptRedirect(std::string_view text) { return base::ContainsText(text, "location.href"); }
 
@@ -79,7 +91,6 @@ std::string PageTextOf(std::string_view bytes) {
 struct TPageText {
   std::string Lines;
   std::string_view Text;
-  std::size_t Length = 0;
   bool AsBytes = false;
   // The text holds "location.href": the script scan reads the page copy.
   bool Redirects = false;
@@ -90,14 +101,20 @@ struct TPageText {
     AsBytes = !nul && !Redirects;
     if (AsBytes) {
       Text = bytes;
-      Length = base::StringListTextLength(bytes);
     } else {
       Lines = PageTextOf(bytes);
       Text = Lines;
-      Length = Lines.size();
       // Lines joined without their ends can make the words meet.
       Redirects = Redirects || HoldsScriptRedirect(Lines);
     }
+  }
+
+  // Whether the page loaded as lines is longer than length: a line end of the bytes becomes at
+  // most two characters, and the last line gets one, so short pages need no count.
+  bool LongerThan(std::size_t length) const {
+    if (!AsBytes) return Text.size() > length;
+    if (Text.size() <= (length - 2) / 2) return false;
+    return base::StringListTextLength(Text) > length;
   }
 
   // The title as the page loaded as lines holds it.
@@ -199,7 +216,7 @@ class TTagScan {
   void ScanTag() {
     const std::size_t nameFrom = pos_ + 1;
     const bool named = AdvanceUntil(EndsTagName);
-    attribute_.assign(text_, nameFrom, (named ? pos_ + 1 : text_.size()) - nameFrom);
+    attribute_ = {text_.substr(nameFrom, (named ? pos_ + 1 : text_.size()) - nameFrom), false};
     if (!named || Current() == '>') return;
     if (!IsLinkTagName(std::string_view(text_).substr(nameFrom, pos_ - nameFrom))) return;
 
@@ -207,9 +224,8 @@ class TTagScan {
     while (!found) {
       const std::size_t from = pos_ + 1;
       const bool more = AdvanceUntil(EndsAttribute);
-      attribute_.assign(text_, from, (more ? pos_ + 1 : text_.size()) - from);
-      UpperInPlace(attribute_);
-      found = HoldsLinkAttribute(attribute_);
+      attribute_ = {text_.substr(from, (more ? pos_ + 1 : text_.size()) - from), true};
+      found = HoldsLinkAttribute(attribute_.Text);
       if (!more || Current() == '<') break;
     }
     if (AtEnd()) return;
@@ -254,7 +270,7 @@ class TTagScan {
   // the settings and the site stay: it is worked out once and remembered.
   void HandleLinkValue() {
     const std::string_view value = ReadAttributeValue();
-    const bool valueTag = attribute_.find("VALUE") != std::string::npos;
+    const bool valueTag = attribute_.HoldsValue();
     const TLinkOutcome& outcome = links_->Outcome(
         valueTag, value, [&] { return OutcomeOf(valueTag, std::string(value)); });
     if (outcome.Findings) out_.push_back(TFindingGroup{outcome.Findings});
@@ -262,7 +278,7 @@ class TTagScan {
       copy_ += outcome.CopyText;
       if (!AtEnd()) copy_ += Current();
     }
-    attribute_.assign(value);
+    attribute_ = {value, false};
     if (extractEmail_) MailtoStep(ctx_.Settings, value, out_);
   }
 
@@ -322,7 +338,7 @@ class TTagScan {
   std::string pageFolder_;
   std::string parentFolder_;
   std::string copy_;
-  std::string attribute_;
+  TPassedText attribute_;
   std::size_t pos_ = static_cast<std::size_t>(-1);
 };
 
@@ -352,7 +368,7 @@ TPageFindings AnalysePage(const TPageContext& ctx, const std::string& pageUrl,
   }
   if (HoldsMailtoAddress(findings.Items)) findings.Title = page.Title();
   if (extractEmail) {
-    findings.TextScanned = page.Length <= MaxEmailScanLength &&
+    findings.TextScanned = !page.LongerThan(MaxEmailScanLength) &&
                            ExtractEmails(ctx.Settings, page.Text, findings.Items);
   }
   return findings;
