@@ -127,18 +127,26 @@ bool InEmailIncludeFilter(const state::ExtractionSettings& settings, const std::
 bool ExtractEmails(const state::ExtractionSettings& settings, std::string_view text,
                    TFindings& out) {
   if (text.size() > MaxEmailScanLength) return false;
-  // Most pages write no "&#64;": they are read as they are.
-  const bool atEntities = base::FindBytes(text, "&#64;") != std::string::npos;
-  const std::string replaced = atEntities ? base::ReplaceAll(text, "&#64;", "@", false) : std::string();
-  const std::string_view t = atEntities ? std::string_view(replaced) : text;
-  for (std::size_t i = t.find('@'); i != std::string::npos; i = t.find('@', i + 1)) {
-    std::size_t domainEnd = i + 1;
-    while (domainEnd < t.size() && IsAddressChar(t[domainEnd])) ++domainEnd;
+  // An "&#64;" stands for an '@'. Its '&' and ';' end an address as the '@' would, so the
+  // text is read as it is, without putting the '@' in.
+  constexpr std::string_view AtEntity = "&#64;";
+  std::size_t nextAt = text.find('@');
+  std::size_t nextEntity = base::FindBytes(text, AtEntity);
+  while (nextAt != std::string_view::npos || nextEntity != std::string_view::npos) {
+    const std::size_t i = std::min(nextAt, nextEntity);
+    const std::size_t atLength = i == nextAt ? 1 : AtEntity.size();
+    if (i == nextAt) {
+      nextAt = text.find('@', i + 1);
+    } else {
+      nextEntity = base::FindBytes(text, AtEntity, i + AtEntity.size());
+    }
+    std::size_t domainEnd = i + atLength;
+    while (domainEnd < text.size() && IsAddressChar(text[domainEnd])) ++domainEnd;
     std::size_t localStart = i;
-    while (localStart > 0 && IsAddressChar(t[localStart - 1])) --localStart;
+    while (localStart > 0 && IsAddressChar(text[localStart - 1])) --localStart;
     std::string address =
-        JoinEmail(std::string(t.substr(localStart, i - localStart)),
-                  std::string(t.substr(i + 1, domainEnd - i - 1)), true);
+        JoinEmail(std::string(text.substr(localStart, i - localStart)),
+                  std::string(text.substr(i + atLength, domainEnd - i - atLength)), true);
     const std::string trimmed = base::Trim(address);
     if (trimmed.empty() || PosOf(trimmed, '@') <= 1) continue;
     if (!PassesEmailFilters(settings, base::LowerAscii(address))) continue;
@@ -149,7 +157,9 @@ bool ExtractEmails(const state::ExtractionSettings& settings, std::string_view t
 
 void MailtoStep(const state::ExtractionSettings& settings, std::string_view linkValue,
                 TFindings& out) {
-  if (!base::ContainsText(linkValue, "mailto:")) return;
+  if (linkValue.find(':') == std::string_view::npos || !base::ContainsText(linkValue, "mailto:")) {
+    return;
+  }
   std::string value = base::LowerAscii(linkValue);
   value = value.size() > 7 ? value.substr(7) : std::string();
   if (Contains(value, "&#")) value = DecodeCharRefs(value);

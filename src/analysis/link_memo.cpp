@@ -6,13 +6,10 @@ namespace quarvel::analysis {
 
 const TLinkOutcome& TLinkMemo::TFolder::Outcome(bool valueTag, std::string_view value,
                                                 const std::function<TLinkOutcome()>& work) {
-  key_.assign(1, valueTag ? 'V' : '-');
-  key_ += value;
-  if (const auto it = outcomes_.find(std::string_view(key_)); it != outcomes_.end()) {
-    return it->second;
-  }
+  TOutcomes& outcomes = valueTag ? valueOutcomes_ : outcomes_;
+  if (const auto it = outcomes.find(value); it != outcomes.end()) return it->second;
   ++memo_.outcomes_;
-  return outcomes_.emplace(key_, work()).first->second;
+  return outcomes.emplace(value, work()).first->second;
 }
 
 namespace {

@@ -43,10 +43,12 @@ class TLinkMemo {
       using is_transparent = void;
       std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
     };
+    using TOutcomes = std::unordered_map<std::string, TLinkOutcome, THash, std::equal_to<>>;
     explicit TFolder(TLinkMemo& memo) : memo_(memo) {}
     TLinkMemo& memo_;
-    std::unordered_map<std::string, TLinkOutcome, THash, std::equal_to<>> outcomes_;
-    std::string key_;
+    // The values of "VALUE" attributes apart: the rules treat them otherwise.
+    TOutcomes outcomes_;
+    TOutcomes valueOutcomes_;
   };
 
   // The memos of all threads together hold about this many outcomes at most: a thread's memo
