@@ -106,7 +106,7 @@ TQueuedLink QueueResolvedLink(const TPageContext& ctx, const std::string& resolv
   const state::TSiteFolders& site = ctx.Site;
   TQueuedLink found{resolved, LocalNameOf(ctx, resolved, out)};
   if (found.LocalName.empty()) return found;
-  if (SafeLocalName(found.LocalName).empty() || !IsFollowableUrl(resolved, site.SiteRoot)) {
+  if (!HasSafeLocalName(found.LocalName) || !IsFollowableUrl(resolved, site.SiteRoot)) {
     return found;
   }
   // What is left is tested only when no file of this name is in the run folder yet.

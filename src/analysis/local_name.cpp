@@ -103,6 +103,10 @@ std::string LocalNameOf(const TPageContext& ctx, const std::string& url, TFindin
   return hashed;
 }
 
+bool HasSafeLocalName(std::string_view name) {
+  return !name.empty() && name != "." && name != "..";
+}
+
 std::string SafeLocalName(const std::string& name) {
   if (name == "." || name == "..") return {};
   std::string safe = name;

@@ -3,6 +3,7 @@
 // folder, and the queueing rules use it to notice pages already on disk.
 
 #include <string>
+#include <string_view>
 
 #include "analysis/findings.h"
 #include "analysis/page_context.h"
@@ -16,5 +17,7 @@ std::string LocalNameOf(const TPageContext& ctx, const std::string& url, TFindin
 
 // The safe form of a local name: every '/' and NUL becomes '_'; "." and ".." become empty.
 std::string SafeLocalName(const std::string& name);
+// SafeLocalName(name) is not empty.
+bool HasSafeLocalName(std::string_view name);
 
 }  // namespace quarvel::analysis

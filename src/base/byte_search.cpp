@@ -116,6 +116,14 @@ bool OutOfReach(std::string_view s, std::string_view sub, std::size_t from) {
   return sub.empty() || sub.size() > s.size() || from > s.size() - sub.size();
 }
 
+// URLs are asked most often for what they begin with ("http://"): the first place is tried
+// before the search.
+std::size_t Find(std::string_view s, std::string_view sub, std::size_t from, bool folded) {
+  if (OutOfReach(s, sub, from)) return std::string_view::npos;
+  if (SameText(s.substr(from, sub.size()), sub, folded)) return from;
+  return FindInBlocks(s, sub, from + 1, folded);
+}
+
 }  // namespace
 
 std::size_t CountByte(std::string_view s, char c) {
@@ -137,13 +145,11 @@ std::size_t CountByte(std::string_view s, char c) {
 }
 
 std::size_t FindBytes(std::string_view s, std::string_view sub, std::size_t from) {
-  if (OutOfReach(s, sub, from)) return std::string_view::npos;
-  return FindInBlocks(s, sub, from, false);
+  return Find(s, sub, from, false);
 }
 
 std::size_t FindFolded(std::string_view s, std::string_view sub, std::size_t from) {
-  if (OutOfReach(s, sub, from)) return std::string_view::npos;
-  return FindInBlocks(s, sub, from, true);
+  return Find(s, sub, from, true);
 }
 
 }  // namespace quarvel::base
