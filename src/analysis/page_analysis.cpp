@@ -32,9 +32,17 @@ bool EndsValue(char c) { return IsValueBreak(c) || c == '>'; }
 
 // Whether one of the link attributes' names stands in text, in any case.
 bool HoldsLinkAttribute(std::string_view text) {
+  static constexpr auto Starts = [] {
+    std::array<bool, 256> starts{};
+    for (const std::string_view name : LinkAttributes) {
+      starts[static_cast<unsigned char>(name.front())] = true;
+      starts[static_cast<unsigned char>(base::LowerAsciiChar(name.front()))] = true;
+    }
+    return starts;
+  }();
   for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!Starts[static_cast<unsigned char>(text[i])]) continue;
     const char c = base::UpperAsciiChar(text[i]);
-    if (c != 'H' && c != 'S' && c != 'B' && c != 'V' && c != 'C') continue;
     for (const std::string_view name : LinkAttributes) {
       if (name.front() == c && base::StartsWithText(text.substr(i), name)) return true;
     }
@@ -155,6 +163,8 @@ class TTagScan {
   }
 
   bool HasCopy() const { return buildCopy_; }
+  // A "mailto:" link gave an address (its row in the e-mail list shows the page title).
+  bool FoundMailtoAddress() const { return foundMailto_; }
   const std::string& Copy() const { return copy_; }
   const std::string& Folder() const { return pageFolder_; }
   const std::string& Parent() const { return parentFolder_; }
@@ -279,7 +289,11 @@ class TTagScan {
       if (!AtEnd()) copy_ += Current();
     }
     attribute_ = {value, false};
-    if (extractEmail_) MailtoStep(ctx_.Settings, value, out_);
+    if (extractEmail_) {
+      const std::size_t before = out_.size();
+      MailtoStep(ctx_.Settings, value, out_);
+      foundMailto_ = foundMailto_ || out_.size() > before;
+    }
   }
 
   TLinkOutcome OutcomeOf(bool valueTag, const std::string& value) const {
@@ -339,17 +353,9 @@ class TTagScan {
   std::string parentFolder_;
   std::string copy_;
   TPassedText attribute_;
+  bool foundMailto_ = false;
   std::size_t pos_ = static_cast<std::size_t>(-1);
 };
-
-bool HoldsMailtoAddress(const TFindings& findings) {
-  bool holds = false;
-  ForEachFinding(findings, [&](const TFinding& finding) {
-    const auto* address = std::get_if<TAddress>(&finding);
-    holds = holds || (address != nullptr && address->FromMailto);
-  });
-  return holds;
-}
 
 }  // namespace
 
@@ -361,12 +367,15 @@ TPageFindings AnalysePage(const TPageContext& ctx, const std::string& pageUrl,
     return findings;
   }
   const TPageText page(bytes);
+  // Pages hold a link value every few hundred bytes: the findings get their room at once
+  // instead of in many growing steps, each a large block for the allocator to find.
+  findings.Items.reserve(std::min<std::size_t>(bytes.size() / 192 + 16, 1024));
   TTagScan scan(ctx, pageUrl, page.Text, page.Redirects, extractEmail, findings.Items);
   scan.Run();
   if (scan.HasCopy()) {
     ScanScriptRedirects(ctx, scan.Copy(), scan.Folder(), scan.Parent(), findings.Items);
   }
-  if (HoldsMailtoAddress(findings.Items)) findings.Title = page.Title();
+  if (scan.FoundMailtoAddress()) findings.Title = page.Title();
   if (extractEmail) {
     findings.TextScanned = !page.LongerThan(MaxEmailScanLength) &&
                            ExtractEmails(ctx.Settings, page.Text, findings.Items);
