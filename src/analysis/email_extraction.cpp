@@ -1,5 +1,7 @@
 #include "analysis/email_extraction.h"
 
+#include "analysis/address_decoding.h"
+#include "analysis/junk_addresses.h"
 #include "base/byte_search.h"
 #include "base/list_search.h"
 #include "base/text_compare.h"
@@ -53,7 +55,14 @@ bool ToInteger(const std::string& text, long long& value) {
 }
 
 bool PassesEmailFilters(const state::ExtractionSettings& settings, const std::string& lowered) {
+  if (settings.RefuseJunkAddresses && !HasRegistrableDomain(lowered)) return false;
   return !InEmailExcludeFilter(settings, lowered) && InEmailIncludeFilter(settings, lowered);
+}
+
+// A "mailto:" value that full decoding changed is held to the shape of an address of the text.
+bool HasAddressShape(const std::string& address) {
+  const std::size_t at = address.find('@');
+  return JoinEmail(address.substr(0, at), address.substr(at + 1), true) == address;
 }
 
 }  // namespace
@@ -127,10 +136,14 @@ bool InEmailIncludeFilter(const state::ExtractionSettings& settings, const std::
 bool ExtractEmails(const state::ExtractionSettings& settings, std::string_view text,
                    TFindings& out) {
   if (text.size() > MaxEmailScanLength) return false;
-  // Most pages write no "&#64;": they are read as they are.
-  const bool atEntities = base::FindBytes(text, "&#64;") != std::string::npos;
-  const std::string replaced = atEntities ? base::ReplaceAll(text, "&#64;", "@", false) : std::string();
-  const std::string_view t = atEntities ? std::string_view(replaced) : text;
+  // Most pages write no "&#64;": they are read as they are. Full decoding reads the page with
+  // every encoded and written-out address put back.
+  const bool decode = settings.FullDecoding;
+  const bool atEntities = !decode && base::FindBytes(text, "&#64;") != std::string::npos;
+  const std::string replaced = decode       ? DecodedPageText(text)
+                               : atEntities ? base::ReplaceAll(text, "&#64;", "@", false)
+                                            : std::string();
+  const std::string_view t = decode || atEntities ? std::string_view(replaced) : text;
   for (std::size_t i = t.find('@'); i != std::string::npos; i = t.find('@', i + 1)) {
     std::size_t domainEnd = i + 1;
     while (domainEnd < t.size() && IsAddressChar(t[domainEnd])) ++domainEnd;
@@ -149,10 +162,21 @@ bool ExtractEmails(const state::ExtractionSettings& settings, std::string_view t
 
 void MailtoStep(const state::ExtractionSettings& settings, std::string_view linkValue,
                 TFindings& out) {
-  if (!base::ContainsText(linkValue, "mailto:")) return;
+  // Full decoding looks at values that hold a reference or an escape: "mailto:" itself may be
+  // written in references.
+  const bool fullDecoding = settings.FullDecoding;
+  const bool encoded = fullDecoding && linkValue.find_first_of("&%") != std::string_view::npos;
+  if (!encoded && !base::ContainsText(linkValue, "mailto:")) return;
   std::string value = base::LowerAscii(linkValue);
+  bool decoded = false;
+  if (encoded) {
+    const std::string plain = DecodedMailtoValue(linkValue);
+    decoded = plain != linkValue;
+    value = base::LowerAscii(plain);
+    if (!Contains(value, "mailto:")) return;
+  }
   value = value.size() > 7 ? value.substr(7) : std::string();
-  if (Contains(value, "&#")) value = DecodeCharRefs(value);
+  if (!fullDecoding && Contains(value, "&#")) value = DecodeCharRefs(value);
   if (const auto q = value.find('?'); q != std::string::npos) value.resize(q);
   if (!Contains(value, "@") && Contains(value, "%40")) value = base::ReplaceAll(value, "%40", "@", false);
   if (const auto colon = value.find(':'); colon != std::string::npos) value.erase(colon, 1);
@@ -161,6 +185,7 @@ void MailtoStep(const state::ExtractionSettings& settings, std::string_view link
 
   if (PosOf(value, '@') <= 1) return;
   if (value.find_first_of(";#%") != std::string::npos) return;
+  if (decoded && !HasAddressShape(value)) return;
   if (!PassesEmailFilters(settings, value)) return;
   out.push_back(TAddress{std::move(value), true});
 }

@@ -303,6 +303,11 @@ void TNewSessionForm::chkCheckFileDateTimeClick() {
             chkCheckFileDateTime.Checked());
 }
 
+// The delay between two requests to one host belongs to polite crawling.
+void TNewSessionForm::chkPoliteCrawlingClick() {
+  EnableAll({&lblHostDelay, &txtHostDelay, &lblHostDelayUnit}, chkPoliteCrawling.Checked());
+}
+
 // ---- Page caption markers --------------------------------------------------------------------
 
 void TNewSessionForm::UpdateExternalPageMarker() {
