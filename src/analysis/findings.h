@@ -67,8 +67,8 @@ void ForEachFinding(const TFindings& findings, Visit&& visit) {
 
 struct TPageFindings {
   TFindings Items;
-  // The page title, trimmed, when a "mailto:" address needs it (the rows of the e-mail list
-  // show it); empty otherwise.
+  // The page title in the program's text, trimmed, when the page gave an address (the rows of
+  // the e-mail list show it); empty otherwise.
   std::string Title;
   // The page text was scanned for addresses.
   bool TextScanned = false;

@@ -9,6 +9,7 @@
 #include "analysis/email_extraction.h"
 #include "analysis/link_memo.h"
 #include "analysis/link_rules.h"
+#include "analysis/page_title.h"
 #include "analysis/result_pages.h"
 #include "analysis/script_redirects.h"
 #include "analysis/url_routines.h"
@@ -326,11 +327,10 @@ class TTagScan {
   std::size_t pos_ = static_cast<std::size_t>(-1);
 };
 
-bool HoldsMailtoAddress(const TFindings& findings) {
+bool HoldsAddress(const TFindings& findings) {
   bool holds = false;
   ForEachFinding(findings, [&](const TFinding& finding) {
-    const auto* address = std::get_if<TAddress>(&finding);
-    holds = holds || (address != nullptr && address->FromMailto);
+    holds = holds || std::holds_alternative<TAddress>(finding);
   });
   return holds;
 }
@@ -350,10 +350,13 @@ TPageFindings AnalysePage(const TPageContext& ctx, const std::string& pageUrl,
   if (scan.HasCopy()) {
     ScanScriptRedirects(ctx, scan.Copy(), scan.Folder(), scan.Parent(), findings.Items);
   }
-  if (HoldsMailtoAddress(findings.Items)) findings.Title = page.Title();
   if (extractEmail) {
     findings.TextScanned = page.Length <= MaxEmailScanLength &&
                            ExtractEmails(ctx.Settings, page.Text, findings.Items);
+  }
+  if (HoldsAddress(findings.Items)) {
+    findings.Title =
+        base::Trim(DecodeTitle(page.Title(), DeclaredCharset(ctx.ContentType, page.Text)));
   }
   return findings;
 }

@@ -29,9 +29,9 @@ class TNewSessionForm;
 
 namespace quarvel::crawl {
 
-// Downloads are aborted once more than this many document bytes have arrived; a stored page
-// larger than this is discarded while URLs are waiting.
-inline constexpr std::int64_t DocumentSizeCap = 150 * 1024;
+// Downloads are aborted once more document bytes than the page-size limit (MaxPageSize KB) have
+// arrived; a stored page larger than it is discarded while URLs are waiting.
+std::int64_t DocumentSizeCap(const state::ExtractionSettings& settings);
 // A site crawled with depth 1 outside one-page-per-site mode ends after this many pages.
 inline constexpr int DepthOnePageCap = 200;
 // In one-page-per-site runs the pending addresses are written every this many pages.
@@ -129,6 +129,7 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   struct TResponse {
     std::string Url;
     std::string Body;
+    std::string ContentType;
     // The document is read by the analysis: a page, or one that failed the page-text filter.
     bool Analysable = false;
     bool IsPage = false;

@@ -17,7 +17,6 @@ struct TOverloaded : Ts... {
 
 void TFindingsApplier::Apply(const std::string& pageUrl, const analysis::TPageFindings& findings) {
   std::size_t contactResults = 0;
-  bool titled = false;
   analysis::ForEachFinding(findings.Items, [&](const analysis::TFinding& finding) {
     std::visit(
         TOverloaded{
@@ -32,12 +31,10 @@ void TFindingsApplier::Apply(const std::string& pageUrl, const analysis::TPageFi
             [&](const analysis::TAddress& found) {
               state::TDownloadSession& session = state_.DownloadSession;
               if (session.PendingEmails.Contains(found.Address)) return;
-              titled = titled || found.FromMailto;
               session.PendingEmails.Add(found.Address);
               if (state_.Settings->SaveDataInCSV) session.PendingEmailSources.Add(pageUrl);
               state_.EmailCount += 1;
-              observer_.AddressAccepted(found.Address, pageUrl,
-                                        titled ? findings.Title : std::string());
+              observer_.AddressAccepted(found.Address, pageUrl, findings.Title);
             },
             [](const analysis::TFindingGroup&) {}},
         finding);

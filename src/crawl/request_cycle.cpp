@@ -27,6 +27,10 @@ std::string LowerExtension(const std::string& name) {
 
 }  // namespace
 
+std::int64_t DocumentSizeCap(const state::ExtractionSettings& settings) {
+  return static_cast<std::int64_t>(settings.MaxPageSize) * 1024;
+}
+
 void TCrawlEngine::StartDownload(const std::string& url) {
   state::TDownloadSession& s = state_.DownloadSession;
   const state::ExtractionSettings& settings = *state_.Settings;
@@ -165,7 +169,7 @@ void TCrawlEngine::HttpCli1DocData(state::THttpCli& sender, const char*, std::si
     state_.SpeedIntervalBytes = 0;
   }
   state_.SpeedIntervalBytes += n;
-  if (sender.RcvdCount() > DocumentSizeCap) sender.Abort();
+  if (sender.RcvdCount() > DocumentSizeCap(*state_.Settings)) sender.Abort();
 }
 
 void TCrawlEngine::HttpCli1DocEnd(state::THttpCli& sender) { sender.RcvdStream = nullptr; }
