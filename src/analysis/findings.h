@@ -43,8 +43,15 @@ struct TAddress {
   bool FromMailto = false;
 };
 
+// A host whose pages the client fetches over TLS from now on (an https:// link of it was
+// found); its URLs travel in their http:// form.
+struct TTlsHost {
+  std::string Host;
+};
+
 struct TFindingGroup;
-using TFinding = std::variant<TExternalUrl, TSiteLink, TContactResult, TAddress, TFindingGroup>;
+using TFinding =
+    std::variant<TExternalUrl, TSiteLink, TContactResult, TAddress, TTlsHost, TFindingGroup>;
 using TFindings = std::vector<TFinding>;
 
 // Findings the analysis worked out once and gives again for every page that holds the same

@@ -12,6 +12,7 @@
 #include "analysis/page_title.h"
 #include "analysis/result_pages.h"
 #include "analysis/script_redirects.h"
+#include "analysis/tls_links.h"
 #include "analysis/url_routines.h"
 #include "base/byte_search.h"
 #include "base/text_compare.h"
@@ -274,9 +275,10 @@ class TTagScan {
       return outcome;
     }
     TFindings found;
+    const std::string link = TlsLinkIntake(ctx_, value, found);
     std::string resolved;
-    if (!IsSkippedLink(value) && !ConsiderExternalUrl(ctx_, value, found)) {
-      resolved = ResolveSiteLink(ctx_, value, pageFolder_, parentFolder_, false);
+    if (!IsSkippedLink(link) && !ConsiderExternalUrl(ctx_, link, found)) {
+      resolved = ResolveSiteLink(ctx_, link, pageFolder_, parentFolder_, false);
     }
     if (resolved.empty()) {
       outcome.CopyText = value;

@@ -161,6 +161,7 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   // A finished download gives its slot up only once its page's findings are applied.
   void FreeSlot();
   void RefusedFirstResponse(state::THttpCli& sender);
+  void NoteTls(state::THttpCli& sender);
 
   // Site switching (site_switch.cpp).
   void EndOfSiteStep();

@@ -101,7 +101,7 @@ bool TCrawlEngine::HandleResponse(state::THttpCli& sender, TResponse& response) 
       response.Analysable = response.IsPage;
       if (response.Analysable) response.Body = std::move(document->second.Body);
     } else if (!state_.FromSearchEngines && state_.Settings->ShowAllErrorSites &&
-               !response.IsContactResult) {
+               !response.IsContactResult && sender.TlsFailure().empty()) {
       events_.SiteFailed.Emit(base::LowerAscii(analysis::UrlFolder(url)));
     }
   });

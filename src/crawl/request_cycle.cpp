@@ -14,6 +14,7 @@
 #include "base/text_utils.h"
 #include "crawl/count_text.h"
 #include "crawl/crawl_engine.h"
+#include "crawl/tls_hosts.h"
 
 namespace quarvel::crawl {
 
@@ -48,6 +49,8 @@ void TCrawlEngine::StartDownload(const std::string& url) {
     client.Username = settings.UserName;
     client.Password = settings.Password;
   }
+  client.Tls = FetchedOverTls(state_, url);
+  client.CertificateFile = settings.CertificateFile;
   client.Proxy = settings.ProxyAddress;
   client.ProxyPort = settings.ProxyPort;
   client.ProxyUsername = settings.ProxyUserName;
@@ -176,6 +179,7 @@ void TCrawlEngine::HttpCli1DocEnd(state::THttpCli& sender) { sender.RcvdStream =
 
 void TCrawlEngine::HttpCli1RequestDone(state::THttpCli& sender, int, int) {
   released_.clear();
+  Ignoring([&] { NoteTls(sender); });
   if (state_.ResponseSeen == 0) {
     RefusedFirstResponse(sender);
     return;
@@ -220,6 +224,20 @@ void TCrawlEngine::PageDone(const TResponse& response, const analysis::TPageFind
   } else {
     Ignoring([&] { EndOfSiteStep(); });
     Ignoring([&] { CommonTail(); });
+  }
+}
+
+// A host that sent a plain request on to HTTPS is fetched over TLS from now on. A server whose
+// certificate does not verify did answer: its site goes to the inactive sites with the reason
+// in the URL log.
+void TCrawlEngine::NoteTls(state::THttpCli& sender) {
+  NoteRedirectToTls(state_, sender.URL, sender.EffectiveURL());
+  const std::string failure = sender.TlsFailure();
+  if (failure.empty()) return;
+  if (state_.ResponseSeen == 0) state_.ResponseSeen = 1;
+  AddLogLine("HTTPS 连接失败: " + AsTheSiteHasIt(state_, sender.URL) + " (" + failure + ")");
+  if (!state_.FromSearchEngines) {
+    events_.SiteFailed.Emit(base::LowerAscii(analysis::UrlFolder(sender.URL)));
   }
 }
 

@@ -7,6 +7,7 @@
 #include "analysis/url_routines.h"
 #include "crawl/count_text.h"
 #include "crawl/crawl_engine.h"
+#include "crawl/tls_hosts.h"
 #include "output/data_files.h"
 #include "output/run_folder.h"
 #include "settings/capture_settings.h"
@@ -39,6 +40,7 @@ void TCrawlEngine::btnNewClick() {
   }
   state_.RunFolderFiles = output::FilesInFolder(s.SaveInFolder);
   UseSettings(settings::CaptureSettings(form_));
+  s.MainURL = TakeUrl(state_, s.MainURL);
   state_.FromSearchEngines = false;
   state_.FromURLFile = false;
   state_.SearchEngineDomains.Clear();

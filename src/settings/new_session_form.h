@@ -247,6 +247,7 @@ class TNewSessionForm : public ui::Form {
   void CreateComponents();
   void DeriveFolderForSource();
   void DeriveSiteFolder();
+  std::string PlainStartAddress() const;
   void DeriveKeywordFolder();
   void DeriveFileFolder();
   void UpdatePageMarkers();
