@@ -9,6 +9,7 @@
 #include "analysis/link_rules.h"
 #include "analysis/url_model.h"
 #include "analysis/url_routines.h"
+#include "base/finally.h"
 #include "base/string_sink.h"
 #include "base/text_compare.h"
 #include "base/text_utils.h"
@@ -41,25 +42,13 @@ void TCrawlEngine::StartDownload(const std::string& url) {
   // (or the run) under a download that is about to start.
   s.RunningThreads += 1;
   services_.ProcessMessages();
+  LaunchDownload(url);
+}
 
-  clients_.push_back(factory_.Create());
-  state::THttpCli& client = *clients_.back();
-  client.URL = url;
-  if (!state_.CredentialsServer.empty() && analysis::IsSameServer(url, state_.CredentialsServer)) {
-    client.Username = settings.UserName;
-    client.Password = settings.Password;
-  }
-  client.Tls = FetchedOverTls(state_, url);
-  client.CertificateFile = settings.CertificateFile;
-  client.Proxy = settings.ProxyAddress;
-  client.ProxyPort = settings.ProxyPort;
-  client.ProxyUsername = settings.ProxyUserName;
-  client.ProxyPassword = settings.ProxyPassword;
-  if (!settings.Agent.empty()) client.Agent = settings.Agent;
-  // The request-status check looks only every 30 seconds and cannot see a server that drips
-  // bytes: the client holds every download to the time-out itself.
-  client.TimeOut = settings.CheckRequestTimeOut ? settings.RequestTimeOut : 0;
-  client.LastActivity = services_.Now();
+// The download of url on the slot taken for it.
+void TCrawlEngine::LaunchDownload(const std::string& url) {
+  const state::ExtractionSettings& settings = *state_.Settings;
+  state::THttpCli& client = NewClient(url);
   client.OnHeaderBegin = [this](state::THttpCli& c) { HttpCli1HeaderBegin(c); };
   client.OnHeaderData = [this](state::THttpCli& c) { HttpCli1HeaderData(c); };
   client.OnDocBegin = [this](state::THttpCli& c) { HttpCli1DocBegin(c); };
@@ -79,6 +68,30 @@ void TCrawlEngine::StartDownload(const std::string& url) {
         url.find(ContactSearchAddress()) != std::string::npos)) {
     AddLogLine(url);
   }
+}
+
+// A client in ClientList for url, set up with the run's connection settings.
+state::THttpCli& TCrawlEngine::NewClient(const std::string& url) {
+  const state::ExtractionSettings& settings = *state_.Settings;
+  clients_.push_back(factory_.Create());
+  state::THttpCli& client = *clients_.back();
+  client.URL = url;
+  if (!state_.CredentialsServer.empty() && analysis::IsSameServer(url, state_.CredentialsServer)) {
+    client.Username = settings.UserName;
+    client.Password = settings.Password;
+  }
+  client.Tls = FetchedOverTls(state_, url);
+  client.CertificateFile = settings.CertificateFile;
+  client.Proxy = settings.ProxyAddress;
+  client.ProxyPort = settings.ProxyPort;
+  client.ProxyUsername = settings.ProxyUserName;
+  client.ProxyPassword = settings.ProxyPassword;
+  if (!settings.Agent.empty()) client.Agent = settings.Agent;
+  // The request-status check looks only every 30 seconds and cannot see a server that drips
+  // bytes: the client holds every download to the time-out itself.
+  client.TimeOut = settings.CheckRequestTimeOut ? settings.RequestTimeOut : 0;
+  client.LastActivity = services_.Now();
+  return client;
 }
 
 void TCrawlEngine::ReleaseClient(state::THttpCli& client) {
@@ -108,9 +121,13 @@ void TCrawlEngine::DispatchDownloads() {
     StopForLostRunFolder();
     return;
   }
+  // URLs of hosts that must wait go back to the front of the queue, in their order, once the
+  // free slots are filled with those of other hosts.
+  std::vector<std::string> waiting;
+  const base::TFinally putBack([&] { state_.Frontier.PutBack(std::move(waiting)); });
   while (!(state_.SiteStopInProgress || state_.StopSiteRequested || state_.StopAllRequested)) {
     if (s.RunningThreads >= state_.Settings->MaxThreads) return;
-    if (state_.Frontier.Queue().Empty()) {
+    if (state_.Frontier.Queue().Empty() || waiting.size() >= MaxWaitingLookedPast) {
       ShowQueuedCount();
       return;
     }
@@ -120,7 +137,16 @@ void TCrawlEngine::DispatchDownloads() {
     const std::string name = FileNameOf(url);
     if (name.empty()) continue;
     if (!analysis::PassesFileTypeFilter(*state_.Settings, LowerExtension(name))) continue;
-    StartDownload(url);
+    switch (state_.Settings->PoliteCrawling ? PoliteStep(url) : TPoliteStep::Go) {
+      case TPoliteStep::Go:
+        StartDownload(url);
+        break;
+      case TPoliteStep::Wait:
+        waiting.push_back(url);
+        break;
+      case TPoliteStep::Taken:
+        break;
+    }
   }
 }
 
@@ -219,6 +245,11 @@ void TCrawlEngine::PageDone(const TResponse& response, const analysis::TPageFind
   Ignoring([&] { QueueContactSearch(response.Url); });
   Ignoring([&] { DispatchDownloads(); });
   Ignoring([&] { FlushOnePagePerSite(); });
+  EndSiteOrGoOn();
+}
+
+// The site ends with its last download; else the run goes on.
+void TCrawlEngine::EndSiteOrGoOn() {
   if (state_.DownloadSession.RunningThreads > 0) {
     Ignoring([&] { CommonTail(); });
   } else {

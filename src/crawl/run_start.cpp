@@ -59,7 +59,7 @@ void TCrawlEngine::btnNewClick() {
   pool_.SetWorkers(std::min(services_.WorkerThreads(),
                             static_cast<unsigned>(std::max(0, state_.Settings->MaxThreads))));
   state_.Frontier.MarkSeen(s.MainURL);
-  StartDownload(s.MainURL);
+  StartOrQueue(s.MainURL);
   const state::SourceKind source = state_.Settings->SourceKind;
   if (source == state::SourceKind::SearchEngines) AddLogLine(s.MainURL);
   SetSiteInProgress(true);
@@ -84,6 +84,7 @@ void TCrawlEngine::ResetForRun() {
   events_.EmailLogCleared.Emit();
 
   state::ResetRunState(state_);
+  ResetPoliteHosts();
   events_.ResultsCleared.Emit();
   state_.SiteStopInProgress = false;
   state_.StopSiteRequested = false;
@@ -146,7 +147,7 @@ void TCrawlEngine::StartQueuedFront() {
     }
     const std::string url = state_.Frontier.TakeNext();
     ShowQueuedCount();
-    StartDownload(url);
+    StartOrQueue(url);
   }
 }
 
