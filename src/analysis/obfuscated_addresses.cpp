@@ -77,7 +77,13 @@ std::size_t Find(std::string_view text, std::string_view what) {
                        : static_cast<std::size_t>(static_cast<const char*>(at) - text.data());
 }
 
-// A closing bracket whose bracketed word is one of the markers.
+// An address character, blanks allowed, before text[at].
+bool AddressCharBefore(std::string_view text, std::size_t at) {
+  while (at > 0 && text[at - 1] == ' ') --at;
+  return at > 0 && IsAddressChar(text[at - 1]);
+}
+
+// A closing bracket whose bracketed word is one of the markers, between address characters.
 bool HoldsBracketedMarker(std::string_view text, char close) {
   std::size_t from = 0;
   while (from < text.size()) {
@@ -85,9 +91,27 @@ bool HoldsBracketedMarker(std::string_view text, char close) {
     if (hit == nullptr) return false;
     const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
     for (const std::size_t length : {2, 3, 4}) {
-      if (at >= length && BracketedAt(text, at - length).Length == length + 1) return true;
+      if (at >= length && BracketedAt(text, at - length).Length == length + 1 &&
+          AddressCharBefore(text, at - length) && AddressCharAt(text, SkipBlanks(text, at + 1))) {
+        return true;
+      }
     }
     from = at + 1;
+  }
+  return false;
+}
+
+// A bare " at " between an address character and a domain that a written-out dot continues.
+bool HoldsBareAt(std::string_view text, std::string_view word) {
+  std::size_t from = 0;
+  while (from < text.size()) {
+    const std::size_t at = Find(text.substr(from), word);
+    if (at == std::string_view::npos) return false;
+    const std::size_t i = from + at;
+    if (i > 0 && IsAddressChar(text[i - 1]) && WrittenDotFollows(text, i + word.size())) {
+      return true;
+    }
+    from = i + 1;
   }
   return false;
 }
@@ -96,8 +120,7 @@ bool HoldsBracketedMarker(std::string_view text, char close) {
 
 bool HoldsWrittenOutAddress(std::string_view text) {
   return HoldsBracketedMarker(text, ']') || HoldsBracketedMarker(text, ')') ||
-         HoldsBracketedMarker(text, '}') || Find(text, " at ") != std::string_view::npos ||
-         Find(text, " AT ") != std::string_view::npos;
+         HoldsBracketedMarker(text, '}') || HoldsBareAt(text, " at ") || HoldsBareAt(text, " AT ");
 }
 
 std::string JoinWrittenOutAddresses(std::string_view text) {

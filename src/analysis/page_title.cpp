@@ -1,5 +1,7 @@
 #include "analysis/page_title.h"
 
+#include <map>
+
 #include "base/codepage.h"
 #include "base/text_compare.h"
 
@@ -28,6 +30,16 @@ std::string IconvName(const std::string& charset) {
 
 bool IsWellFormedUtf8(std::string_view text) { return base::ValidUtf8(text) == text; }
 
+// Opening a converter reads the system's conversion tables: each thread keeps the ones it used.
+base::TCodePageConverter& ConverterFrom(const std::string& charset) {
+  thread_local std::map<std::string, base::TCodePageConverter> converters;
+  auto it = converters.find(charset);
+  if (it == converters.end()) {
+    it = converters.emplace(charset, base::TCodePageConverter(charset, "UTF-8")).first;
+  }
+  return it->second;
+}
+
 }  // namespace
 
 std::string CharsetParameter(std::string_view text) {
@@ -53,8 +65,7 @@ std::string DecodeTitle(std::string_view raw, const std::string& declared) {
   std::string charset = declared.empty() ? std::string() : IconvName(declared);
   if (charset.empty()) charset = IsWellFormedUtf8(raw) ? "UTF-8" : "GB18030";
   try {
-    base::TCodePageConverter toText(charset, "UTF-8");
-    return base::ValidUtf8(toText.Convert(raw));
+    return base::ValidUtf8(ConverterFrom(charset).Convert(raw));
   } catch (const base::ECodePageError&) {
     // A charset the system does not know: the bytes as they are, where they are UTF-8.
     return IsWellFormedUtf8(raw) ? std::string(raw)
