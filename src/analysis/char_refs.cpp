@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "analysis/url_model.h"
+
 namespace quarvel::analysis {
 namespace {
 
@@ -48,10 +50,8 @@ void AppendUtf8(std::string& out, unsigned long code) {
 }
 
 int DigitValue(char c, int base) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (base == 16 && c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+  const int value = HexValue(c);
+  return value < base ? value : -1;
 }
 
 // The numeric reference at text[at] ("&#..."): its length, 0 when it is none. The ';' may be

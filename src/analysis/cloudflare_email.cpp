@@ -3,18 +3,13 @@
 #include <array>
 #include <cstring>
 
+#include "analysis/url_model.h"
+
 namespace quarvel::analysis {
 namespace {
 
 // What stands before the HEX: the attribute (its value quoted or not) and the link's fragment.
 constexpr std::array<std::string_view, 2> Markers = {"data-cfemail=", "email-protection#"};
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 bool IsHexDigit(char c) { return HexValue(c) >= 0; }
 
