@@ -70,8 +70,8 @@ docs, added_file, sample = sys.argv[1], sys.argv[2], int(sys.argv[3])
 added = [a.strip().lower() for a in open(added_file, encoding="utf-8", errors="replace") if a.strip()]
 random.seed(12)
 picked = set(random.sample(added, min(sample, len(added))))
-# The forms a page writes an address in: character references, percent-escapes, and markup
-# between the parts ("name<span>&#64;</span>host").
+# The forms a page writes an address in: character references, percent-escapes, markup between
+# the parts ("name<span>&#64;</span>host") and the written-out "name at host dot org".
 found = set()
 for folder, _, files in os.walk(docs):
     for name in files:
@@ -81,8 +81,10 @@ for folder, _, files in os.walk(docs):
             text = f.read()
         decoded = urllib.parse.unquote(html.unescape(html.unescape(text))).lower()
         bare = re.sub(r"<[^>]*>", "", decoded)
+        joined = re.sub(r"\s*[\[({]\s*at\s*[\])}]\s*| at ", "@", decoded + "\n" + bare)
+        joined = re.sub(r"\s*[\[({]\s*(?:dot|\.)\s*[\])}]\s*| dot ", ".", joined)
         for address in picked - found:
-            if address in decoded or address in bare:
+            if address in joined:
                 found.add(address)
 missing = sorted(picked - found)
 print("added by the options: %d; checked %d, found in the pages %d" % (len(added), len(picked), len(found)))
