@@ -24,7 +24,7 @@ if [ ${#need[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || sudo=sudo
   $sudo apt-get install -y --no-install-recommends "${need[@]}" >&2
 fi
-nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
+. "$root/bench/serve_folder.sh"
 if [ ! -x "$cli" ]; then
   echo "no quarvel-cli at $cli: build first (scripts/build.sh) or set QUARVEL_CLI" >&2
   exit 1
@@ -32,11 +32,8 @@ fi
 
 work=$(mktemp -d /tmp/quarvel-crawl-bench.XXXXXX)
 chmod 755 "$work"
-port=$(( 20000 + RANDOM % 20000 ))
 stop_nginx() {
-  if [ -f "$work/nginx.pid" ]; then
-    "$nginx_bin" -p "$work/" -c "$work/nginx.conf" -s stop 2>/dev/null || true
-  fi
+  stop_serving "$work"
   rm -rf "$work"
 }
 trap stop_nginx EXIT
@@ -68,33 +65,8 @@ for i in range(n):
 EOF
 chmod -R a+rX "$work/site"
 
-cat > "$work/nginx.conf" <<EOF
-daemon on;
-worker_processes 2;
-pid $work/nginx.pid;
-error_log $work/error.log;
-events { worker_connections 1024; }
-http {
-  access_log $work/access.log;
-  client_body_temp_path $work/tmp_body;
-  proxy_temp_path $work/tmp_proxy;
-  fastcgi_temp_path $work/tmp_fastcgi;
-  uwsgi_temp_path $work/tmp_uwsgi;
-  scgi_temp_path $work/tmp_scgi;
-  types { text/html html; }
-  keepalive_requests 100000;
-  server {
-    listen 127.0.0.1:$port;
-    root $work/site;
-  }
-}
-EOF
-"$nginx_bin" -p "$work/" -c "$work/nginx.conf"
-url="http://127.0.0.1:$port/"
-for _ in $(seq 50); do
-  curl -fsS -o /dev/null "$url" 2>/dev/null && break
-  sleep 0.1
-done
+serve_folder "$work" "$work/site"
+url=$served_url
 
 requests() { wc -l < "$work/access.log"; }
 # "Elapsed (wall clock) time (h:mm:ss or m:ss): 0:12.34" in seconds, and the peak RSS in kB.

@@ -5,7 +5,8 @@
 // does, once: the passes take turns between two hosts, so nothing the link memo kept from the
 // pass before is of use. It first prints a digest of everything one
 // pass over the capped pages finds, so that a change meant only to make the analysis faster can
-// be checked to find exactly what it found before.
+// be checked to find exactly what it found before. Each runs without and with the full decoding
+// of addresses and the refusal of junk addresses.
 //
 //   build/bin/bench_analyse_corpus "$(bench/kernel_docs.sh)"
 #include <benchmark/benchmark.h>
@@ -61,8 +62,10 @@ struct TCorpusContext {
   state::UrlList None;
   analysis::TPageContext Context{Settings, Site, true, false, false, None,
                                  ".bmp.gif.jpg.jpeg.jpe.emf.wmf.ico.png", false};
-  explicit TCorpusContext(std::string root) : Root(std::move(root)) {
+  explicit TCorpusContext(std::string root, bool decoding = false) : Root(std::move(root)) {
     Settings.ExtractEmail = true;
+    Settings.FullDecoding = decoding;
+    Settings.RefuseJunkAddresses = decoding;
     Settings.BinaryFilesExtList = base::LowerAscii(state::DefaultBinaryFilesExtList);
   }
 };
@@ -122,9 +125,11 @@ void PrintDigestOfOnePass() {
             << digest.Value() << std::dec << "\n";
 }
 
-void Analyse(benchmark::State& bench, std::size_t cap) {
-  const TCorpusContext hosts[2] = {TCorpusContext("http://docs1.test/"),
-                                   TCorpusContext("http://docs2.test/")};
+// decoding: the full decoding of addresses and the refusal of junk addresses, as a run has
+// them by default; off, the analysis reads pages as it always did.
+void Analyse(benchmark::State& bench, std::size_t cap, bool decoding = false) {
+  TCorpusContext hosts[2] = {TCorpusContext("http://docs1.test/", decoding),
+                             TCorpusContext("http://docs2.test/", decoding)};
   std::size_t bytes = 0;
   std::size_t findings = 0;
   std::size_t pass = 0;
@@ -146,8 +151,12 @@ void Analyse(benchmark::State& bench, std::size_t cap) {
 
 void BM_CorpusWholePages(benchmark::State& bench) { Analyse(bench, std::string::npos); }
 void BM_CorpusCappedPages(benchmark::State& bench) { Analyse(bench, SizeCap); }
+void BM_CorpusWholePagesDecoded(benchmark::State& bench) { Analyse(bench, std::string::npos, true); }
+void BM_CorpusCappedPagesDecoded(benchmark::State& bench) { Analyse(bench, SizeCap, true); }
 BENCHMARK(BM_CorpusWholePages)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CorpusCappedPages)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CorpusWholePagesDecoded)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CorpusCappedPagesDecoded)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

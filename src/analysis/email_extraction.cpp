@@ -1,5 +1,7 @@
 #include "analysis/email_extraction.h"
 
+#include "analysis/address_decoding.h"
+#include "analysis/junk_addresses.h"
 #include "base/byte_search.h"
 #include "base/list_search.h"
 #include "base/text_compare.h"
@@ -53,7 +55,14 @@ bool ToInteger(const std::string& text, long long& value) {
 }
 
 bool PassesEmailFilters(const state::ExtractionSettings& settings, const std::string& lowered) {
+  if (settings.RefuseJunkAddresses && !HasRegistrableDomain(lowered)) return false;
   return !InEmailExcludeFilter(settings, lowered) && InEmailIncludeFilter(settings, lowered);
+}
+
+// A "mailto:" value that full decoding changed is held to the shape of an address of the text.
+bool HasAddressShape(const std::string& address) {
+  const std::size_t at = address.find('@');
+  return JoinEmail(address.substr(0, at), address.substr(at + 1), true) == address;
 }
 
 }  // namespace
@@ -124,21 +133,26 @@ bool InEmailIncludeFilter(const state::ExtractionSettings& settings, const std::
          base::AnyEntryOccursIn(settings.Filter_Data_Email_Include, address);
 }
 
-bool ExtractEmails(const state::ExtractionSettings& settings, std::string_view text,
-                   TFindings& out) {
-  if (text.size() > MaxEmailScanLength) return false;
-  // An "&#64;" stands for an '@'. Its '&' and ';' end an address as the '@' would, so the
-  // text is read as it is, without putting the '@' in.
+namespace {
+
+// The addresses around every '@' of text, and around every "&#64;" with atEntities. The
+// entity's '&' and ';' end an address as the '@' would, so the text is read as it is, without
+// putting the '@' in.
+void ScanAroundAtSigns(const state::ExtractionSettings& settings, std::string_view text,
+                       bool atEntities, TFindings& out) {
   constexpr std::string_view AtEntity = "&#64;";
+  const auto nextEntityFrom = [&](std::size_t from) {
+    return atEntities ? base::FindBytes(text, AtEntity, from) : std::string_view::npos;
+  };
   std::size_t nextAt = text.find('@');
-  std::size_t nextEntity = base::FindBytes(text, AtEntity);
+  std::size_t nextEntity = nextEntityFrom(0);
   while (nextAt != std::string_view::npos || nextEntity != std::string_view::npos) {
     const std::size_t i = std::min(nextAt, nextEntity);
     const std::size_t atLength = i == nextAt ? 1 : AtEntity.size();
     if (i == nextAt) {
       nextAt = text.find('@', i + 1);
     } else {
-      nextEntity = base::FindBytes(text, AtEntity, i + AtEntity.size());
+      nextEntity = nextEntityFrom(i + AtEntity.size());
     }
     std::size_t domainEnd = i + atLength;
     while (domainEnd < text.size() && IsAddressChar(text[domainEnd])) ++domainEnd;
@@ -152,17 +166,41 @@ bool ExtractEmails(const state::ExtractionSettings& settings, std::string_view t
     if (!PassesEmailFilters(settings, base::LowerAscii(address))) continue;
     out.push_back(TAddress{std::move(address), false});
   }
+}
+
+}  // namespace
+
+bool ExtractEmails(const state::ExtractionSettings& settings, std::string_view text,
+                   TFindings& out) {
+  if (text.size() > MaxEmailScanLength) return false;
+  // Full decoding reads the page with every encoded and written-out address put back.
+  if (settings.FullDecoding) {
+    ScanAroundAtSigns(settings, DecodedPageText(text), false, out);
+  } else {
+    ScanAroundAtSigns(settings, text, true, out);
+  }
   return true;
 }
 
 void MailtoStep(const state::ExtractionSettings& settings, std::string_view linkValue,
                 TFindings& out) {
-  if (linkValue.find(':') == std::string_view::npos || !base::ContainsText(linkValue, "mailto:")) {
-    return;
-  }
+  // Full decoding looks at values that hold a reference or an escape: "mailto:" itself may be
+  // written in references.
+  const bool fullDecoding = settings.FullDecoding;
+  const bool encoded = fullDecoding && linkValue.find_first_of("&%") != std::string_view::npos;
+  const bool plainMailto = linkValue.find(':') != std::string_view::npos &&
+                           base::ContainsText(linkValue, "mailto:");
+  if (!encoded && !plainMailto) return;
   std::string value = base::LowerAscii(linkValue);
+  bool decoded = false;
+  if (encoded) {
+    const std::string plain = DecodedMailtoValue(linkValue);
+    decoded = plain != linkValue;
+    value = base::LowerAscii(plain);
+    if (!Contains(value, "mailto:")) return;
+  }
   value = value.size() > 7 ? value.substr(7) : std::string();
-  if (Contains(value, "&#")) value = DecodeCharRefs(value);
+  if (!fullDecoding && Contains(value, "&#")) value = DecodeCharRefs(value);
   if (const auto q = value.find('?'); q != std::string::npos) value.resize(q);
   if (!Contains(value, "@") && Contains(value, "%40")) value = base::ReplaceAll(value, "%40", "@", false);
   if (const auto colon = value.find(':'); colon != std::string::npos) value.erase(colon, 1);
@@ -171,6 +209,7 @@ void MailtoStep(const state::ExtractionSettings& settings, std::string_view link
 
   if (PosOf(value, '@') <= 1) return;
   if (value.find_first_of(";#%") != std::string::npos) return;
+  if (decoded && !HasAddressShape(value)) return;
   if (!PassesEmailFilters(settings, value)) return;
   out.push_back(TAddress{std::move(value), true});
 }

@@ -43,8 +43,15 @@ struct TAddress {
   bool FromMailto = false;
 };
 
+// A host whose pages the client fetches over TLS from now on (an https:// link of it was
+// found); its URLs travel in their http:// form.
+struct TTlsHost {
+  std::string Host;
+};
+
 struct TFindingGroup;
-using TFinding = std::variant<TExternalUrl, TSiteLink, TContactResult, TAddress, TFindingGroup>;
+using TFinding =
+    std::variant<TExternalUrl, TSiteLink, TContactResult, TAddress, TTlsHost, TFindingGroup>;
 using TFindings = std::vector<TFinding>;
 
 // Findings the analysis worked out once and gives again for every page that holds the same
@@ -67,8 +74,8 @@ void ForEachFinding(const TFindings& findings, Visit&& visit) {
 
 struct TPageFindings {
   TFindings Items;
-  // The page title, trimmed, when a "mailto:" address needs it (the rows of the e-mail list
-  // show it); empty otherwise.
+  // The page title in the program's text, trimmed, when the page gave an address (the rows of
+  // the e-mail list show it); empty otherwise.
   std::string Title;
   // The page text was scanned for addresses.
   bool TextScanned = false;

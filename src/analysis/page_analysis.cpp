@@ -9,8 +9,10 @@
 #include "analysis/email_extraction.h"
 #include "analysis/link_memo.h"
 #include "analysis/link_rules.h"
+#include "analysis/page_title.h"
 #include "analysis/result_pages.h"
 #include "analysis/script_redirects.h"
+#include "analysis/tls_links.h"
 #include "analysis/url_routines.h"
 #include "base/byte_search.h"
 #include "base/text_compare.h"
@@ -163,7 +165,7 @@ class TTagScan {
   }
 
   bool HasCopy() const { return buildCopy_; }
-  // A "mailto:" link gave an address (its row in the e-mail list shows the page title).
+  // A "mailto:" link gave an address.
   bool FoundMailtoAddress() const { return foundMailto_; }
   const std::string& Copy() const { return copy_; }
   const std::string& Folder() const { return pageFolder_; }
@@ -303,9 +305,10 @@ class TTagScan {
       return outcome;
     }
     TFindings found;
+    const std::string link = TlsLinkIntake(ctx_, value, found);
     std::string resolved;
-    if (!IsSkippedLink(value) && !ConsiderExternalUrl(ctx_, value, found)) {
-      resolved = ResolveSiteLink(ctx_, value, pageFolder_, parentFolder_, false);
+    if (!IsSkippedLink(link) && !ConsiderExternalUrl(ctx_, link, found)) {
+      resolved = ResolveSiteLink(ctx_, link, pageFolder_, parentFolder_, false);
     }
     if (resolved.empty()) {
       outcome.CopyText = value;
@@ -375,10 +378,15 @@ TPageFindings AnalysePage(const TPageContext& ctx, const std::string& pageUrl,
   if (scan.HasCopy()) {
     ScanScriptRedirects(ctx, scan.Copy(), scan.Folder(), scan.Parent(), findings.Items);
   }
-  if (scan.FoundMailtoAddress()) findings.Title = page.Title();
+  const std::size_t beforeText = findings.Items.size();
   if (extractEmail) {
     findings.TextScanned = !page.LongerThan(MaxEmailScanLength) &&
                            ExtractEmails(ctx.Settings, page.Text, findings.Items);
+  }
+  // Every address's row in the e-mail list shows the title.
+  if (scan.FoundMailtoAddress() || findings.Items.size() > beforeText) {
+    findings.Title =
+        base::Trim(DecodeTitle(page.Title(), DeclaredCharset(ctx.ContentType, page.Text)));
   }
   return findings;
 }

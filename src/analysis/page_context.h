@@ -26,6 +26,8 @@ struct TPageContext {
   std::string_view ImageExtensions;
   // Result pages are read with the domain check on whatever the settings say.
   bool ForceDomainCheck = false;
+  // The page's Content-Type header (its charset decodes the title); empty when unknown.
+  std::string_view ContentType = {};
 };
 
 }  // namespace quarvel::analysis

@@ -4,6 +4,7 @@
 
 #include "analysis/html_tokenizer.h"
 #include "analysis/link_rules.h"
+#include "analysis/tls_links.h"
 #include "base/list_search.h"
 #include "base/text_compare.h"
 #include "base/text_utils.h"
@@ -84,7 +85,9 @@ void ParseResultPage(const TPageContext& ctx, std::string_view bytes, TFindings&
   TPageContext results = ctx;
   results.ForceDomainCheck = true;
   for (const std::string& line : ResultLines(bytes)) {
-    if (!base::Trim(line).empty()) ConsiderExternalUrl(results, ResultUrlOf(line), out);
+    if (!base::Trim(line).empty()) {
+      ConsiderExternalUrl(results, TlsLinkIntake(results, ResultUrlOf(line), out), out);
+    }
   }
 }
 

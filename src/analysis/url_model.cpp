@@ -58,6 +58,8 @@ std::string PortOrDefault(const TServerAddress& server) {
   return server.Scheme == "https" ? "443" : "80";
 }
 
+}  // namespace
+
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -77,8 +79,6 @@ std::string PercentDecoded(std::string_view s) {
   }
   return out;
 }
-
-}  // namespace
 
 std::size_t UserInfoLength(std::string_view url) {
   if (url.find('@') == std::string_view::npos) return 0;

@@ -52,6 +52,11 @@ std::string SplitUserInfo(std::string_view url, std::string& user, std::string& 
 // The length of the user information of url's authority with its '@' (0 when there is none).
 std::size_t UserInfoLength(std::string_view url);
 
+// The value of a hexadecimal digit, -1 for any other character.
+int HexValue(char c);
+// Every "%XX" of two hexadecimal digits as its byte; other '%' stay.
+std::string PercentDecoded(std::string_view s);
+
 // Turns every '\' of s into '/'. Bytes of 128 or more are never '\', so multi-byte characters
 // of UTF-8 and GB18030 (whose trail bytes may be 0x5C) pass through whole when s is UTF-8.
 void NormalizeSlashes(std::string& s);

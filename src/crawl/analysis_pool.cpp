@@ -16,7 +16,8 @@ analysis::TPageFindings AnalyseJob(const TPageJob& job) {
                                        job.SearchEngineDomains ? *job.SearchEngineDomains
                                                                : noDomains,
                                        job.ImageExtensions,
-                                       false};
+                                       false,
+                                       job.ContentType};
   if (job.ContactResults) {
     analysis::TPageFindings findings;
     analysis::ParseContactResults(job.Bytes, job.Url, findings.Items);

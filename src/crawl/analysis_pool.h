@@ -33,6 +33,8 @@ struct TPageJob {
   std::string ImageExtensions;
   std::string Url;
   std::string Bytes;
+  // The response's Content-Type header.
+  std::string ContentType;
   bool ExtractEmail = false;
   // The page is a contact query's result page: only its results on the queried host count.
   bool ContactResults = false;

@@ -17,11 +17,13 @@
 #include "analysis/page_context.h"
 #include "crawl/analysis_pool.h"
 #include "crawl/findings_applier.h"
+#include "crawl/robots_rules.h"
 #include "crawl/run_events.h"
 #include "output/data_files.h"
 #include "state/crawl_state.h"
 #include "state/http_cli.h"
 #include "ui/services.h"
+#include "ui/timer.h"
 
 namespace quarvel::settings {
 class TNewSessionForm;
@@ -29,9 +31,9 @@ class TNewSessionForm;
 
 namespace quarvel::crawl {
 
-// Downloads are aborted once more than this many document bytes have arrived; a stored page
-// larger than this is discarded while URLs are waiting.
-inline constexpr std::int64_t DocumentSizeCap = 150 * 1024;
+// Downloads are aborted once more document bytes than the page-size limit (MaxPageSize KB) have
+// arrived; a stored page larger than it is discarded while URLs are waiting.
+std::int64_t DocumentSizeCap(const state::ExtractionSettings& settings);
 // A site crawled with depth 1 outside one-page-per-site mode ends after this many pages.
 inline constexpr int DepthOnePageCap = 200;
 // In one-page-per-site runs the pending addresses are written every this many pages.
@@ -129,6 +131,7 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   struct TResponse {
     std::string Url;
     std::string Body;
+    std::string ContentType;
     // The document is read by the analysis: a page, or one that failed the page-text filter.
     bool Analysable = false;
     bool IsPage = false;
@@ -157,9 +160,39 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   void KeepPage(const TResponse& response);
 
   // Request cycle helpers (request_cycle.cpp).
+  void LaunchDownload(const std::string& url);
+  state::THttpCli& NewClient(const std::string& url);
+  void EndSiteOrGoOn();
   // A finished download gives its slot up only once its page's findings are applied.
   void FreeSlot();
   void RefusedFirstResponse(state::THttpCli& sender);
+  void NoteTls(state::THttpCli& sender);
+
+  // Polite crawling (polite_crawling.cpp): each host's robots.txt once per run, its rules, and
+  // the delay between two requests to one host.
+  enum class TPoliteStep {
+    Go,     // start the download now
+    Wait,   // the host is not ready: the URL goes back to the queue
+    Taken,  // the URL is dropped, or it waits for its host on a slot of its own
+  };
+  // The dispatch looks past at most this many URLs of waiting hosts at a time.
+  static constexpr std::size_t MaxWaitingLookedPast = 100;
+  struct TPoliteHost {
+    bool RobotsKnown = false;
+    bool RobotsFetching = false;
+    TRobotsRules Rules;
+    // Enabled while the host cools down after a request.
+    std::unique_ptr<ui::Timer> Cooling;
+    // A URL holding a slot until the host has cooled down.
+    std::string Waiting;
+  };
+  TPoliteStep PoliteStep(const std::string& url);
+  void StartOrQueue(const std::string& url);
+  void FetchRobots(const std::string& host, const std::string& url);
+  void RobotsDone(state::THttpCli& sender, const std::string& host);
+  void StartCooling(const std::string& host);
+  void HostCooled(const std::string& host);
+  void ResetPoliteHosts();
 
   // Site switching (site_switch.cpp).
   void EndOfSiteStep();
@@ -216,6 +249,7 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
     std::unique_ptr<std::ostream> Stream;
   };
   std::unordered_map<state::THttpCli*, TDocument> documents_;
+  std::unordered_map<std::string, TPoliteHost> politeHosts_;
   TAnalysisPool pool_;
   // Released clients wait here until their own event has returned.
   std::vector<std::unique_ptr<state::THttpCli>> released_;

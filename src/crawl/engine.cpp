@@ -28,6 +28,7 @@ TCrawlEngine::TCrawlEngine(ui::Services& services, state::CrawlState& state,
       pool_(services) {}
 
 TCrawlEngine::~TCrawlEngine() {
+  ResetPoliteHosts();
   // Clients still running must not call back into a dead engine.
   for (const auto& client : clients_) {
     client->OnHeaderBegin = nullptr;

@@ -4,6 +4,7 @@
 
 #include "analysis/local_name.h"
 #include "analysis/result_pages.h"
+#include "crawl/tls_hosts.h"
 
 namespace quarvel::crawl {
 namespace {
@@ -17,7 +18,6 @@ struct TOverloaded : Ts... {
 
 void TFindingsApplier::Apply(const std::string& pageUrl, const analysis::TPageFindings& findings) {
   std::size_t contactResults = 0;
-  bool titled = false;
   analysis::ForEachFinding(findings.Items, [&](const analysis::TFinding& finding) {
     std::visit(
         TOverloaded{
@@ -32,13 +32,13 @@ void TFindingsApplier::Apply(const std::string& pageUrl, const analysis::TPageFi
             [&](const analysis::TAddress& found) {
               state::TDownloadSession& session = state_.DownloadSession;
               if (session.PendingEmails.Contains(found.Address)) return;
-              titled = titled || found.FromMailto;
               session.PendingEmails.Add(found.Address);
-              if (state_.Settings->SaveDataInCSV) session.PendingEmailSources.Add(pageUrl);
+              const std::string source = AsTheSiteHasIt(state_, pageUrl);
+              if (state_.Settings->SaveDataInCSV) session.PendingEmailSources.Add(source);
               state_.EmailCount += 1;
-              observer_.AddressAccepted(found.Address, pageUrl,
-                                        titled ? findings.Title : std::string());
+              observer_.AddressAccepted(found.Address, source, findings.Title);
             },
+            [&](const analysis::TTlsHost& host) { state_.TlsHosts.insert(host.Host); },
             [](const analysis::TFindingGroup&) {}},
         finding);
   });
@@ -54,10 +54,13 @@ void TFindingsApplier::ApplyExternals(const analysis::TFindings& findings) {
 
 void TFindingsApplier::ApplyExternal(const analysis::TExternalUrl& external) {
   state::TDownloadSession& session = state_.DownloadSession;
-  if (!external.SavedUrl.empty() && !session.PendingURLs.Contains(external.SavedUrl)) {
-    session.PendingURLs.Add(external.SavedUrl);
-    state_.SavedUrlCount += 1;
-    observer_.UrlSaved(external.SavedUrl);
+  if (!external.SavedUrl.empty()) {
+    const std::string saved = AsTheSiteHasIt(state_, external.SavedUrl);
+    if (!session.PendingURLs.Contains(saved)) {
+      session.PendingURLs.Add(saved);
+      state_.SavedUrlCount += 1;
+      observer_.UrlSaved(saved);
+    }
   }
   if (external.SiteUrl.empty() || state_.StopQueueing) return;
   const std::string& site = external.SiteUrl;

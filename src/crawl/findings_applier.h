@@ -21,8 +21,7 @@ class TFindingsObserver {
   // The URL went to the collected URLs (PendingURLs) and SavedUrlCount grew.
   virtual void UrlSaved(const std::string& url) = 0;
   // The address went to PendingEmails (with its page as source in the two-column form) and
-  // EmailCount grew. title: the page's title for the e-mail list, which a page gives its rows
-  // from its first "mailto:" address on.
+  // EmailCount grew. title: the page's title for the e-mail list.
   virtual void AddressAccepted(const std::string& address, const std::string& pageUrl,
                                const std::string& title) = 0;
 };

@@ -71,6 +71,7 @@ bool TCrawlEngine::HandleResponse(state::THttpCli& sender, TResponse& response) 
   Ignoring([&] {
     sender.RcvdStream = nullptr;
     response.Url = sender.URL;
+    response.ContentType = sender.ContentType();
     const std::string& url = response.Url;
     response.FromSearchEngines = state_.FromSearchEngines;
     // The page test reads the extension of the URL's local name.
@@ -94,13 +95,13 @@ bool TCrawlEngine::HandleResponse(state::THttpCli& sender, TResponse& response) 
            base::OccursIn(ext, state_.PageExtensions)) &&
           !base::OccursIn(ext, state_.ImageExtensions);
       const auto size = static_cast<std::int64_t>(document->second.Body.size());
-      if (response.IsPage && size > DocumentSizeCap && state_.Frontier.QueuedCount() > 0) {
+      if (response.IsPage && size > DocumentSizeCap(*state_.Settings) && state_.Frontier.QueuedCount() > 0) {
         response.IsPage = false;
       }
       response.Analysable = response.IsPage;
       if (response.Analysable) response.Body = std::move(document->second.Body);
     } else if (!state_.FromSearchEngines && state_.Settings->ShowAllErrorSites &&
-               !response.IsContactResult) {
+               !response.IsContactResult && sender.TlsFailure().empty()) {
       events_.SiteFailed.Emit(base::LowerAscii(analysis::UrlFolder(url)));
     }
   });
@@ -132,6 +133,7 @@ void TCrawlEngine::Analyse(TResponse response) {
   job.SearchEngineDomains = &state_.SearchEngineDomains;
   job.ImageExtensions = state_.ImageExtensions;
   job.Url = response.Url;
+  job.ContentType = response.ContentType;
   job.ExtractEmail = response.IsPage && state_.Settings->ExtractEmail;
   job.ContactResults = response.IsPage && response.IsContactResult;
   job.Bytes = std::move(response.Body);

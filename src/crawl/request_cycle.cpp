@@ -9,11 +9,13 @@
 #include "analysis/link_rules.h"
 #include "analysis/url_model.h"
 #include "analysis/url_routines.h"
+#include "base/finally.h"
 #include "base/string_sink.h"
 #include "base/text_compare.h"
 #include "base/text_utils.h"
 #include "crawl/count_text.h"
 #include "crawl/crawl_engine.h"
+#include "crawl/tls_hosts.h"
 
 namespace quarvel::crawl {
 
@@ -27,6 +29,10 @@ std::string LowerExtension(const std::string& name) {
 
 }  // namespace
 
+std::int64_t DocumentSizeCap(const state::ExtractionSettings& settings) {
+  return static_cast<std::int64_t>(settings.MaxPageSize) * 1024;
+}
+
 void TCrawlEngine::StartDownload(const std::string& url) {
   state::TDownloadSession& s = state_.DownloadSession;
   const state::ExtractionSettings& settings = *state_.Settings;
@@ -36,23 +42,13 @@ void TCrawlEngine::StartDownload(const std::string& url) {
   // (or the run) under a download that is about to start.
   s.RunningThreads += 1;
   services_.ProcessMessages();
+  LaunchDownload(url);
+}
 
-  clients_.push_back(factory_.Create());
-  state::THttpCli& client = *clients_.back();
-  client.URL = url;
-  if (!state_.CredentialsServer.empty() && analysis::IsSameServer(url, state_.CredentialsServer)) {
-    client.Username = settings.UserName;
-    client.Password = settings.Password;
-  }
-  client.Proxy = settings.ProxyAddress;
-  client.ProxyPort = settings.ProxyPort;
-  client.ProxyUsername = settings.ProxyUserName;
-  client.ProxyPassword = settings.ProxyPassword;
-  if (!settings.Agent.empty()) client.Agent = settings.Agent;
-  // The request-status check looks only every 30 seconds and cannot see a server that drips
-  // bytes: the client holds every download to the time-out itself.
-  client.TimeOut = settings.CheckRequestTimeOut ? settings.RequestTimeOut : 0;
-  client.LastActivity = services_.Now();
+// The download of url on the slot taken for it.
+void TCrawlEngine::LaunchDownload(const std::string& url) {
+  const state::ExtractionSettings& settings = *state_.Settings;
+  state::THttpCli& client = NewClient(url);
   client.OnHeaderBegin = [this](state::THttpCli& c) { HttpCli1HeaderBegin(c); };
   client.OnHeaderData = [this](state::THttpCli& c) { HttpCli1HeaderData(c); };
   client.OnDocBegin = [this](state::THttpCli& c) { HttpCli1DocBegin(c); };
@@ -72,6 +68,30 @@ void TCrawlEngine::StartDownload(const std::string& url) {
         url.find(ContactSearchAddress()) != std::string::npos)) {
     AddLogLine(url);
   }
+}
+
+// A client in ClientList for url, set up with the run's connection settings.
+state::THttpCli& TCrawlEngine::NewClient(const std::string& url) {
+  const state::ExtractionSettings& settings = *state_.Settings;
+  clients_.push_back(factory_.Create());
+  state::THttpCli& client = *clients_.back();
+  client.URL = url;
+  if (!state_.CredentialsServer.empty() && analysis::IsSameServer(url, state_.CredentialsServer)) {
+    client.Username = settings.UserName;
+    client.Password = settings.Password;
+  }
+  client.Tls = FetchedOverTls(state_, url);
+  client.CertificateFile = settings.CertificateFile;
+  client.Proxy = settings.ProxyAddress;
+  client.ProxyPort = settings.ProxyPort;
+  client.ProxyUsername = settings.ProxyUserName;
+  client.ProxyPassword = settings.ProxyPassword;
+  if (!settings.Agent.empty()) client.Agent = settings.Agent;
+  // The request-status check looks only every 30 seconds and cannot see a server that drips
+  // bytes: the client holds every download to the time-out itself.
+  client.TimeOut = settings.CheckRequestTimeOut ? settings.RequestTimeOut : 0;
+  client.LastActivity = services_.Now();
+  return client;
 }
 
 void TCrawlEngine::ReleaseClient(state::THttpCli& client) {
@@ -101,9 +121,13 @@ void TCrawlEngine::DispatchDownloads() {
     StopForLostRunFolder();
     return;
   }
+  // URLs of hosts that must wait go back to the front of the queue, in their order, once the
+  // free slots are filled with those of other hosts.
+  std::vector<std::string> waiting;
+  const base::TFinally putBack([&] { state_.Frontier.PutBack(std::move(waiting)); });
   while (!(state_.SiteStopInProgress || state_.StopSiteRequested || state_.StopAllRequested)) {
     if (s.RunningThreads >= state_.Settings->MaxThreads) return;
-    if (state_.Frontier.Queue().Empty()) {
+    if (state_.Frontier.Queue().Empty() || waiting.size() >= MaxWaitingLookedPast) {
       ShowQueuedCount();
       return;
     }
@@ -113,7 +137,16 @@ void TCrawlEngine::DispatchDownloads() {
     const std::string name = FileNameOf(url);
     if (name.empty()) continue;
     if (!analysis::PassesFileTypeFilter(*state_.Settings, LowerExtension(name))) continue;
-    StartDownload(url);
+    switch (state_.Settings->PoliteCrawling ? PoliteStep(url) : TPoliteStep::Go) {
+      case TPoliteStep::Go:
+        StartDownload(url);
+        break;
+      case TPoliteStep::Wait:
+        waiting.push_back(url);
+        break;
+      case TPoliteStep::Taken:
+        break;
+    }
   }
 }
 
@@ -165,13 +198,14 @@ void TCrawlEngine::HttpCli1DocData(state::THttpCli& sender, const char*, std::si
     state_.SpeedIntervalBytes = 0;
   }
   state_.SpeedIntervalBytes += n;
-  if (sender.RcvdCount() > DocumentSizeCap) sender.Abort();
+  if (sender.RcvdCount() > DocumentSizeCap(*state_.Settings)) sender.Abort();
 }
 
 void TCrawlEngine::HttpCli1DocEnd(state::THttpCli& sender) { sender.RcvdStream = nullptr; }
 
 void TCrawlEngine::HttpCli1RequestDone(state::THttpCli& sender, int, int) {
   released_.clear();
+  Ignoring([&] { NoteTls(sender); });
   if (state_.ResponseSeen == 0) {
     RefusedFirstResponse(sender);
     return;
@@ -211,11 +245,30 @@ void TCrawlEngine::PageDone(const TResponse& response, const analysis::TPageFind
   Ignoring([&] { QueueContactSearch(response.Url); });
   Ignoring([&] { DispatchDownloads(); });
   Ignoring([&] { FlushOnePagePerSite(); });
+  EndSiteOrGoOn();
+}
+
+// The site ends with its last download; else the run goes on.
+void TCrawlEngine::EndSiteOrGoOn() {
   if (state_.DownloadSession.RunningThreads > 0) {
     Ignoring([&] { CommonTail(); });
   } else {
     Ignoring([&] { EndOfSiteStep(); });
     Ignoring([&] { CommonTail(); });
+  }
+}
+
+// A host that sent a plain request on to HTTPS is fetched over TLS from now on. A server whose
+// certificate does not verify did answer: its site goes to the inactive sites with the reason
+// in the URL log.
+void TCrawlEngine::NoteTls(state::THttpCli& sender) {
+  NoteRedirectToTls(state_, sender.URL, sender.EffectiveURL());
+  const std::string failure = sender.TlsFailure();
+  if (failure.empty()) return;
+  if (state_.ResponseSeen == 0) state_.ResponseSeen = 1;
+  AddLogLine("HTTPS 连接失败: " + AsTheSiteHasIt(state_, sender.URL) + " (" + failure + ")");
+  if (!state_.FromSearchEngines) {
+    events_.SiteFailed.Emit(base::LowerAscii(analysis::UrlFolder(sender.URL)));
   }
 }
 

@@ -7,6 +7,7 @@
 #include "analysis/url_routines.h"
 #include "crawl/count_text.h"
 #include "crawl/crawl_engine.h"
+#include "crawl/tls_hosts.h"
 #include "output/data_files.h"
 #include "output/run_folder.h"
 #include "settings/capture_settings.h"
@@ -39,6 +40,7 @@ void TCrawlEngine::btnNewClick() {
   }
   state_.RunFolderFiles = output::FilesInFolder(s.SaveInFolder);
   UseSettings(settings::CaptureSettings(form_));
+  s.MainURL = TakeUrl(state_, s.MainURL);
   state_.FromSearchEngines = false;
   state_.FromURLFile = false;
   state_.SearchEngineDomains.Clear();
@@ -57,7 +59,7 @@ void TCrawlEngine::btnNewClick() {
   pool_.SetWorkers(std::min(services_.WorkerThreads(),
                             static_cast<unsigned>(std::max(0, state_.Settings->MaxThreads))));
   state_.Frontier.MarkSeen(s.MainURL);
-  StartDownload(s.MainURL);
+  StartOrQueue(s.MainURL);
   const state::SourceKind source = state_.Settings->SourceKind;
   if (source == state::SourceKind::SearchEngines) AddLogLine(s.MainURL);
   SetSiteInProgress(true);
@@ -82,6 +84,7 @@ void TCrawlEngine::ResetForRun() {
   events_.EmailLogCleared.Emit();
 
   state::ResetRunState(state_);
+  ResetPoliteHosts();
   events_.ResultsCleared.Emit();
   state_.SiteStopInProgress = false;
   state_.StopSiteRequested = false;
@@ -144,7 +147,7 @@ void TCrawlEngine::StartQueuedFront() {
     }
     const std::string url = state_.Frontier.TakeNext();
     ShowQueuedCount();
-    StartDownload(url);
+    StartOrQueue(url);
   }
 }
 

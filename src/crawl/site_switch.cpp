@@ -137,7 +137,7 @@ void TCrawlEngine::NextExternalSite() {
   s.MainURL = state_.Frontier.TakeSite();
   state_.Site = analysis::SiteFoldersOf(s.MainURL);
   state_.Frontier.MarkSeen(s.MainURL);
-  StartDownload(s.MainURL);
+  StartOrQueue(s.MainURL);
   SetSiteInProgress(true);
   Show(TShownValue::CurrentSite, s.MainURL);
   if (state_.ExternalUrlCount > 0) {

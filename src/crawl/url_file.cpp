@@ -9,6 +9,7 @@
 #include "base/text_utils.h"
 #include "crawl/count_text.h"
 #include "crawl/crawl_engine.h"
+#include "crawl/tls_hosts.h"
 
 namespace quarvel::crawl {
 
@@ -46,7 +47,7 @@ bool TCrawlEngine::ReadUrlFile() {
       if (line.empty()) break;
       strip.Position = file.Position();
       events_.LoadingShown.Emit(strip);
-      line = base::Trim(line);
+      line = TakeUrl(state_, base::Trim(line));
       const std::string lower = base::LowerAscii(line);
       if (lower.rfind("http://", 0) != 0) continue;
       const std::string ext = base::LowerAscii(analysis::ExtractFileExt(LocalNameOf(line)));

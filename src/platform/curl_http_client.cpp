@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "base/text_compare.h"
+#include "base/text_utils.h"
 #include "platform/curl_multi.h"
 #include "platform/handler_guard.h"
 
@@ -30,6 +31,23 @@ bool HasHeader(const std::deque<std::string>& head, std::string_view name) {
         base::SameTextAnsi(std::string_view(line).substr(0, name.size()), name))
       return true;
   return false;
+}
+
+// The TLS connection was refused: the certificate did not verify or the handshake failed.
+bool IsTlsFailure(CURLcode result) {
+  switch (result) {
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+      return true;
+    default:
+      return false;
+  }
 }
 
 std::string HeaderValue(const std::string& line, std::string_view name) {
@@ -63,6 +81,8 @@ void CurlHttpClient::GetASync() {
   lastLine_.clear();
   statusCode_ = 0;
   rcvdCount_ = 0;
+  effectiveUrl_.clear();
+  tlsFailure_.clear();
 
   if (easy_)
     curl_easy_reset(easy_);
@@ -78,8 +98,19 @@ void CurlHttpClient::GetASync() {
   Queue({TKind::RequestDone, {}, CURLE_FAILED_INIT});
 }
 
+// The URL of a TLS host's request is sent as https://; the program keeps its http:// form.
+std::string CurlHttpClient::RequestUrl() const {
+  if (Tls && base::StartsWithText(URL, "http://")) return "https://" + URL.substr(7);
+  return URL;
+}
+
 void CurlHttpClient::SetOptions() {
-  curl_easy_setopt(easy_, CURLOPT_URL, URL.c_str());
+  requestUrl_ = RequestUrl();
+  curl_easy_setopt(easy_, CURLOPT_URL, requestUrl_.c_str());
+  curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
+  errorBuffer_[0] = '\0';
+  // Certificates are always verified: against the system's store, or the file the user named.
+  if (!CertificateFile.empty()) curl_easy_setopt(easy_, CURLOPT_CAINFO, CertificateFile.c_str());
   curl_easy_setopt(easy_, CURLOPT_PRIVATE, reinterpret_cast<char*>(this));
   curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlHttpClient::HeaderCallback);
@@ -229,6 +260,13 @@ void CurlHttpClient::TransferDone(CURLcode result) {
   inMulti_ = false;
   if (state_ != TState::Active) return;
   state_ = TState::Finishing;
+  char* effective = nullptr;
+  if (curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective) {
+    effectiveUrl_ = effective;
+  }
+  if (IsTlsFailure(result)) {
+    tlsFailure_ = errorBuffer_[0] != '\0' ? errorBuffer_ : curl_easy_strerror(result);
+  }
   ReportHead();
   if (result == CURLE_OK && headReported_ && !docBegun_) {
     docBegun_ = true;

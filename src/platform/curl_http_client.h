@@ -52,6 +52,10 @@ class CurlHttpClient final : public state::THttpCli {
   std::int64_t RcvdCount() const override { return rcvdCount_; }
   std::string LastResponseLine() const override { return lastLine_; }
   int StatusCode() const override { return statusCode_; }
+  std::string EffectiveURL() const override {
+    return effectiveUrl_.empty() ? RequestUrl() : effectiveUrl_;
+  }
+  std::string TlsFailure() const override { return tlsFailure_; }
 
   // Driver side (CurlMulti).
   void TransferDone(CURLcode result);
@@ -69,6 +73,7 @@ class CurlHttpClient final : public state::THttpCli {
 
   static size_t HeaderCallback(char* data, size_t size, size_t count, void* self);
   static size_t WriteCallback(char* data, size_t size, size_t count, void* self);
+  std::string RequestUrl() const;
   void SetOptions();
   void SetTimeOuts();
   void HeaderLine(std::string line);
@@ -102,6 +107,10 @@ class CurlHttpClient final : public state::THttpCli {
   std::string lastLine_;
   int statusCode_ = 0;
   std::int64_t rcvdCount_ = 0;
+  std::string requestUrl_;
+  std::string effectiveUrl_;
+  std::string tlsFailure_;
+  char errorBuffer_[CURL_ERROR_SIZE] = {};
 };
 
 // Makes the engine's clients; all of them share one multi handle.

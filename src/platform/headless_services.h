@@ -59,8 +59,8 @@ class HeadlessServices : public ui::Services {
   // interval.
   void AdvanceClock(std::chrono::milliseconds step);
   // From now on the timers attached here run on the manual clock only: no real time makes them
-  // fire, AdvanceClock does.
-  void UseManualTimers() { manualTimers_ = true; }
+  // fire, AdvanceClock does. With false, timers attached from then on run in real time again.
+  void UseManualTimers(bool manual = true) { manualTimers_ = manual; }
   void SetWallClock(std::chrono::system_clock::time_point time);
 
   void SetSystemFont(const ui::FontInfo& font) { systemFont_ = font; }

@@ -1,5 +1,7 @@
 #include "settings/capture_settings.h"
 
+#include <algorithm>
+
 #include "base/comma_text.h"
 #include "base/text_compare.h"
 #include "settings/capture_text.h"
@@ -101,6 +103,18 @@ void CaptureConnection(TNewSessionForm& form, ExtractionSettings& s) {
     s.ProxyUserName = form.txtProxyUserName.Text();
     s.ProxyPassword = form.txtProxyPassword.Text();
   }
+  s.HttpsReach = form.chkHttpsReach.Checked();
+  s.CertificateFile = form.txtCertificateFile.Text();
+}
+
+void CaptureTodaysWeb(const TNewSessionForm& form, ExtractionSettings& s) {
+  s.FullDecoding = form.chkFullDecoding.Checked();
+  s.RefuseJunkAddresses = form.chkRefuseJunkAddresses.Checked();
+  s.PoliteCrawling = form.chkPoliteCrawling.Checked();
+  s.HostDelay = std::max(0, WholeNumberOr(form.txtHostDelay.Text(), 0));
+  const int pageSize = WholeNumberOr(form.txtMaxPageSize.Text(), state::DefaultMaxPageSize);
+  s.MaxPageSize = pageSize < 1 ? state::DefaultMaxPageSize
+                               : std::min(pageSize, state::MaxPageSizeLimit);
 }
 
 }  // namespace
@@ -130,6 +144,7 @@ ExtractionSettings CaptureSettings(TNewSessionForm& form) {
   CaptureExternalSites(form, settings);
   CaptureFilters(form, settings);
   CaptureConnection(form, settings);
+  CaptureTodaysWeb(form, settings);
   return settings;
 }
 

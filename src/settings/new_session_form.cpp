@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "analysis/tls_links.h"
 #include "analysis/url_model.h"
 #include "base/file_utils.h"
 #include "base/text_compare.h"
@@ -121,7 +122,9 @@ void TNewSessionForm::FormShow() {
   // stays the one of the log.
   if (optWebSiteOrDirs.Checked() && !Reopening()) {
     const std::string clip = App().ClipboardText();
-    if (base::LowerAscii(clip).starts_with("http://") && clip.find('\r') == std::string::npos) {
+    const bool address = base::LowerAscii(clip).starts_with("http://") ||
+                         (chkHttpsReach.Checked() && analysis::IsHttpsUrl(clip));
+    if (address && clip.find('\r') == std::string::npos) {
       cboMainUrl.SetText(clip);
     }
   }
@@ -141,8 +144,16 @@ void TNewSessionForm::FormShow() {
 
 // ---- Data folder naming ----------------------------------------------------------------------
 
+// An https:// start address names the same folder as its http:// form when the run reaches
+// HTTPS sites: a site reached over either scheme is one site.
+std::string TNewSessionForm::PlainStartAddress() const {
+  const std::string& address = cboMainUrl.Text();
+  return chkHttpsReach.Checked() && analysis::IsHttpsUrl(address) ? analysis::PlainFormOf(address)
+                                                                   : address;
+}
+
 void TNewSessionForm::DeriveSiteFolder() {
-  cboSaveFolder.SetText(SiteFolderName(rootDataFolder_, cboMainUrl.Text()));
+  cboSaveFolder.SetText(SiteFolderName(rootDataFolder_, PlainStartAddress()));
 }
 
 void TNewSessionForm::DeriveKeywordFolder() {
@@ -303,6 +314,11 @@ void TNewSessionForm::chkCheckFileDateTimeClick() {
             chkCheckFileDateTime.Checked());
 }
 
+// The delay between two requests to one host belongs to polite crawling.
+void TNewSessionForm::chkPoliteCrawlingClick() {
+  EnableAll({&lblHostDelay, &txtHostDelay, &lblHostDelayUnit}, chkPoliteCrawling.Checked());
+}
+
 // ---- Page caption markers --------------------------------------------------------------------
 
 void TNewSessionForm::UpdateExternalPageMarker() {
@@ -422,9 +438,11 @@ bool TNewSessionForm::FailsCheck(std::string& message, ui::Component*& control) 
 
 void TNewSessionForm::ForceStartAddressSlash() {
   std::string address = cboMainUrl.Text();
-  const std::string_view rest =
-      base::StartsWithText(address, "http://") ? std::string_view(address).substr(7)
-                                                   : std::string_view(address);
+  // "http://" or, when HTTPS sites are reached, "https://" is passed over.
+  const std::string plain = PlainStartAddress();
+  const std::size_t scheme =
+      base::StartsWithText(plain, "http://") ? address.size() - plain.size() + 7 : 0;
+  const std::string_view rest = std::string_view(address).substr(scheme);
   const std::size_t lastSlash = rest.rfind('/');
   const bool append = lastSlash == std::string_view::npos ||
                       (lastSlash + 1 < rest.size() &&

@@ -118,6 +118,8 @@ class TNewSessionForm : public ui::Form {
   ui::RadioGroup RadioGroup_TextFilter_Condition{this, "RadioGroup_TextFilter_Condition"};
   ui::Label lblDonotExtractSites{this, "lblDonotExtractSites"};
   ui::Memo mem_DonotExtractSites{this, "mem_DonotExtractSites"};
+  ui::CheckBox chkFullDecoding{this, "chkFullDecoding"};
+  ui::CheckBox chkRefuseJunkAddresses{this, "chkRefuseJunkAddresses"};
 
   // ---- "域".
   ui::CheckBox chkDomainCheck{this, "chkDomainCheck"};
@@ -159,6 +161,13 @@ class TNewSessionForm : public ui::Form {
   // Hidden.
   ui::CheckBox chkForceBackSlash{this, "chkForceBackSlash"};
   ui::CheckBox chkShowAllErrorSites{this, "chkShowAllErrorSites"};
+  ui::CheckBox chkPoliteCrawling{this, "chkPoliteCrawling"};
+  ui::Label lblHostDelay{this, "lblHostDelay"};
+  ui::Edit txtHostDelay{this, "txtHostDelay"};
+  ui::Label lblHostDelayUnit{this, "lblHostDelayUnit"};
+  ui::Label lblMaxPageSize{this, "lblMaxPageSize"};
+  ui::Edit txtMaxPageSize{this, "txtMaxPageSize"};
+  ui::Label lblMaxPageSizeUnit{this, "lblMaxPageSizeUnit"};
 
   // ---- "连接".
   ui::Label lblLoginNote{this, "lblLoginNote"};
@@ -176,6 +185,9 @@ class TNewSessionForm : public ui::Form {
   ui::Edit txtProxyUserName{this, "txtProxyUserName"};
   ui::Label lblProxyPassword{this, "lblProxyPassword"};
   ui::Edit txtProxyPassword{this, "txtProxyPassword"};
+  ui::CheckBox chkHttpsReach{this, "chkHttpsReach"};
+  ui::Label lblCertificateFile{this, "lblCertificateFile"};
+  ui::Edit txtCertificateFile{this, "txtCertificateFile"};
 
   // ---- Life cycle.
   // Before each new run (not a reopen).
@@ -199,6 +211,7 @@ class TNewSessionForm : public ui::Form {
   void ConnectionOptionClick();
   void chkFileMustContainClick();
   void chkCheckFileDateTimeClick();
+  void chkPoliteCrawlingClick();
   void cboMainUrlChange();
   void memKeywordsChange();
   void txtURLFileNameChange();
@@ -234,6 +247,7 @@ class TNewSessionForm : public ui::Form {
   void CreateComponents();
   void DeriveFolderForSource();
   void DeriveSiteFolder();
+  std::string PlainStartAddress() const;
   void DeriveKeywordFolder();
   void DeriveFileFolder();
   void UpdatePageMarkers();

@@ -1,4 +1,6 @@
 // The dialog's components: captions, hints, defaults and the wiring of their handlers.
+#include <string>
+
 #include "state/extraction_settings.h"
 #include "settings/new_session_form.h"
 #include "settings/stored_settings.h"
@@ -100,6 +102,10 @@ void TNewSessionForm::CreateComponents() {
   RadioGroup_TextFilter_Condition.SetItems({"或 (匹配任意文本)", "与 (匹配所有文本)"});
   RadioGroup_TextFilter_Condition.SetItemIndex(0);
   lblDonotExtractSites.SetCaption("禁止从下列网站中搜集任何数据:");
+  chkFullDecoding.SetCaption("完整解码地址 (字符引用、[at] / (dot) 等写法、Cloudflare 保护的地址)");
+  chkFullDecoding.SetChecked(true);
+  chkRefuseJunkAddresses.SetCaption("拒绝没有有效域名的地址 (例如 logo@2x.png、name@host.local)");
+  chkRefuseJunkAddresses.SetChecked(true);
 
   // "域"
   chkDomainCheck.SetCaption("URL 必须包含一个有效的根域");
@@ -146,6 +152,15 @@ void TNewSessionForm::CreateComponents() {
   chkShowAllErrorSites.SetCaption("在“无效域”列表中显示所有错误的网站");
   chkShowAllErrorSites.SetChecked(true);
   chkShowAllErrorSites.SetVisible(false);
+  chkPoliteCrawling.SetCaption("遵守 robots.txt 的规则");
+  chkPoliteCrawling.SetHint("每次搜集时读取每个主机的 robots.txt 一次，并遵守其中的 Crawl-delay");
+  lblHostDelay.SetCaption("同一主机两次请求的间隔:");
+  txtHostDelay.SetText("0");
+  lblHostDelayUnit.SetCaption("毫秒");
+  lblMaxPageSize.SetCaption("页面大小上限:");
+  txtMaxPageSize.SetText(std::to_string(state::DefaultMaxPageSize));
+  txtMaxPageSize.SetHint("最大 " + std::to_string(state::MaxPageSizeLimit) + " KB");
+  lblMaxPageSizeUnit.SetCaption("KB");
 
   // "连接"
   lblLoginNote.SetCaption("请在下方输入登录信息。如果不需要验证那么请留空。");
@@ -160,6 +175,9 @@ void TNewSessionForm::CreateComponents() {
   lblProxyUserName.SetCaption("用户名: ");
   lblProxyPassword.SetCaption("密码:");
   txtProxyPassword.SetMasked(true);
+  chkHttpsReach.SetCaption("搜集 HTTPS 网站 (https:// 链接和地址)");
+  chkHttpsReach.SetChecked(true);
+  lblCertificateFile.SetCaption("证书文件 (留空则使用系统的证书):");
 
   // Defaults of the radio groups, set before the handlers are wired.
   optSearchEngines.SetChecked(true);
@@ -199,6 +217,7 @@ void TNewSessionForm::CreateComponents() {
   RProxyConnection.OnClick = [this] { ConnectionOptionClick(); };
   chkFileMustContain.OnClick = [this] { chkFileMustContainClick(); };
   chkCheckFileDateTime.OnClick = [this] { chkCheckFileDateTimeClick(); };
+  chkPoliteCrawling.OnClick = [this] { chkPoliteCrawlingClick(); };
   cboMainUrl.OnChange = [this] { cboMainUrlChange(); };
   memKeywords.OnChange = [this] { memKeywordsChange(); };
   txtURLFileName.OnChange = [this] { txtURLFileNameChange(); };
@@ -217,6 +236,7 @@ void TNewSessionForm::CreateComponents() {
   chkCheckFileDateTimeClick();
   ConnectionOptionClick();
   chkStopBigBlackHoleSitesClick();
+  chkPoliteCrawlingClick();
 }
 
 }  // namespace quarvel::settings

@@ -1,5 +1,6 @@
 #include "settings/stored_settings.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/registry.h"
@@ -107,6 +108,21 @@ void LoadStoredSettings(TNewSessionForm& form, const base::SettingsStore& store)
     if (base::RegReadBool(store, base::SettingsKey, name)) form.optSaveEMailsLineByLine.SetChecked(true);
   });
   IfStored(store, "ContactSearchAddress", intoEdit(form.txtContactSearchAddress));
+  const auto intoCheckBox = [&](ui::CheckBox& box) {
+    return [&, target = &box](const char* name) {
+      target->SetChecked(base::RegReadBool(store, base::SettingsKey, name));
+    };
+  };
+  const auto numberIntoEdit = [&](ui::Edit& edit) {
+    return [&, target = &edit](const char* name) { target->SetText(number(name)); };
+  };
+  IfStored(store, "HttpsReach", intoCheckBox(form.chkHttpsReach));
+  IfStored(store, "CertificateFile", intoEdit(form.txtCertificateFile));
+  IfStored(store, "FullDecoding", intoCheckBox(form.chkFullDecoding));
+  IfStored(store, "RefuseJunkAddresses", intoCheckBox(form.chkRefuseJunkAddresses));
+  IfStored(store, "PoliteCrawling", intoCheckBox(form.chkPoliteCrawling));
+  IfStored(store, "HostDelay", numberIntoEdit(form.txtHostDelay));
+  IfStored(store, "MaxPageSize", numberIntoEdit(form.txtMaxPageSize));
 }
 
 void SaveStoredSettings(const TNewSessionForm& form, base::SettingsStore& store) {
@@ -142,6 +158,14 @@ void SaveStoredSettings(const TNewSessionForm& form, base::SettingsStore& store)
   writeText("Agent", form.cboAgent.Text());
   writeFlag("SaveEMailsLineByLine", form.optSaveEMailsLineByLine.Checked());
   writeText("ContactSearchAddress", form.txtContactSearchAddress.Text());
+  writeFlag("HttpsReach", form.chkHttpsReach.Checked());
+  writeText("CertificateFile", form.txtCertificateFile.Text());
+  writeFlag("FullDecoding", form.chkFullDecoding.Checked());
+  writeFlag("RefuseJunkAddresses", form.chkRefuseJunkAddresses.Checked());
+  writeFlag("PoliteCrawling", form.chkPoliteCrawling.Checked());
+  writeNumber("HostDelay", std::max(0, WholeNumberOr(form.txtHostDelay.Text(), 0)));
+  writeNumber("MaxPageSize",
+              WholeNumberOr(form.txtMaxPageSize.Text(), state::DefaultMaxPageSize));
 }
 
 }  // namespace quarvel::settings

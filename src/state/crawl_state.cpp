@@ -6,6 +6,7 @@ void ResetRunState(CrawlState& state) {
   TDownloadSession& s = state.DownloadSession;
   s = TDownloadSession();
   state.RunFolderFiles.clear();
+  state.TlsHosts.clear();
   // The queue of the site goes; the external sites are the run start's to empty.
   state.Frontier.ClearSite();
   state.Frontier.ResetCount();

@@ -54,6 +54,10 @@ struct CrawlState {
   std::string PageExtensions;
   std::string ImageExtensions;
 
+  // The hosts (lower case, ":port" as written) fetched over TLS, in a run that reaches HTTPS
+  // sites: their URLs are kept in the http:// form and shown as https://.
+  std::unordered_set<std::string> TlsHosts;
+
   TCounter ExternalUrlCount = 0;
   TCounter EmailCount = 0;
   TCounter SavedUrlCount = 0;

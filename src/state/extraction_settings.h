@@ -20,6 +20,10 @@ namespace quarvel::state {
 
 enum class SourceKind { SearchEngines, WebSite, URLFile };
 
+// The page-size limit in KB: the download cap and the kept-page test.
+inline constexpr int DefaultMaxPageSize = 150;
+inline constexpr int MaxPageSizeLimit = 10240;
+
 struct ExtractionSettings {
   // Source, start and output (page "常规").
   state::SourceKind SourceKind = state::SourceKind::SearchEngines;
@@ -87,6 +91,19 @@ struct ExtractionSettings {
   std::string ProxyPort = "80";
   std::string ProxyUserName;
   std::string ProxyPassword;
+
+  // Today's web (pages "连接", "Email 过滤" and "其他"): https:// links crawled like http://
+  // ones, certificates checked against CertificateFile when it is set; addresses decoded from
+  // their encoded and written-out forms; addresses without a registrable domain refused;
+  // robots.txt obeyed with HostDelay milliseconds between two requests to one host; pages up to
+  // MaxPageSize KB read.
+  bool HttpsReach = false;
+  std::string CertificateFile;
+  bool FullDecoding = false;
+  bool RefuseJunkAddresses = false;
+  bool PoliteCrawling = false;
+  int HostDelay = 0;
+  int MaxPageSize = DefaultMaxPageSize;
 
   bool operator==(const ExtractionSettings&) const = default;
 };

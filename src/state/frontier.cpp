@@ -16,6 +16,11 @@ bool TFrontier::AppendUncounted(std::string url) { return queue_.AddUnique(std::
 
 void TFrontier::PutFront(std::string url) { queue_.InsertFront(std::move(url)); }
 
+void TFrontier::PutBack(std::vector<std::string> urls) {
+  for (auto it = urls.rbegin(); it != urls.rend(); ++it) queue_.InsertFront(std::move(*it));
+  queuedCount_ += static_cast<int>(urls.size());
+}
+
 std::string TFrontier::TakeNext() {
   if (queuedCount_ > 0) --queuedCount_;
   return queue_.TakeFront();

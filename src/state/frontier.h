@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "state/url_list.h"
 
@@ -33,6 +34,8 @@ class TFrontier {
   bool AppendUncounted(std::string url);
   // In front of the queue without counting.
   void PutFront(std::string url);
+  // URLs taken and given back, in their order: in front of the queue, counted again.
+  void PutBack(std::vector<std::string> urls);
   // Takes the first waiting URL and counts it down; the queue must not be empty.
   std::string TakeNext();
   // Into AllURLList only: the start URL of a site.

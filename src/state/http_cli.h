@@ -43,6 +43,10 @@ class THttpCli {
   std::string ProxyUsername;
   std::string ProxyPassword;
   std::string Agent;  // empty: the client's own default
+  // URL is "http://..." of a host that is fetched over TLS: the request goes to "https://...".
+  bool Tls = false;
+  // The certificates a TLS server's must chain to (a PEM file); empty: the system's store.
+  std::string CertificateFile;
   // Seconds: the connection must be made within them, and a transfer that stays below 1 KB/s
   // for as long ends as timed out. 0: the client's own defaults only.
   int TimeOut = 0;
@@ -76,6 +80,11 @@ class THttpCli {
   virtual std::string LastResponseLine() const = 0;
   // The HTTP status of the final response, 0 before any.
   virtual int StatusCode() const = 0;
+  // The URL the request ended at after its redirects (as requested before the end).
+  virtual std::string EffectiveURL() const { return URL; }
+  // Why the TLS connection was refused (the server's certificate did not verify, the handshake
+  // failed); empty when it was not.
+  virtual std::string TlsFailure() const { return {}; }
 };
 
 // Creates one client per download.

@@ -75,6 +75,13 @@ const std::vector<TSettingField>& SettingFields() {
       {"PageReadCountOfStopBigBlackHoleSites", &S::PageReadCountOfStopBigBlackHoleSites},
       {"BinaryFilesExtList", &S::BinaryFilesExtList},
       {"ContactSearchAddress", &S::ContactSearchAddress},
+      {"HttpsReach", &S::HttpsReach},
+      {"CertificateFile", &S::CertificateFile},
+      {"FullDecoding", &S::FullDecoding},
+      {"RefuseJunkAddresses", &S::RefuseJunkAddresses},
+      {"PoliteCrawling", &S::PoliteCrawling},
+      {"HostDelay", &S::HostDelay},
+      {"MaxPageSize", &S::MaxPageSize},
   };
   return fields;
 }

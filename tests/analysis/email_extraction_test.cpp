@@ -128,8 +128,10 @@ TEST_F(Emails, AMailtoAddressGivesThePageItsTitle) {
   EXPECT_TRUE(findings.TextScanned);
 }
 
-TEST_F(Emails, TextAddressesAloneNeedNoTitle) {
+TEST_F(Emails, TextAddressesHaveTheirPagesTitleAndPagesWithoutAddressesNone) {
   EXPECT_EQ(FromPage("<title>T</title>me@example.com"), std::vector<std::string>{"me@example.com"});
+  EXPECT_EQ(findings.Title, "T");
+  EXPECT_EQ(FromPage("<title>T</title>nothing"), std::vector<std::string>{});
   EXPECT_EQ(findings.Title, "");
 }
 

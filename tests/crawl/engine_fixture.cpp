@@ -53,7 +53,10 @@ void EngineTest::StartSite(const std::string& url, const TValues& more) {
 }
 
 void EngineTest::Start(const TValues& values) {
-  services.Dialog = values;
+  // The scripted sites live under ".test", which no one can register: their addresses would be
+  // refused as junk.
+  services.Dialog = {{"chkRefuseJunkAddresses", "0"}};
+  services.Dialog.insert(services.Dialog.end(), values.begin(), values.end());
   engine.btnNewClick();
 }
 

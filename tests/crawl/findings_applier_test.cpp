@@ -130,13 +130,13 @@ TEST_F(FindingsApplier, AtMostFiveContactResultsAreQueuedUncounted) {
   EXPECT_TRUE(state.Frontier.Seen().Empty());
 }
 
-TEST_F(FindingsApplier, AddressesAreKeptOnceWithTheirPageAndTheTitleOfTheirFirstMailto) {
+TEST_F(FindingsApplier, AddressesAreKeptOnceWithTheirPageAndItsTitle) {
   Change([](state::ExtractionSettings& s) { s.SaveDataInCSV = true; });
   Apply({TAddress{"text@shop.test", false}, TAddress{"sales@shop.test", true},
          TAddress{"Sales@Shop.test", false}, TAddress{"info@shop.test", false}},
         "Shop");
   EXPECT_EQ(recorder.Events,
-            (std::vector<std::string>{"email text@shop.test http://site.test/page.htm []",
+            (std::vector<std::string>{"email text@shop.test http://site.test/page.htm [Shop]",
                                       "email sales@shop.test http://site.test/page.htm [Shop]",
                                       "email info@shop.test http://site.test/page.htm [Shop]"}));
   EXPECT_EQ(state.EmailCount, 3);

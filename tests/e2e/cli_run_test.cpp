@@ -4,11 +4,13 @@
 #include <QProcess>
 
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <cstdlib>
 #include <cstring>
 
+#include "base/codepage.h"
 #include "run_fixture.h"
 #include "support/python_reader.h"
 
@@ -204,6 +206,36 @@ for r in range(sheet.nrows):
     print(sheet.row_values(r))
 )", xls), "['Email', '标题']\n['first@cli.com', 'Say \"hi\", friend']\n['second@cli.com', 755.0]\n");
   EXPECT_NE(ReadFile(html).find(">Say &quot;hi&quot;, friend</a>"), std::string::npos);
+}
+
+// Every row has its page's title, read in the page's charset: a GB2312 page declared by its
+// header, a GBK page declared by <meta> and a UTF-8 page that declares nothing.
+TEST_F(CliRunTest, TitlesAreReadInTheCharsetOfTheirPage) {
+  const std::string title = "中文标题";
+  const std::string gbk = base::TCodePageConverter("UTF-8", "GBK").Convert(title);
+  std::string escaped;
+  for (const unsigned char c : "<html><head><title>" + gbk + "</title></head><body>gb2312@cli.com</body></html>") {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%%%02X", c);
+    escaped += hex;
+  }
+  site->Page("index.html",
+             "utf8@cli.com <a href=\"gbk.html\">g</a> <a href=\"/type?ct=text/html%3B%20charset%3Dgb2312&body=" +
+                 escaped + "\">h</a>",
+             title);
+  site->File("gbk.html", "<html><head><meta charset=\"gbk\"><title>" + gbk +
+                             "</title></head><body>gbk@cli.com</body></html>");
+  const std::string csv = (temp / "out" / "list.csv").string();
+  QStringList arguments = SiteArguments();
+  arguments << "--save" << QString::fromStdString(csv);
+  Run(arguments);
+  EXPECT_EQ(Finish(), 0) << err;
+  EXPECT_EQ(testing::RunPython(R"(
+import csv, sys
+with open(sys.argv[1], newline="", encoding="utf-8") as f:
+    for row in sorted(csv.reader(f)):
+        print(row[0], row[2])
+)", csv), "Email 标题\ngb2312@cli.com 中文标题\ngbk@cli.com 中文标题\nutf8@cli.com 中文标题\n");
 }
 
 TEST_F(CliRunTest, SaveOverAnExistingFileNeedsYes) {

@@ -55,6 +55,9 @@ TTmpfs::~TTmpfs() {
 TSite::TSite(const fs::path& folder)
     : Folder((fs::create_directories(folder), folder)), Server(folder.string()) {}
 
+TSite::TSite(const fs::path& folder, const testing::TTlsFiles& tls)
+    : Folder((fs::create_directories(folder), folder)), Server(folder.string(), tls) {}
+
 void TSite::Page(const std::string& path, const std::string& body, const std::string& title) {
   File(path, "<html><head><title>" + title + "</title></head><body>\n" + body +
                  "\n</body></html>\n");
@@ -104,6 +107,11 @@ void RunTest::TearDown() {
 
 TSite& RunTest::AddSite(const std::string& name) {
   sites.push_back(std::make_unique<TSite>(temp / "sites" / name));
+  return *sites.back();
+}
+
+TSite& RunTest::AddTlsSite(const std::string& name, const testing::TTlsFiles& tls) {
+  sites.push_back(std::make_unique<TSite>(temp / "sites" / name, tls));
   return *sites.back();
 }
 

@@ -30,6 +30,8 @@ namespace fs = std::filesystem;
 class TSite {
  public:
   explicit TSite(const fs::path& folder);
+  // A site served over TLS with these files.
+  TSite(const fs::path& folder, const testing::TTlsFiles& tls);
   std::string Root() const { return Server.Url("/"); }
   std::string Url(std::string_view path) const { return Server.Url(path); }
   // Writes a page under path ("index.html", "sub/page.html") with this body.
@@ -69,6 +71,7 @@ class RunTest : public ::testing::Test {
   void TearDown() override;
 
   TSite& AddSite(const std::string& name);
+  TSite& AddTlsSite(const std::string& name, const testing::TTlsFiles& tls);
   // A run folder under the data root.
   std::string RunFolder(const std::string& name = "run") const;
 

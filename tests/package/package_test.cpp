@@ -144,7 +144,9 @@ TEST_F(PackageTest, ExtractionWritesNothingIntoTheShareFolder) {
   const TResult run = RunInstalled(
       "quarvel-cli", {"--site", QString::fromStdString(server.Url("/")), "--pages", "1",
                       "--folder", QString::fromStdString(folder.string()), "--set",
-                      "optSaveEMailsLineByLine=1"});
+                      "optSaveEMailsLineByLine=1", "--set",
+                      // the fixture's ".example" domain is no registrable one
+                      "chkRefuseJunkAddresses=0"});
   ASSERT_EQ(run.Status, 0) << run.Err;
   EXPECT_NE(run.Out.find("done: 1 addresses, 1 pages"), std::string::npos) << run.Out;
   EXPECT_EQ(ReadFile(folder / "EMail.txt"), "info@basic.example\r\n\r\n");  // as a run writes it

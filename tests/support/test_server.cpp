@@ -146,7 +146,8 @@ bool TRecordedRequest::HasHeader(std::string_view name) const {
 }
 
 struct TestServer::TImpl {
-  httplib::Server Http;
+  std::unique_ptr<httplib::Server> Http;
+  bool Tls = false;
   std::thread HttpThread;
   int HttpPort = 0;
 
@@ -180,6 +181,7 @@ struct TestServer::TImpl {
     r.Target = req.target;
     r.Host = req.get_header_value("Host");
     r.Version = req.version;
+    r.Time = std::chrono::steady_clock::now();
     for (const auto& [key, value] : req.headers) r.Headers.emplace_back(key, value);
     return r;
   }
@@ -269,14 +271,14 @@ void TestServer::TImpl::ServeFile(const httplib::Request& req, httplib::Response
 }
 
 void TestServer::TImpl::Routes() {
-  Http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
+  Http->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
     Record(req);
     RunAction(PathOf(req));
     return httplib::Server::HandlerResponse::Unhandled;
   });
-  Http.set_logger([this](const httplib::Request&, const httplib::Response&) { Leave(); });
+  Http->set_logger([this](const httplib::Request&, const httplib::Response&) { Leave(); });
 
-  Http.Get("/slow", [](const httplib::Request& req, httplib::Response& res) {
+  Http->Get("/slow", [](const httplib::Request& req, httplib::Response& res) {
     const int chunks = std::max(1, ParamOr(req, "chunks", 20));
     const int ms = std::max(0, ParamOr(req, "ms", 50));
     res.set_content_provider(
@@ -287,11 +289,11 @@ void TestServer::TImpl::Routes() {
           return sink.write(block.data(), block.size());
         });
   });
-  Http.Get("/hang", [this](const httplib::Request&, httplib::Response& res) {
+  Http->Get("/hang", [this](const httplib::Request&, httplib::Response& res) {
     Hold();
     res.status = 503;  // never reaches a client that is still waiting: it gave up or aborted
   });
-  Http.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+  Http->Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
     res.set_content_provider(AnnouncedLength, "text/html",
                              [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
                                if (offset == 0) {
@@ -302,7 +304,7 @@ void TestServer::TImpl::Routes() {
                                return false;
                              });
   });
-  Http.Get("/huge", [](const httplib::Request& req, httplib::Response& res) {
+  Http->Get("/huge", [](const httplib::Request& req, httplib::Response& res) {
     const std::size_t total = static_cast<std::size_t>(std::max(1, ParamOr(req, "mb", 10))) << 20;
     res.set_content_provider(total, "application/octet-stream",
                              [](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
@@ -312,7 +314,7 @@ void TestServer::TImpl::Routes() {
                                return sink.write(block.data(), block.size());
                              });
   });
-  Http.Get("/truncated", [](const httplib::Request&, httplib::Response& res) {
+  Http->Get("/truncated", [](const httplib::Request&, httplib::Response& res) {
     res.set_content_provider(AnnouncedLength, "text/html",
                              [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
                                if (offset > 0) return false;
@@ -320,7 +322,7 @@ void TestServer::TImpl::Routes() {
                                return sink.write(head.data(), head.size());
                              });
   });
-  Http.Get(R"(/redirect/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+  Http->Get(R"(/redirect/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
     const int n = std::atoi(req.matches[1].str().c_str());
     if (n <= 0) {
       SetBody(res, "arrived", "text/html");
@@ -328,22 +330,22 @@ void TestServer::TImpl::Routes() {
     }
     res.set_redirect("/redirect/" + std::to_string(n - 1));
   });
-  Http.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
-  Http.Get("/redirect-to", [](const httplib::Request& req, httplib::Response& res) {
+  Http->Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+  Http->Get("/redirect-to", [](const httplib::Request& req, httplib::Response& res) {
     res.set_redirect(req.get_param_value("url"));
   });
-  Http.Get("/type", [](const httplib::Request& req, httplib::Response& res) {
+  Http->Get("/type", [](const httplib::Request& req, httplib::Response& res) {
     const std::string body = req.has_param("body") ? req.get_param_value("body") : "body";
     SetBody(res, body, req.get_param_value("ct"));
   });
-  Http.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+  Http->Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
     res.status = std::atoi(req.matches[1].str().c_str());
     SetBody(res, "<html><body>status " + req.matches[1].str() + "</body></html>", "text/html");
   });
-  Http.Get("/empty", [](const httplib::Request&, httplib::Response& res) {
+  Http->Get("/empty", [](const httplib::Request&, httplib::Response& res) {
     res.set_header("Content-Type", "text/html");
   });
-  Http.Get("/auth", [](const httplib::Request& req, httplib::Response& res) {
+  Http->Get("/auth", [](const httplib::Request& req, httplib::Response& res) {
     const std::string expected = BasicAuthorization(AuthUser, AuthPassword);
     if (req.get_header_value("Authorization") != expected) {
       res.status = 401;
@@ -353,16 +355,16 @@ void TestServer::TImpl::Routes() {
     }
     SetBody(res, "welcome", "text/html");
   });
-  Http.Get("/gzip", [](const httplib::Request&, httplib::Response& res) {
+  Http->Get("/gzip", [](const httplib::Request&, httplib::Response& res) {
     res.set_header("Content-Encoding", "gzip");
     SetBody(res, Gzip(GzipText()), "text/html");
   });
-  Http.Get("/headers", [](const httplib::Request& req, httplib::Response& res) {
+  Http->Get("/headers", [](const httplib::Request& req, httplib::Response& res) {
     std::string text;
     for (const auto& [key, value] : req.headers) text += key + ": " + value + "\n";
     SetBody(res, text, "text/plain");
   });
-  Http.Get("/together", [this](const httplib::Request& req, httplib::Response& res) {
+  Http->Get("/together", [this](const httplib::Request& req, httplib::Response& res) {
     const int wanted = std::max(1, ParamOr(req, "n", 2));
     std::unique_lock lock(Mutex);
     ++Together;
@@ -370,7 +372,7 @@ void TestServer::TImpl::Routes() {
     const bool met = Wake.wait_for(lock, 20s, [&] { return Together >= wanted || Stopping; });
     SetBody(res, met && !Stopping ? "together" : "alone", "text/plain");
   });
-  Http.Get("/drip", [this](const httplib::Request& req, httplib::Response& res) {
+  Http->Get("/drip", [this](const httplib::Request& req, httplib::Response& res) {
     const auto total = static_cast<std::size_t>(std::max(1, ParamOr(req, "bytes", 200)));
     const int ms = std::max(1, ParamOr(req, "ms", 1000));
     auto sent = std::make_shared<std::size_t>(0);
@@ -392,7 +394,7 @@ void TestServer::TImpl::Routes() {
         });
   });
   // Last: everything else comes from the site folder.
-  Http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { ServeFile(req, res); });
+  Http->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { ServeFile(req, res); });
 }
 
 void TestServer::TImpl::ServeResets() {
@@ -432,33 +434,43 @@ void TestServer::TImpl::ServeResets() {
   }
 }
 
-TestServer::TestServer(std::string siteFolder) : impl_(std::make_unique<TImpl>()) {
+TestServer::TestServer(std::string siteFolder) : TestServer(std::move(siteFolder), TTlsFiles{}) {}
+
+TestServer::TestServer(std::string siteFolder, const TTlsFiles& tls)
+    : impl_(std::make_unique<TImpl>()) {
   TImpl& s = *impl_;
+  s.Tls = !tls.Certificate.empty();
+  if (s.Tls) {
+    s.Http = std::make_unique<httplib::SSLServer>(tls.Certificate.c_str(), tls.Key.c_str());
+    if (!s.Http->is_valid()) throw std::runtime_error("cannot serve TLS with " + tls.Certificate);
+  } else {
+    s.Http = std::make_unique<httplib::Server>();
+  }
   // Hanging endpoints hold a worker each; a small default pool would serialise the tests.
-  s.Http.new_task_queue = [] { return new httplib::ThreadPool(96); };
-  s.Http.set_keep_alive_max_count(100000);
+  s.Http->new_task_queue = [] { return new httplib::ThreadPool(96); };
+  s.Http->set_keep_alive_max_count(100000);
   // Head and body go out in separate writes; Nagle would hold the body for the delayed ACK.
-  s.Http.set_tcp_nodelay(true);
+  s.Http->set_tcp_nodelay(true);
   if (!siteFolder.empty() && !std::filesystem::is_directory(siteFolder))
     throw std::runtime_error("no site folder " + siteFolder);
   s.SiteFolder = siteFolder;
   s.Routes();
   int listenFd = -1;
-  s.Http.set_socket_options([&listenFd](int fd) {
+  s.Http->set_socket_options([&listenFd](int fd) {
     httplib::default_socket_options(fd);
     listenFd = fd;
   });
-  s.HttpPort = s.Http.bind_to_any_port("127.0.0.1");
+  s.HttpPort = s.Http->bind_to_any_port("127.0.0.1");
   if (s.HttpPort <= 0) throw std::runtime_error("cannot listen on 127.0.0.1");
   // The library listens with a backlog of 5: 25 clients connecting at once would wait a second
   // for their SYN to be sent again. Listening again only widens the queue.
   ::listen(listenFd, 256);
   // The socket listens from here on: connections wait in its backlog until the loop accepts.
-  s.HttpThread = std::thread([&s] { s.Http.listen_after_bind(); });
+  s.HttpThread = std::thread([&s] { s.Http->listen_after_bind(); });
   // The library's stop() does nothing before its accept loop runs, so a server stopped at once
   // would never end: wait for the loop (bounded; it starts within microseconds).
-  for (int i = 0; i < 100000 && !s.Http.is_running(); ++i) std::this_thread::yield();
-  if (!s.Http.is_running()) throw std::runtime_error("the test server's accept loop did not start");
+  for (int i = 0; i < 100000 && !s.Http->is_running(); ++i) std::this_thread::yield();
+  if (!s.Http->is_running()) throw std::runtime_error("the test server's accept loop did not start");
 
   s.ResetFd = ListenSocket(16, s.ResetPort);
   s.ResetThread = std::thread([&s] { s.ServeResets(); });
@@ -472,7 +484,7 @@ TestServer::~TestServer() {
     s.Stopping = true;
   }
   s.Wake.notify_all();
-  s.Http.stop();
+  s.Http->stop();
   if (s.HttpThread.joinable()) s.HttpThread.join();
   if (s.ResetThread.joinable()) s.ResetThread.join();
   ::close(s.ResetFd);
@@ -499,7 +511,8 @@ int TestServer::Port() const { return impl_->HttpPort; }
 std::string TestServer::Url(std::string_view path) const { return UrlOnHost("127.0.0.1", path); }
 
 std::string TestServer::UrlOnHost(std::string_view host, std::string_view path) const {
-  return "http://" + std::string(host) + ":" + std::to_string(impl_->HttpPort) + std::string(path);
+  return (impl_->Tls ? "https://" : "http://") + std::string(host) + ":" +
+         std::to_string(impl_->HttpPort) + std::string(path);
 }
 
 std::string TestServer::ResetUrl() const {

@@ -40,6 +40,7 @@
 // RefusedUrl() points at a port that refuses connections; DnsFailureUrl() at a name the
 // resolver rejects locally, without asking any name server.
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -56,9 +57,17 @@ struct TRecordedRequest {
   std::string Host;     // the Host header
   std::string Version;  // "HTTP/1.1"
   std::vector<std::pair<std::string, std::string>> Headers;
+  // When the request arrived.
+  std::chrono::steady_clock::time_point Time;
   // The value of a header (case-blind name), empty when absent.
   std::string Header(std::string_view name) const;
   bool HasHeader(std::string_view name) const;
+};
+
+// The certificate (PEM, with its chain) and key a server speaks TLS with.
+struct TTlsFiles {
+  std::string Certificate;
+  std::string Key;
 };
 
 class TestServer {
@@ -70,6 +79,8 @@ class TestServer {
 
   // Serves siteFolder under "/" (no files when empty). Starts listening before it returns.
   explicit TestServer(std::string siteFolder = {});
+  // The same over TLS: Url() gives "https://127.0.0.1:<port>" + path.
+  TestServer(std::string siteFolder, const TTlsFiles& tls);
   ~TestServer();
   TestServer(const TestServer&) = delete;
   TestServer& operator=(const TestServer&) = delete;
@@ -84,7 +95,7 @@ class TestServer {
   static std::string BasicAuthorization(std::string_view user, std::string_view password);
 
   int Port() const;
-  // "http://127.0.0.1:<port>" + path.
+  // "http://127.0.0.1:<port>" + path ("https://" for a TLS server).
   std::string Url(std::string_view path) const;
   // The same server under another host name ("localhost"), for cross-host redirects.
   std::string UrlOnHost(std::string_view host, std::string_view path) const;

@@ -1,0 +1,79 @@
+#include "analysis/cloudflare_email.h"
+
+#include <array>
+#include <cstring>
+
+#include "analysis/url_model.h"
+
+namespace quarvel::analysis {
+namespace {
+
+// What stands before the HEX: the attribute (its value quoted or not) and the link's fragment.
+constexpr std::array<std::string_view, 2> Markers = {"data-cfemail=", "email-protection#"};
+
+bool IsHexDigit(char c) { return HexValue(c) >= 0; }
+
+std::size_t Find(std::string_view text, std::string_view marker, std::size_t from) {
+  if (from >= text.size()) return std::string_view::npos;
+  const void* at = memmem(text.data() + from, text.size() - from, marker.data(), marker.size());
+  return at == nullptr ? std::string_view::npos
+                       : static_cast<std::size_t>(static_cast<const char*>(at) - text.data());
+}
+
+// The first marker at or after from, and which one.
+std::size_t NextMarker(std::string_view text, std::size_t from, std::string_view& marker) {
+  std::size_t best = std::string_view::npos;
+  for (const std::string_view m : Markers) {
+    const std::size_t at = Find(text, m, from);
+    if (at < best) {
+      best = at;
+      marker = m;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+bool HoldsProtectedEmail(std::string_view text) {
+  std::string_view marker;
+  return NextMarker(text, 0, marker) != std::string_view::npos;
+}
+
+std::string DecodeProtectedEmail(std::string_view hex) {
+  if (hex.size() < 4 || hex.size() % 2 != 0) return {};
+  const int key = HexValue(hex[0]) * 16 + HexValue(hex[1]);
+  std::string address;
+  address.reserve(hex.size() / 2);
+  for (std::size_t i = 2; i < hex.size(); i += 2) {
+    const int high = HexValue(hex[i]);
+    const int low = HexValue(hex[i + 1]);
+    if (key < 0 || high < 0 || low < 0) return {};
+    const char c = static_cast<char>((high * 16 + low) ^ key);
+    if (c < '!' || c > '~') return {};
+    address += c;
+  }
+  return address;
+}
+
+std::string RevealProtectedEmails(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t from = 0;
+  std::string_view marker;
+  for (std::size_t at = NextMarker(text, 0, marker); at != std::string_view::npos;
+       at = NextMarker(text, from, marker)) {
+    std::size_t hexFrom = at + marker.size();
+    if (hexFrom < text.size() && (text[hexFrom] == '"' || text[hexFrom] == '\'')) ++hexFrom;
+    std::size_t hexTo = hexFrom;
+    while (hexTo < text.size() && IsHexDigit(text[hexTo])) ++hexTo;
+    out.append(text, from, hexFrom - from);
+    const std::string address = DecodeProtectedEmail(text.substr(hexFrom, hexTo - hexFrom));
+    out.append(address.empty() ? text.substr(hexFrom, hexTo - hexFrom) : address);
+    from = hexTo;
+  }
+  out.append(text, from, std::string_view::npos);
+  return out;
+}
+
+}  // namespace quarvel::analysis

@@ -1,0 +1,19 @@
+#pragma once
+// The title of a page in the program's own text (UTF-8), decoded from the page's charset: the
+// one of the Content-Type header, else the one a <meta charset> or http-equiv tag declares,
+// else UTF-8 when the title's bytes are well-formed UTF-8, else GB18030.
+
+#include <string>
+#include <string_view>
+
+namespace quarvel::analysis {
+
+// The charset named by a "charset=" parameter in text, lower case; empty when there is none.
+std::string CharsetParameter(std::string_view text);
+// The charset the page's bytes are written in, as above; empty when neither the header nor the
+// page says.
+std::string DeclaredCharset(std::string_view contentType, std::string_view page);
+// raw (bytes of the page) as UTF-8 text, read in the declared charset.
+std::string DecodeTitle(std::string_view raw, const std::string& declared);
+
+}  // namespace quarvel::analysis

@@ -1,0 +1,85 @@
+// Sites on HTTPS: a real TLS server on 127.0.0.1 with a certificate of a test authority that the
+// run trusts through its certificate file.
+
+#include <algorithm>
+
+#include "run_fixture.h"
+#include "support/test_authority.h"
+
+namespace quarvel::e2e {
+namespace {
+
+class HttpsTest : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    authority = std::make_unique<testing::TTestAuthority>(temp / "authority");
+  }
+
+  // A site whose links are all https:// and absolute.
+  TSite& SecureSite(const testing::TTlsFiles& files) {
+    TSite& site = AddTlsSite("secure", files);
+    site.Page("index.html", "<a href=\"" + site.Url("/a.html") + "\">a</a> home@secure.com");
+    site.Page("a.html", "<a href=\"" + site.Url("/b/c.html") + "\">c</a>"
+                        " <a href=\"mailto:a@secure.com\">mail</a>");
+    site.Page("b/c.html", "cc@secure.com");
+    return site;
+  }
+
+  TValues HttpsRun(const std::string& url, const std::string& reach) const {
+    TValues values = SiteRun(url, 2, RunFolder());
+    values.insert(values.end(), {{"optSaveEMailsCSV", "1"},
+                                 {"chkHttpsReach", reach},
+                                 {"txtCertificateFile", authority->CertificateFile()}});
+    return values;
+  }
+
+  static std::vector<std::string> Paths(const TSite& site) {
+    std::vector<std::string> paths;
+    for (const auto& request : site.Server.Requests()) paths.push_back(request.Path);
+    std::sort(paths.begin(), paths.end());
+    return paths;
+  }
+
+  std::unique_ptr<testing::TTestAuthority> authority;
+};
+
+TEST_F(HttpsTest, AnHttpsSiteIsCrawledCompletelyWithTheOptionAndNotAtAllWithout) {
+  const TSite& site = SecureSite(authority->ServerFiles());
+  StartAndFinish(HttpsRun(site.Root(), "1"));
+  EXPECT_EQ(Paths(site), (std::vector<std::string>{"/", "/a.html", "/b/c.html"}));
+  // The rows show the pages as the site has them.
+  EXPECT_EQ(EmailFile(), Lines({"\"" + site.Url("/") + "\",\"home@secure.com\"",
+                                "\"" + site.Url("/a.html") + "\",\"a@secure.com\"",
+                                "\"" + site.Url("/b/c.html") + "\",\"cc@secure.com\""}));
+
+  // Without the option the start page is read and none of its https:// links.
+  StartAndFinish(HttpsRun(site.Root(), "0"));
+  EXPECT_EQ(Paths(site), (std::vector<std::string>{"/", "/", "/a.html", "/b/c.html"}));
+}
+
+TEST_F(HttpsTest, APlainStartAddressRedirectedToHttpsIsFollowed) {
+  const TSite& secure = SecureSite(authority->ServerFiles());
+  TSite& plain = AddSite("plain");
+  StartAndFinish(HttpsRun(plain.Url("/redirect-to?url=" + secure.Root()), "1"));
+  EXPECT_NE(EmailFile().find("home@secure.com"), std::string::npos) << EmailFile();
+  EXPECT_EQ(secure.Server.RequestsTo("/").size(), 1u);
+}
+
+TEST_F(HttpsTest, ACertificateOfAnotherAuthorityLandsTheSiteAmongTheInactiveOnes) {
+  const testing::TTestAuthority other(temp / "other");
+  const TSite& site = SecureSite(other.ServerFiles());
+  // The end of the run clears the URL log: its lines are read as they come.
+  std::vector<std::string> log;
+  Engine().Events().LogLine.Connect([&](const std::string& line) { log.push_back(line); });
+  StartAndFinish(HttpsRun(site.Root(), "1"));
+  EXPECT_EQ(EmailFile(), "");
+  EXPECT_EQ(main->ListBox_InactiveSites.Items(),
+            std::vector<std::string>{"http://127.0.0.1:" + std::to_string(site.Server.Port()) + "/"});
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& line) {
+    return line.starts_with("HTTPS 连接失败: " + site.Root());
+  })) << ::testing::PrintToString(log);
+}
+
+}  // namespace
+}  // namespace quarvel::e2e
