@@ -190,6 +190,7 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   void StartOrQueue(const std::string& url);
   void FetchRobots(const std::string& host, const std::string& url);
   void RobotsDone(state::THttpCli& sender, const std::string& host);
+  void CoolAfterRequest(const std::string& url);
   void StartCooling(const std::string& host);
   void HostCooled(const std::string& host);
   void ResetPoliteHosts();

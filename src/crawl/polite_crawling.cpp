@@ -109,6 +109,12 @@ void TCrawlEngine::RobotsDone(state::THttpCli& sender, const std::string& host) 
   EndSiteOrGoOn();
 }
 
+// The delay counts from the end of the host's last request, not only from its start: a slow
+// answer must not let the next request follow it closer than the delay.
+void TCrawlEngine::CoolAfterRequest(const std::string& url) {
+  StartCooling(analysis::TlsHostKey(url));
+}
+
 void TCrawlEngine::StartCooling(const std::string& host) {
   TPoliteHost& polite = politeHosts_[host];
   const int delay = std::max(state_.Settings->HostDelay, polite.Rules.CrawlDelayMs);

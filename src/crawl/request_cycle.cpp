@@ -206,6 +206,7 @@ void TCrawlEngine::HttpCli1DocEnd(state::THttpCli& sender) { sender.RcvdStream =
 void TCrawlEngine::HttpCli1RequestDone(state::THttpCli& sender, int, int) {
   released_.clear();
   Ignoring([&] { NoteTls(sender); });
+  if (state_.Settings->PoliteCrawling) Ignoring([&] { CoolAfterRequest(sender.URL); });
   if (state_.ResponseSeen == 0) {
     RefusedFirstResponse(sender);
     return;

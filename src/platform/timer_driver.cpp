@@ -17,6 +17,9 @@ void TimerDriver::Attach(ui::Timer& timer) {
   Entry entry;
   entry.Clock = std::make_unique<QTimer>();
   QTimer* clock = entry.Clock.get();
+  // Never before its interval (a coarse timer may fire 5 % early): the host delay of polite
+  // crawling is a promise to the server.
+  clock->setTimerType(Qt::PreciseTimer);
   QObject::connect(clock, &QTimer::timeout, [&timer] { RunGuarded([&timer] { timer.Tick(); }); });
   entry.ChangedId = timer.Changed.Connect([&timer, clock] { Follow(timer, *clock); });
   Follow(timer, *clock);
