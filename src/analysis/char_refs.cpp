@@ -13,9 +13,9 @@ struct TNamedRef {
   std::string_view Text;
 };
 
-// The references of the characters of addresses and of the punctuation around them. Names are
-// case-sensitive, as in HTML.
-constexpr std::array<TNamedRef, 38> NamedRefs{{
+// The references of the characters of addresses and of the punctuation around them, and the
+// typographic ones page titles are written with. Names are case-sensitive, as in HTML.
+constexpr std::array<TNamedRef, 53> NamedRefs{{
     {"amp", "&"},     {"lt", "<"},       {"gt", ">"},       {"quot", "\""},    {"apos", "'"},
     {"nbsp", " "},    {"commat", "@"},   {"period", "."},   {"hyphen", "-"},   {"minus", "-"},
     {"lowbar", "_"},  {"UnderBar", "_"}, {"num", "#"},      {"percnt", "%"},   {"colon", ":"},
@@ -24,6 +24,10 @@ constexpr std::array<TNamedRef, 38> NamedRefs{{
     {"lpar", "("},    {"rpar", ")"},     {"lcub", "{"},     {"lbrace", "{"},   {"rcub", "}"},
     {"rbrace", "}"},  {"comma", ","},    {"Tab", "\t"},     {"NewLine", "\n"}, {"ast", "*"},
     {"dollar", "$"},  {"verbar", "|"},   {"bsol", "\\"},
+    {"mdash", "\u2014"},  {"ndash", "\u2013"},  {"hellip", "\u2026"}, {"lsquo", "\u2018"},
+    {"rsquo", "\u2019"},  {"ldquo", "\u201C"},  {"rdquo", "\u201D"},  {"laquo", "\u00AB"},
+    {"raquo", "\u00BB"},  {"middot", "\u00B7"}, {"bull", "\u2022"},   {"copy", "\u00A9"},
+    {"reg", "\u00AE"},    {"trade", "\u2122"},  {"deg", "\u00B0"},
 }};
 
 // The longest name of the table, so that a '&' without a ';' close by costs nothing.

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "analysis/char_refs.h"
 #include "base/codepage.h"
 #include "base/text_compare.h"
 
@@ -64,13 +65,15 @@ std::string DeclaredCharset(std::string_view contentType, std::string_view page)
 std::string DecodeTitle(std::string_view raw, const std::string& declared) {
   std::string charset = declared.empty() ? std::string() : IconvName(declared);
   if (charset.empty()) charset = IsWellFormedUtf8(raw) ? "UTF-8" : "GB18030";
+  std::string text;
   try {
-    return base::ValidUtf8(ConverterFrom(charset).Convert(raw));
+    text = base::ValidUtf8(ConverterFrom(charset).Convert(raw));
   } catch (const base::ECodePageError&) {
     // A charset the system does not know: the bytes as they are, where they are UTF-8.
-    return IsWellFormedUtf8(raw) ? std::string(raw)
+    text = IsWellFormedUtf8(raw) ? std::string(raw)
                                  : base::TCodePageConverter("GB18030", "UTF-8").Convert(raw);
   }
+  return HoldsCharRef(text) ? DecodeAllCharRefs(text) : text;
 }
 
 }  // namespace quarvel::analysis

@@ -13,7 +13,8 @@ std::string CharsetParameter(std::string_view text);
 // The charset the page's bytes are written in, as above; empty when neither the header nor the
 // page says.
 std::string DeclaredCharset(std::string_view contentType, std::string_view page);
-// raw (bytes of the page) as UTF-8 text, read in the declared charset.
+// raw (bytes of the page) as UTF-8 text, read in the declared charset, its character references
+// ("&mdash;", "&#8217;") decoded.
 std::string DecodeTitle(std::string_view raw, const std::string& declared);
 
 }  // namespace quarvel::analysis

@@ -44,6 +44,9 @@ TEST(PageTitle, BytesBecomeTheProgramsText) {
   EXPECT_EQ(DecodeTitle(Chinese, "no-such-charset"), Chinese);
   EXPECT_EQ(DecodeTitle("Caf\xe9", "iso-8859-1"), "Caf\xc3\xa9");
   EXPECT_EQ(DecodeTitle("bad \xff", "utf-8"), "bad ?");
+  // References are decoded once the text is the program's.
+  EXPECT_EQ(DecodeTitle("Guide &mdash; Docs &#8217;s &amp; &bogus;", "utf-8"),
+            "Guide \u2014 Docs \u2019s & &bogus;");
 }
 
 class Titles : public AnalysisTest {};
