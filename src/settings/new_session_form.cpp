@@ -129,7 +129,9 @@ void TNewSessionForm::FormShow() {
     }
   }
 
-  LoadStoredSettings(*this, App().Settings());
+  // While a run is reopened its log has filled the dialog, and the log's values are the ones
+  // to confirm.
+  if (!Reopening()) LoadStoredSettings(*this, App().Settings());
 
   chkRequestTimeOutPeriodClick();
   chkFollowExternalURLClick();

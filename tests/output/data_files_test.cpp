@@ -58,12 +58,14 @@ class DataFilesTest : public ::testing::Test {
     if (state.Settings->SaveDataInCSV) state.DownloadSession.PendingEmailSources.Add(page);
   }
   bool SaveEmails() {
-    return SavePendingList(state, state.DownloadSession.PendingEmails, folder + EmailFileName,
+    state::TDownloadSession& s = state.DownloadSession;
+    return SavePendingList(state, s.PendingEmails, s.PendingEmailsWritten, folder + EmailFileName,
                            EmailsKind, sink)
         .Ok;
   }
   bool SaveUrls() {
-    return SavePendingList(state, state.DownloadSession.PendingURLs, folder + UrlFileName,
+    state::TDownloadSession& s = state.DownloadSession;
+    return SavePendingList(state, s.PendingURLs, s.PendingURLsWritten, folder + UrlFileName,
                            UrlsKind, sink)
         .Ok;
   }
