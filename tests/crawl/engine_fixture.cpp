@@ -12,6 +12,7 @@ ui::ModalResult TEngineServices::ShowModal(ui::Form& form) {
   for (const auto& [name, value] : Dialog) {
     EXPECT_EQ(ui::SetComponentValue(form, name, value), "") << name;
   }
+  if (CancelDialog) return ui::ModalResult::Cancel;
   static_cast<settings::TNewSessionForm&>(form).btnOK.Click();
   return form.GetModalResult();
 }

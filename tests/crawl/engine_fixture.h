@@ -23,8 +23,10 @@ using TValues = std::vector<std::pair<std::string, std::string>>;
 
 class TEngineServices final : public ui::NullServices {
  public:
-  // The dialog: its components set to these values in this order, then "确定".
+  // The dialog: its components set to these values in this order, then "确定" (or "取消" when
+  // CancelDialog is set).
   TValues Dialog;
+  bool CancelDialog = false;
   std::vector<std::string> Messages;
   std::vector<std::string> Opened;
 
