@@ -154,9 +154,16 @@ void TCrawlEngine::WriteCheckpoint() {
   events_.CheckpointWritten.Emit(folder + settings::ExtractionLogName);
 }
 
+// The run folder's checkpoint goes, the one this run wrote or one a run before it left behind;
+// never one that another program holds for a run that goes on there.
 void TCrawlEngine::RemoveCheckpoint() {
-  if (!checkpointLock_.Held()) return;
-  output::RemoveCheckpoint(state_.DownloadSession.SaveInFolder);
+  const std::string& runFolder = state_.DownloadSession.SaveInFolder;
+  std::string reason;
+  if (runFolder.empty() ||
+      (!checkpointLock_.Held() && !checkpointLock_.Hold(output::CheckpointFolder(runFolder), reason))) {
+    return;
+  }
+  output::RemoveCheckpoint(runFolder);
   checkpointLock_.Release();
 }
 

@@ -6,6 +6,7 @@
 #include "base/comma_text.h"
 #include "settings/capture_text.h"
 #include "settings/new_session_form.h"
+#include "settings/stored_settings.h"
 
 namespace quarvel::settings {
 namespace {
@@ -237,6 +238,9 @@ TResumeValues ApplyExtractionLog(TNewSessionForm& form, const std::vector<std::s
 }
 
 void EnterReopenMode(TNewSessionForm& form) {
+  // The dialog shows the stored settings first, as at every showing, so that the connection
+  // settings are there and the log's values win over the rest.
+  LoadStoredSettings(form, form.App().Settings());
   SelectSearchEngineSource(form);
   form.memKeywords.SetText("");
   for (ui::Component* control : ReopenLocked(form)) control->SetEnabled(false);

@@ -44,8 +44,9 @@ struct TResumeValues {
 // its control; a missing or unreadable line leaves the control as it is.
 TResumeValues ApplyExtractionLog(TNewSessionForm& form, const std::vector<std::string>& lines);
 
-// The dialog while a run is being reopened: the search-engine source chosen with its keyword
-// memo emptied, and the source, keyword and folder controls locked; caption
+// The dialog while a run is being reopened: the stored settings loaded (the showing leaves them
+// to this, so that the log's values win), the search-engine source chosen with its keyword memo
+// emptied, and the source, keyword and folder controls locked; caption
 // "重新打开搜集 - 设置/确认设置". Leaving chooses the search-engine source again, unlocks them and
 // gives the dialog back its caption "新建搜集设置" (call it with the Reopening flag cleared).
 void EnterReopenMode(TNewSessionForm& form);

@@ -129,8 +129,8 @@ void TNewSessionForm::FormShow() {
     }
   }
 
-  // While a run is reopened its log has filled the dialog, and the log's values are the ones
-  // to confirm.
+  // While a run is reopened the stored settings were loaded before its log filled the dialog
+  // (EnterReopenMode), and the log's values are the ones to confirm.
   if (!Reopening()) LoadStoredSettings(*this, App().Settings());
 
   chkRequestTimeOutPeriodClick();

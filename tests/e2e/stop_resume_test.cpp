@@ -1,0 +1,168 @@
+// Stopping, pausing and reopening runs as a user does it in the main window, with the real
+// client against the test server: the stop question, the paused window closed by the stop, the
+// window closed in the middle of a run, and a run stopped and saved half-way and finished by
+// reopening its log.
+
+#include <algorithm>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+#include "app/stop_session_form.h"
+#include "run_fixture.h"
+
+namespace quarvel::e2e {
+namespace {
+
+// Holds the requests of one page of a test site until the test opens it (or 30 s pass).
+class TGate {
+ public:
+  void Wait() {
+    std::unique_lock lock(mutex_);
+    opened_.wait_for(lock, std::chrono::seconds(30), [this] { return open_; });
+  }
+  void Open() {
+    {
+      std::lock_guard lock(mutex_);
+      open_ = true;
+    }
+    opened_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable opened_;
+  bool open_ = false;
+};
+
+class StopResumeTest : public RunTest {
+ protected:
+  // Pages p1 ... pn, each with its own address, linked from the index (broad) or each from the
+  // one before (a chain); requests of p<gated> wait for the gate.
+  TSite& GatedSite(int pages, bool chain, int gated) {
+    TSite& site = AddSite("site");
+    std::string links;
+    for (int i = 1; i <= pages; ++i) {
+      const std::string next =
+          chain && i < pages ? "<a href=\"p" + std::to_string(i + 1) + ".html\">n</a> " : "";
+      site.Page("p" + std::to_string(i) + ".html", next + Address(i));
+      links += "<a href=\"p" + std::to_string(i) + ".html\">p</a> ";
+    }
+    site.Page("index.html", chain ? "<a href=\"p1.html\">p</a> home@site.com" : links + "home@site.com");
+    site.Server.OnRequest("/p" + std::to_string(gated) + ".html", [gate = gate] { gate->Wait(); });
+    return site;
+  }
+  static std::string Address(int i) { return "a" + std::to_string(i) + "@site.com"; }
+  void TearDown() override {
+    gate->Open();
+    RunTest::TearDown();
+  }
+  // How often each address stands in EMail.txt.
+  std::map<std::string, int> AddressCounts() const {
+    std::map<std::string, int> counts;
+    std::istringstream lines(ReadFile(RunFolder() + "/EMail.txt"));
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (!line.empty()) ++counts[line];
+    }
+    return counts;
+  }
+  void AnswerStopQuestion(bool save) {
+    services.QueueModal("StopSessionForm", [save](ui::Form& form) {
+      auto& question = static_cast<app::TStopSessionForm&>(form);
+      if (!save) question.optStopSession.SetChecked(true);
+      question.btnOK.Click();
+      return ui::ModalResult::None;
+    });
+  }
+  bool MessageShown(const std::string& text) const {
+    const auto& messages = services.Messages();
+    return std::any_of(messages.begin(), messages.end(),
+                       [&](const platform::MessageRecord& m) { return m.Text == text; });
+  }
+
+  std::shared_ptr<TGate> gate = std::make_shared<TGate>();
+};
+
+TEST_F(StopResumeTest, ARunStoppedAndSavedHalfWayIsFinishedByReopeningItsLog) {
+  const int pages = 20;
+  TSite& site = GatedSite(pages, true, 11);
+  Start(SiteRun(site.Root(), 1, RunFolder()));
+  ASSERT_TRUE(WaitUntil([&] { return State().EmailCount == 11 && !site.Server.RequestsTo("/p11.html").empty(); }));
+
+  AnswerStopQuestion(true);
+  main->btnStopEnitreExtraction.Click();
+  WaitForEnd();
+  const std::string log = RunFolder() + "/Extraction_log/Extraction.log";
+  EXPECT_TRUE(MessageShown("搜集日志已被保存为:\r" + log));
+  EXPECT_EQ(AddressCounts().size(), 11u) << "the home page and p1 to p10";
+
+  gate->Open();
+  services.QueueOpenFileName(log);
+  services.QueueModal(form->Name(), [](ui::Form& dialog) {
+    EXPECT_EQ(dialog.Caption(), "重新打开搜集 - 设置/确认设置");
+    static_cast<settings::TNewSessionForm&>(dialog).btnOK.Click();
+    return ui::ModalResult::None;
+  });
+  main->OpenSession1.Click();
+  EXPECT_TRUE(Engine().RunInProgress());
+  WaitForEnd();
+
+  std::map<std::string, int> expected{{"home@site.com", 1}};
+  for (int i = 1; i <= pages; ++i) expected[Address(i)] = 1;
+  EXPECT_EQ(AddressCounts(), expected) << "every address of the site, each once";
+  EXPECT_FALSE(Exists(RunFolder() + "/Extraction_log")) << "the natural end removes the log";
+  EXPECT_EQ(form->Caption(), "新建搜集设置");
+}
+
+TEST_F(StopResumeTest, StoppingWithoutTheLogEndsTheRunAndLeavesNoLog) {
+  TSite& site = GatedSite(3, true, 2);
+  Start(SiteRun(site.Root(), 1, RunFolder()));
+  ASSERT_TRUE(WaitUntil([&] { return !site.Server.RequestsTo("/p2.html").empty(); }));
+  AnswerStopQuestion(false);
+  main->btnStopEnitreExtraction.Click();
+  WaitForEnd();
+  EXPECT_EQ(Engine().SavedLog(), "");
+  EXPECT_FALSE(Exists(RunFolder() + "/Extraction_log"));
+  EXPECT_EQ(AddressCounts().size(), 2u);
+}
+
+TEST_F(StopResumeTest, APausedRunShowsItAndTheStopClosesTheWindowAfterTheQuestion) {
+  TSite& site = GatedSite(5, false, 1);
+  Start(SiteRun(site.Root(), 1, RunFolder()));
+  ASSERT_TRUE(WaitUntil([&] { return State().EmailCount == 1 && !site.Server.RequestsTo("/p1.html").empty(); }));
+  EXPECT_EQ(main->btnPause.Caption(), "暂停");
+
+  main->btnPause.Click();
+  EXPECT_EQ(main->btnPause.Caption(), "继续");
+  EXPECT_EQ(main->btnPause.Glyph(), main->btnImageRestart.Glyph());
+  EXPECT_TRUE(main->btnPause.Enabled());
+  EXPECT_FALSE(main->btnStop.Enabled());
+  EXPECT_FALSE(main->btnStopEnitreExtraction.Enabled());
+  EXPECT_EQ(State().Frontier.Queue().Count(), 5u) << "p1, in flight, back in front of p2 to p5";
+
+  bool closed = false;
+  main->Closed.Connect([&] { closed = true; });
+  services.QueueMessageAnswer(ui::MsgAnswer::Yes);
+  main->File1.Click();
+  main->StopEntireExtraction1.Click();
+  EXPECT_TRUE(MessageShown("应用程序正位于“暂停/继续”模式中!\r\r停止操作将会关闭该应用程序。\r你确定你想要关闭吗?"));
+  EXPECT_FALSE(MessageShown("关闭该应用程序吗?"));
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(AddressCounts(), (std::map<std::string, int>{{"home@site.com", 1}}))
+      << "what was found is written as the program closes";
+}
+
+TEST_F(StopResumeTest, ClosingTheWindowDuringARunWritesWhatWasFoundFirst) {
+  TSite& site = AddSite("site");
+  site.Page("index.html", "<a href=\"/hang\">h</a> kept@close.com");
+  Start(SiteRun(site.Root(), 2, RunFolder()));
+  ASSERT_TRUE(WaitUntil([&] { return State().EmailCount >= 1; }));
+  services.QueueMessageAnswer(ui::MsgAnswer::Yes);
+  EXPECT_TRUE(main->Close());
+  EXPECT_EQ(ReadFile(RunFolder() + "/EMail.txt"), Lines({"kept@close.com", ""}));
+}
+
+}  // namespace
+}  // namespace quarvel::e2e
