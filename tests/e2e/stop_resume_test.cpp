@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -162,6 +163,50 @@ TEST_F(StopResumeTest, ClosingTheWindowDuringARunWritesWhatWasFoundFirst) {
   services.QueueMessageAnswer(ui::MsgAnswer::Yes);
   EXPECT_TRUE(main->Close());
   EXPECT_EQ(ReadFile(RunFolder() + "/EMail.txt"), Lines({"kept@close.com", ""}));
+}
+
+// What a run the program died in leaves: its checkpoint, with a lock that nobody holds.
+std::string CrashedRun(const std::string& folder, const std::string& root, const std::string& page) {
+  const std::string checkpoint = folder + "Extraction_checkpoint/";
+  fs::create_directories(checkpoint);
+  std::ofstream(checkpoint + "AllURLList.txt") << Lines({root, root + page});
+  std::ofstream(checkpoint + "URLsNotDownloaded.txt") << Lines({root + page});
+  std::ofstream(checkpoint + "ExternalSiteList.txt") << "";
+  std::ofstream(checkpoint + "Extraction.log")
+      << Lines({checkpoint + "AllURLList.txt", checkpoint + "URLsNotDownloaded.txt",
+                checkpoint + "ExternalSiteList.txt", "[MainURL]=" + root,
+                "[SaveInFolder]=" + folder, "[SaveDataInCSV]=FALSE", "[Depth]=0"});
+  std::ofstream(checkpoint + "Extraction.lock") << "";
+  return checkpoint + "Extraction.log";
+}
+
+TEST_F(StopResumeTest, AtStartARunTheProgramDiedInIsOfferedAndReopenedFromItsCheckpoint) {
+  TSite& site = AddSite("site");
+  site.Page("older.html", "older@site.com");
+  site.Page("newer.html", "newer@site.com");
+  const std::string older = CrashedRun(RunFolder("older") + "/", site.Root(), "older.html");
+  const std::string newer = CrashedRun(RunFolder("newer") + "/", site.Root(), "newer.html");
+  fs::last_write_time(older, fs::last_write_time(newer) - std::chrono::hours(1));
+
+  services.QueueMessageAnswer(ui::MsgAnswer::No);   // the newer one
+  services.QueueMessageAnswer(ui::MsgAnswer::Yes);  // the older one
+  services.QueueModal(form->Name(), [](ui::Form& dialog) {
+    static_cast<settings::TNewSessionForm&>(dialog).btnOK.Click();
+    return ui::ModalResult::None;
+  });
+  commands->OfferUnfinishedRun();
+  EXPECT_TRUE(MessageShown("上次的搜集未正常结束。\r它的检查点已保存为:\r" + newer +
+                           "\r\r现在重新打开这次搜集吗?"));
+  ASSERT_TRUE(Engine().RunInProgress());
+  WaitForEnd();
+  EXPECT_EQ(ReadFile(RunFolder("older") + "/EMail.txt"), Lines({"older@site.com", ""}));
+  EXPECT_FALSE(Exists(RunFolder("older") + "/Extraction_checkpoint"));
+
+  // The declined run is offered no more; its log stays for "打开搜集".
+  EXPECT_TRUE(Exists(newer));
+  services.ClearRecords();
+  commands->OfferUnfinishedRun();
+  EXPECT_TRUE(services.Messages().empty());
 }
 
 }  // namespace
