@@ -54,8 +54,8 @@ void TCrawlEngine::Timer_SavePendingTimer() {
 std::vector<std::string> TCrawlEngine::LoggedQueue(const std::vector<std::string>& inFlight) const {
   std::vector<std::string> queue = inFlight;
   for (const std::string& url : state_.Frontier.Queue()) queue.push_back(url);
-  const std::string contactHost =
-      ContactSearchAddress.empty() ? std::string() : analysis::HostOf(ContactSearchAddress);
+  const std::string& contact = ContactSearchAddress();
+  const std::string contactHost = contact.empty() ? std::string() : analysis::HostOf(contact);
   if (!contactHost.empty()) {
     for (std::string& url : queue) {
       if (url.find(contactHost) != std::string::npos) url.clear();

@@ -47,9 +47,8 @@ class ReopenTest : public EngineTest {
 
 TEST_F(ReopenTest, AStoppedAndSavedRunGoesOnFromItsLogAndEndsWithoutIt) {
   const std::string query = "http://search.test/search?q=+contact+OR+email+site:site.test";
-  engine.ContactSearchAddress = "http://search.test/";
   Site(5);
-  StartSite(Url(""), {{"txtMaximumThreads", "2"}});
+  StartSite(Url(""), {{"txtMaximumThreads", "2"}, {"txtContactSearchAddress", "http://search.test/"}});
   http.FinishRequests(1);  // p1 and p2 in flight, p3 to p5 waiting
   state.Frontier.PutFront(query);
 
