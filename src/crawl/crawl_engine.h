@@ -242,6 +242,10 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   // so far (the periodic writes).
   void SavePending(bool emails);
   void SavePendingSoFar(bool emails);
+  using TPendingWriter = output::TWriteResult (*)(state::CrawlState&, state::UrlList&,
+                                                  std::size_t&, const std::string&,
+                                                  const std::string&, output::TDataFileSink&);
+  void WritePending(bool emails, TPendingWriter write);
   void SaveAllSoFar();
   void SaveEveryFewHundredPages();
   // A write into the run folder failed: remembered for the end of the run, and a folder that

@@ -23,18 +23,6 @@ std::chrono::milliseconds CheckpointInterval() {
 
 // --- The data files as the run goes ---------------------------------------------------------
 
-void TCrawlEngine::SavePendingSoFar(bool emails) {
-  state::TDownloadSession& s = state_.DownloadSession;
-  const output::TWriteResult result =
-      emails ? output::SavePendingPart(state_, s.PendingEmails, s.PendingEmailsWritten,
-                                       s.SaveInFolder + output::EmailFileName, output::EmailsKind,
-                                       *this)
-             : output::SavePendingPart(state_, s.PendingURLs, s.PendingURLsWritten,
-                                       s.SaveInFolder + output::UrlFileName, output::UrlsKind,
-                                       *this);
-  if (!result.Ok) NoteWriteFailure(result);
-}
-
 void TCrawlEngine::SaveAllSoFar() {
   pagesAtLastWrite_ = state_.TotalPagesRead;
   if (state_.Settings->ExtractEmail) Ignoring([&] { SavePendingSoFar(true); });

@@ -20,15 +20,17 @@ namespace quarvel::crawl {
 
 namespace fs = std::filesystem;
 
-void TCrawlEngine::SavePending(bool emails) {
+void TCrawlEngine::SavePending(bool emails) { WritePending(emails, output::SavePendingList); }
+
+void TCrawlEngine::SavePendingSoFar(bool emails) { WritePending(emails, output::SavePendingPart); }
+
+void TCrawlEngine::WritePending(bool emails, TPendingWriter write) {
   state::TDownloadSession& s = state_.DownloadSession;
   const output::TWriteResult result =
-      emails ? output::SavePendingList(state_, s.PendingEmails, s.PendingEmailsWritten,
-                                       s.SaveInFolder + output::EmailFileName, output::EmailsKind,
-                                       *this)
-             : output::SavePendingList(state_, s.PendingURLs, s.PendingURLsWritten,
-                                       s.SaveInFolder + output::UrlFileName, output::UrlsKind,
-                                       *this);
+      emails ? write(state_, s.PendingEmails, s.PendingEmailsWritten,
+                     s.SaveInFolder + output::EmailFileName, output::EmailsKind, *this)
+             : write(state_, s.PendingURLs, s.PendingURLsWritten,
+                     s.SaveInFolder + output::UrlFileName, output::UrlsKind, *this);
   if (!result.Ok) NoteWriteFailure(result);
 }
 

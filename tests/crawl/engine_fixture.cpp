@@ -65,4 +65,18 @@ void EngineTest::Page(const std::string& path, const std::string& body) {
   http.Serve(Url(path), "<html><head><title>T</title></head><body>" + body + "</body></html>");
 }
 
+void EngineTest::LinkedPages(int pages) {
+  std::string links;
+  for (int i = 1; i <= pages; ++i) {
+    const std::string name = "p" + std::to_string(i) + ".htm";
+    links += "<a href=\"" + name + "\">x</a>";
+    Page(name, PageAddress(i));
+  }
+  Page("", links);
+}
+
+std::vector<std::string> EngineTest::RequestedSince(std::size_t from) const {
+  return {http.Requested().begin() + static_cast<long>(from), http.Requested().end()};
+}
+
 }  // namespace quarvel::crawl::testing

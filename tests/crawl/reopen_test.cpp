@@ -21,17 +21,7 @@ std::string Lines(const std::vector<std::string>& lines) {
 
 class ReopenTest : public EngineTest {
  protected:
-  void Site(int pages) {
-    std::string links;
-    for (int i = 1; i <= pages; ++i) {
-      const std::string name = "p" + std::to_string(i) + ".htm";
-      links += "<a href=\"" + name + "\">x</a>";
-      Page(name, Address(i));
-    }
-    Page("", links);
-  }
-  static std::string P(int i) { return Url("p" + std::to_string(i) + ".htm"); }
-  static std::string Address(int i) { return "p" + std::to_string(i) + "@site.test"; }
+  static std::string Address(int i) { return PageAddress(i); }
   static Urls Addresses(int from, int to) {
     Urls addresses;
     for (int i = from; i <= to; ++i) addresses.push_back(Address(i));
@@ -40,14 +30,11 @@ class ReopenTest : public EngineTest {
   std::string LogFolder() const { return Folder() + "Extraction_log/"; }
   std::string CheckpointFolder() const { return Folder() + "Extraction_checkpoint/"; }
   static Urls Read(const std::string& file) { return base::LoadTextLines(file); }
-  Urls RequestedSince(std::size_t from) const {
-    return {http.Requested().begin() + static_cast<long>(from), http.Requested().end()};
-  }
 };
 
 TEST_F(ReopenTest, AStoppedAndSavedRunGoesOnFromItsLogAndEndsWithoutIt) {
   const std::string query = "http://search.test/search?q=+contact+OR+email+site:site.test";
-  Site(5);
+  LinkedPages(5);
   StartSite(Url(""), {{"txtMaximumThreads", "2"}, {"txtContactSearchAddress", "http://search.test/"}});
   http.FinishRequests(1);  // p1 and p2 in flight, p3 to p5 waiting
   state.Frontier.PutFront(query);
@@ -83,7 +70,7 @@ TEST_F(ReopenTest, AStoppedAndSavedRunGoesOnFromItsLogAndEndsWithoutIt) {
 }
 
 TEST_F(ReopenTest, LogsThatCannotBeReopenedSaySoAndStartNothing) {
-  Site(3);
+  LinkedPages(3);
   StartSite(Url(""), {{"txtMaximumThreads", "1"}});
   http.FinishRequests(1);
   engine.StopAndSaveExtraction();
@@ -111,7 +98,7 @@ TEST_F(ReopenTest, LogsThatCannotBeReopenedSaySoAndStartNothing) {
 }
 
 TEST_F(ReopenTest, CancellingTheDialogLeavesTheProgramIdleAndTheDialogAsBefore) {
-  Site(3);
+  LinkedPages(3);
   StartSite(Url(""), {{"txtMaximumThreads", "1"}});
   http.FinishRequests(1);
   engine.StopAndSaveExtraction();
@@ -134,7 +121,7 @@ TEST_F(ReopenTest, CancellingTheDialogLeavesTheProgramIdleAndTheDialogAsBefore) 
 // Found addresses reach EMail.txt while the site goes on, in the lines one write at the end of
 // the site would have given.
 TEST_F(ReopenTest, TheDataFilesAreWrittenEveryThirtySecondsAndEveryFiveHundredPages) {
-  Site(600);
+  LinkedPages(600);
   StartSite(Url(""));
   http.FinishRequests(3);
   engine.Timer_SavePendingTimer();
@@ -153,7 +140,7 @@ TEST_F(ReopenTest, ACheckpointKeepsTheRunWithTheDownloadsInFlightAndGoesWithTheR
   std::vector<std::string> checkpoints;
   engine.Events().CheckpointWritten.Connect(
       [&](const std::string& log) { checkpoints.push_back(log); });
-  Site(4);
+  LinkedPages(4);
   StartSite(Url(""), {{"txtMaximumThreads", "2"}});
   http.FinishRequests(2);  // the index and p1 read, p2 and p3 in flight, p4 waiting
   engine.Timer_CheckpointTimer();

@@ -13,10 +13,6 @@ std::vector<std::string> Queue(const state::CrawlState& state) {
   return state.Frontier.Queue().ToVector();
 }
 
-Urls RequestedSince(const TScriptedHttp& http, std::size_t from) {
-  return {http.Requested().begin() + static_cast<long>(from), http.Requested().end()};
-}
-
 std::vector<std::string> Addresses(const std::vector<TAddressRow>& rows) {
   std::vector<std::string> found;
   for (const TAddressRow& row : rows) found.push_back(row.Address);
@@ -24,26 +20,13 @@ std::vector<std::string> Addresses(const std::vector<TAddressRow>& rows) {
   return found;
 }
 
-class StopPauseTest : public EngineTest {
- protected:
-  // An index page linking p1 ... pn, each page with its own address.
-  void Site(int pages) {
-    std::string links;
-    for (int i = 1; i <= pages; ++i) {
-      const std::string name = "p" + std::to_string(i) + ".htm";
-      links += "<a href=\"" + name + "\">x</a>";
-      Page(name, "p" + std::to_string(i) + "@site.test");
-    }
-    Page("", links);
-  }
-  static std::string P(int i) { return Url("p" + std::to_string(i) + ".htm"); }
-};
+using StopPauseTest = EngineTest;
 
 TEST_F(StopPauseTest, ARunWithoutDownloadSlotsEndsOnEitherStop) {
   for (const bool wholeRun : {false, true}) {
     SCOPED_TRACE(wholeRun);
     ended.clear();
-    Site(1);
+    LinkedPages(1);
     const std::size_t requested = http.Requested().size();
     StartSite(Url(""), {{"txtMaximumThreads", "0"}});
     ASSERT_TRUE(engine.RunInProgress());
@@ -59,7 +42,7 @@ TEST_F(StopPauseTest, ARunWithoutDownloadSlotsEndsOnEitherStop) {
 }
 
 TEST_F(StopPauseTest, PausingPutsTheDownloadsInFlightInFrontAndResumingStartsThree) {
-  Site(6);
+  LinkedPages(6);
   StartSite(Url(""), {{"txtMaximumThreads", "3"}});
   http.FinishRequests(1);  // the index: p1 to p3 start, p4 to p6 wait
   ASSERT_EQ(clients.size(), 3u);
@@ -77,7 +60,7 @@ TEST_F(StopPauseTest, PausingPutsTheDownloadsInFlightInFrontAndResumingStartsThr
   const std::size_t before = http.Requested().size();
   EXPECT_TRUE(engine.btnPauseClick());
   EXPECT_EQ(engine.Phase(), TRunPhase::Running);
-  EXPECT_EQ(RequestedSince(http, before), (Urls{P(1), P(2), P(3)}));
+  EXPECT_EQ(RequestedSince(before), (Urls{P(1), P(2), P(3)}));
   http.RunUntilIdle();
   EXPECT_EQ(Addresses(rows), (Urls{"p1@site.test", "p2@site.test", "p3@site.test",
                                    "p4@site.test", "p5@site.test", "p6@site.test"}));
@@ -85,7 +68,7 @@ TEST_F(StopPauseTest, PausingPutsTheDownloadsInFlightInFrontAndResumingStartsThr
 }
 
 TEST_F(StopPauseTest, ResumingWithTwoUrlsQueuedStartsOneAndTheSecondWhenItEnds) {
-  Site(4);
+  LinkedPages(4);
   StartSite(Url(""), {{"txtMaximumThreads", "3"}});
   http.FinishRequests(1);
   engine.btnPauseClick();
@@ -94,13 +77,13 @@ TEST_F(StopPauseTest, ResumingWithTwoUrlsQueuedStartsOneAndTheSecondWhenItEnds) 
   state.Frontier.TakeNext();  // two of the four left
   const std::size_t before = http.Requested().size();
   engine.btnPauseClick();
-  EXPECT_EQ(RequestedSince(http, before), (Urls{P(3)}));
+  EXPECT_EQ(RequestedSince(before), (Urls{P(3)}));
   http.FinishRequests(1);
-  EXPECT_EQ(RequestedSince(http, before), (Urls{P(3), P(4)}));
+  EXPECT_EQ(RequestedSince(before), (Urls{P(3), P(4)}));
 }
 
 TEST_F(StopPauseTest, PausingWithAnEmptyQueueIsRefusedEvenWithDownloadsRunning) {
-  Site(2);
+  LinkedPages(2);
   StartSite(Url(""), {{"txtMaximumThreads", "3"}});
   http.FinishRequests(1);
   ASSERT_EQ(clients.size(), 2u);
