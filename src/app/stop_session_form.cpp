@@ -14,6 +14,7 @@ TStopSessionForm::TStopSessionForm(ui::Services& services)
   optStopAndSaveSession.SetChecked(true);
   btnOK.SetCaption("确定");
   btnCancel.SetCaption("取消");
+  OnShow = [this] { Centre(); };
   btnOK.OnClick = [this] { btnOKClick(); };
   btnCancel.OnClick = [this] { SetModalResult(ui::ModalResult::Cancel); };
 }

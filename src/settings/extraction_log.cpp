@@ -114,7 +114,7 @@ void SelectSearchEngineSource(TNewSessionForm& form) {
 
 // The controls reopening locks (the keyword memo is emptied besides).
 std::vector<ui::Component*> ReopenLocked(TNewSessionForm& f) {
-  return {&f.memKeywords, &f.lblKeywords, &f.lblURLFileName, &f.cboSaveFolder,
+  return {&f.memKeywords, &f.lblKeywords, &f.lblSaveFolder, &f.cboSaveFolder,
           &f.btnBrowseFolder, &f.optSearchEngines, &f.optWebSiteOrDirs, &f.optURLsFromFile,
           &f.btnSelectSearchEngines};
 }

@@ -165,7 +165,7 @@ TEST_F(ExtractionLogTest, TheReopenModeLocksTheSourceAndFolderAndGivesThemBack) 
   EXPECT_EQ(form.Caption(), "重新打开搜集 - 设置/确认设置");
   for (ui::Component* locked :
        std::initializer_list<ui::Component*>{&form.memKeywords, &form.lblKeywords,
-                                             &form.lblURLFileName, &form.cboSaveFolder,
+                                             &form.lblSaveFolder, &form.cboSaveFolder,
                                              &form.btnBrowseFolder, &form.optSearchEngines,
                                              &form.optWebSiteOrDirs, &form.optURLsFromFile,
                                              &form.btnSelectSearchEngines}) {
