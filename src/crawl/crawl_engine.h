@@ -263,9 +263,15 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   // Starts the first waiting URLs (blank entries are passed over) while slots are free.
   void StartFromQueue(int count);
   // The URLs of the active downloads, from the last to the first, in front of the queue unless
-  // it holds them; pages still being analysed too when withAnalyses (their findings are then
-  // dropped: the queue has them to read again).
-  void PutBackInFlight(bool abort, bool withAnalyses);
+  // it holds them (aborted when abort); their responses are discarded.
+  void PutBackDownloads(bool abort);
+  // Likewise the URLs waiting for their hosts and the pages still being analysed, whose
+  // findings are then dropped: the queue has them to read again.
+  void PutBackPagesAndWaits();
+  void PutBackUnlessQueued(const std::string& url);
+  // Every URL the run has taken from the queue and not finished with: pages being analysed,
+  // URLs waiting for their hosts, downloads (robots.txt requests are the hosts', not the run's).
+  std::vector<std::string> UrlsInFlight() const;
 
   // The extraction log and the checkpoint (extraction_log_files.cpp).
   // The log's files as the run stands, with these entries as its queue.
@@ -328,6 +334,8 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   // Downloads aborted with their URL put back in the queue: whatever they still deliver is
   // discarded, the queue reads them again.
   std::unordered_set<const state::THttpCli*> putBack_;
+  // The robots.txt requests among the active downloads.
+  std::unordered_set<const state::THttpCli*> robotsClients_;
   // The pages being analysed, by job in submit order, with their URLs; a stop-and-save puts
   // their URLs back and drops their findings.
   std::map<std::uint64_t, std::string> analysing_;

@@ -130,11 +130,11 @@ void TCrawlEngine::WriteCheckpoint() {
     ReportLogFailure({false, folder + output::CheckpointLockName, reason});
     return;
   }
-  std::vector<std::string> inFlight;
-  for (const auto& [job, url] : analysing_) inFlight.push_back(url);
-  for (const auto& client : clients_) inFlight.push_back(client->URL);
-  std::erase_if(inFlight, [&](const std::string& url) { return state_.Frontier.Queue().Contains(url); });
-  const output::TWriteResult result = output::ReplaceTextFiles(LogFiles(folder, LoggedQueue(inFlight)));
+  std::vector<std::string> inFlight = UrlsInFlight();
+  std::erase_if(inFlight,
+                [&](const std::string& url) { return state_.Frontier.Queue().Contains(url); });
+  const output::TWriteResult result =
+      output::ReplaceTextFiles(LogFiles(folder, LoggedQueue(inFlight)));
   if (!result.Ok) {
     ReportLogFailure(result);
     return;
@@ -144,6 +144,18 @@ void TCrawlEngine::WriteCheckpoint() {
 
 // The run folder's checkpoint goes, the one this run wrote or one a run before it left behind;
 // never one that another program holds for a run that goes on there.
+std::vector<std::string> TCrawlEngine::UrlsInFlight() const {
+  std::vector<std::string> urls;
+  for (const auto& [job, url] : analysing_) urls.push_back(url);
+  for (const auto& [host, polite] : politeHosts_) {
+    if (!polite.Waiting.empty()) urls.push_back(polite.Waiting);
+  }
+  for (const auto& client : clients_) {
+    if (!robotsClients_.contains(client.get())) urls.push_back(client->URL);
+  }
+  return urls;
+}
+
 void TCrawlEngine::RemoveCheckpoint() {
   const std::string& runFolder = state_.DownloadSession.SaveInFolder;
   std::string reason;

@@ -98,6 +98,7 @@ void TCrawlEngine::ReleaseClient(state::THttpCli& client) {
   client.RcvdStream = nullptr;
   documents_.erase(&client);
   putBack_.erase(&client);
+  robotsClients_.erase(&client);
   for (auto it = clients_.begin(); it != clients_.end(); ++it) {
     if (it->get() != &client) continue;
     // The client's own event is still on the stack: free it once that has returned.

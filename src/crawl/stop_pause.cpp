@@ -19,10 +19,7 @@ void TCrawlEngine::AbortSite() {
   state_.SiteStopInProgress = true;
   // Without a download left, no request-done event would ever end the site (a run without
   // download slots never has one): it ends here.
-  if (siteInProgress_ && state_.DownloadSession.RunningThreads == 0) {
-    Ignoring([&] { EndOfSiteStep(); });
-    Ignoring([&] { CommonTail(); });
-  }
+  if (siteInProgress_ && state_.DownloadSession.RunningThreads == 0) EndSiteOrGoOn();
 }
 
 void TCrawlEngine::StopEntireExtraction() {
@@ -38,7 +35,8 @@ void TCrawlEngine::StopAndSaveExtraction() {
   // exactly as it stands now.
   state_.StopAllRequested = true;
   SetPhase(TRunPhase::Stopping);
-  PutBackInFlight(false, true);
+  PutBackDownloads(false);
+  PutBackPagesAndWaits();
   const bool saved = WriteExtractionLog();
   AbortSite();
   if (saved) {
@@ -47,22 +45,29 @@ void TCrawlEngine::StopAndSaveExtraction() {
   }
 }
 
-void TCrawlEngine::PutBackInFlight(bool abort, bool withAnalyses) {
-  state::TFrontier& frontier = state_.Frontier;
-  const auto putBack = [&](const std::string& url) {
-    if (!frontier.Queue().Contains(url)) frontier.PutFront(url);
-  };
+void TCrawlEngine::PutBackDownloads(bool abort) {
   for (auto it = clients_.rbegin(); it != clients_.rend(); ++it) {
     state::THttpCli& client = **it;
-    putBack(client.URL);
+    // A robots.txt request is the host's, not a page of the run; it ends on its own.
+    if (robotsClients_.contains(&client)) continue;
+    PutBackUnlessQueued(client.URL);
     putBack_.insert(&client);
     if (abort) Ignoring([&] { client.Abort(); });
   }
-  if (!withAnalyses) return;
+}
+
+void TCrawlEngine::PutBackPagesAndWaits() {
+  for (const auto& [host, polite] : politeHosts_) {
+    if (!polite.Waiting.empty()) PutBackUnlessQueued(polite.Waiting);
+  }
   for (auto it = analysing_.rbegin(); it != analysing_.rend(); ++it) {
-    putBack(it->second);
+    PutBackUnlessQueued(it->second);
     droppedAnalyses_.insert(it->first);
   }
+}
+
+void TCrawlEngine::PutBackUnlessQueued(const std::string& url) {
+  if (!state_.Frontier.Queue().Contains(url)) state_.Frontier.PutFront(url);
 }
 
 bool TCrawlEngine::btnPauseClick() {
@@ -82,8 +87,9 @@ void TCrawlEngine::Pause() {
   SetPhase(TRunPhase::Paused);
   state_.SiteStopInProgress = true;
   state_.StopAllRequested = true;
-  // Pages being analysed keep their findings: they were read whole before the pause.
-  PutBackInFlight(true, false);
+  // Pages being analysed keep their findings: they were read whole before the pause. A URL
+  // waiting for its host goes back to the queue when the host has cooled down.
+  PutBackDownloads(true);
   state_.Frontier.Recount();
   ShowQueuedCount();
 }
@@ -106,14 +112,15 @@ bool TCrawlEngine::Resume() {
 }
 
 // A URL is taken only for a free slot: downloads aborted by the pause may still hold theirs,
-// and a URL taken without one would be lost.
+// and a URL taken without one would be lost. One whose host must wait goes back to the front
+// and starts with the dispatch.
 void TCrawlEngine::StartFromQueue(int count) {
   state::TFrontier& frontier = state_.Frontier;
   while (count > 0 && !frontier.Queue().Empty() &&
          state_.DownloadSession.RunningThreads < state_.Settings->MaxThreads) {
     const std::string url = frontier.TakeNext();
     if (base::Trim(url).empty()) continue;
-    StartDownload(url);
+    StartOrQueue(url);
     --count;
   }
 }

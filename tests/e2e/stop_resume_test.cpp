@@ -117,6 +117,35 @@ TEST_F(StopResumeTest, ARunStoppedAndSavedHalfWayIsFinishedByReopeningItsLog) {
   EXPECT_EQ(form->Caption(), "新建搜集设置");
 }
 
+// With polite crawling a URL may wait for its host on a slot of its own, and the host's
+// robots.txt is a request of its own: the log keeps the one and never the other.
+TEST_F(StopResumeTest, APoliteRunStoppedAndSavedKeepsTheUrlsWaitingForTheirHost) {
+  services.UseManualTimers(false);  // the host delay runs in real time
+  const int pages = 8;
+  TSite& site = GatedSite(pages, false, 0);
+  TValues polite = SiteRun(site.Root(), 5, RunFolder());
+  polite.insert(polite.end(), {{"chkPoliteCrawling", "1"}, {"txtHostDelay", "200"}});
+  Start(polite);
+  ASSERT_TRUE(WaitUntil([&] { return !site.Server.RequestsTo("/p3.html").empty(); }));
+  AnswerStopQuestion(true);
+  main->btnStopEnitreExtraction.Click();
+  WaitForEnd();
+  const std::string queue =
+      ReadFile(RunFolder() + "/Extraction_log/URLsNotDownloaded.txt");
+  EXPECT_EQ(queue.find("robots.txt"), std::string::npos) << queue;
+
+  services.QueueOpenFileName(RunFolder() + "/Extraction_log/Extraction.log");
+  services.QueueModal(form->Name(), [](ui::Form& dialog) {
+    static_cast<settings::TNewSessionForm&>(dialog).btnOK.Click();
+    return ui::ModalResult::None;
+  });
+  main->OpenSession1.Click();
+  WaitForEnd();
+  std::map<std::string, int> expected{{"home@site.com", 1}};
+  for (int i = 1; i <= pages; ++i) expected[Address(i)] = 1;
+  EXPECT_EQ(AddressCounts(), expected) << queue;
+}
+
 TEST_F(StopResumeTest, StoppingWithoutTheLogEndsTheRunAndLeavesNoLog) {
   TSite& site = GatedSite(3, true, 2);
   Start(SiteRun(site.Root(), 1, RunFolder()));
