@@ -6,6 +6,7 @@
 
 #include "analysis/url_routines.h"
 #include "crawl/crawl_engine.h"
+#include "crawl/tls_hosts.h"
 #include "settings/capture_text.h"
 #include "settings/extraction_log.h"
 
@@ -52,13 +53,19 @@ std::vector<std::string> TCrawlEngine::LoggedQueue(const std::vector<std::string
   return queue;
 }
 
+// The lists keep URLs as the sites have them (https:// for a TLS host), so that reopening
+// knows again which hosts speak TLS.
 std::vector<output::TTextFileContent> TCrawlEngine::LogFiles(
     const std::string& folder, const std::vector<std::string>& queue) const {
   const state::TFrontier& frontier = state_.Frontier;
+  const auto asTheSitesHaveThem = [&](std::vector<std::string> urls) {
+    for (std::string& url : urls) url = AsTheSiteHasIt(state_, url);
+    return urls;
+  };
   std::vector<output::TTextFileContent> files = {
-      {folder + settings::AllUrlListName, frontier.Seen().ToVector()},
-      {folder + settings::QueueListName, queue},
-      {folder + settings::ExternalSiteListName, frontier.Sites().ToVector()},
+      {folder + settings::AllUrlListName, asTheSitesHaveThem(frontier.Seen().ToVector())},
+      {folder + settings::QueueListName, asTheSitesHaveThem(queue)},
+      {folder + settings::ExternalSiteListName, asTheSitesHaveThem(frontier.Sites().ToVector())},
   };
   if (state_.Settings->InteliSpidering) {
     files.push_back({folder + settings::ContactHostListName,

@@ -10,6 +10,7 @@
 #include "base/text_utils.h"
 #include "crawl/count_text.h"
 #include "crawl/crawl_engine.h"
+#include "crawl/tls_hosts.h"
 #include "settings/extraction_log.h"
 #include "settings/new_session_form.h"
 
@@ -87,13 +88,19 @@ bool TCrawlEngine::ReopenRun(const std::string& logFile, const std::vector<std::
   if (!ConfirmRun()) return false;
 
   state::TDownloadSession& s = state_.DownloadSession;
-  s.MainURL = mainUrl;
+  s.MainURL = TakeUrl(state_, mainUrl);
   state_.Site = analysis::SiteFoldersOf(s.MainURL);
+  // The https:// URLs of the lists make their hosts TLS hosts again.
+  const auto load = [&](const std::string& file) {
+    std::vector<std::string> urls = base::LoadTextLines(file);
+    for (std::string& url : urls) url = TakeUrl(state_, url);
+    return urls;
+  };
   std::vector<std::string> seen, queue, sites;
   try {
-    seen = base::LoadTextLines(lines[0]);
-    queue = base::LoadTextLines(lines[1]);
-    sites = base::LoadTextLines(lines[2]);
+    seen = load(lines[0]);
+    queue = load(lines[1]);
+    sites = load(lines[2]);
   } catch (const base::EFileError& error) {
     services_.MessageBox(error.what(), ui::MsgKind::Error, ui::MsgButtons::OK);
     return false;

@@ -69,6 +69,28 @@ TEST_F(ReopenTest, AStoppedAndSavedRunGoesOnFromItsLogAndEndsWithoutIt) {
   EXPECT_FALSE(fs::exists(LogFolder())) << "the natural end removes the log";
 }
 
+// The log keeps the URLs of TLS hosts as https://, and the reopened run fetches them over TLS.
+TEST_F(ReopenTest, AReopenedRunKnowsItsTlsHostsAgain) {
+  LinkedPages(3);
+  StartSite("https://site.test/", {{"chkHttpsReach", "1"}, {"txtMaximumThreads", "1"}});
+  http.FinishRequests(1);
+  engine.StopAndSaveExtraction();
+  http.RunUntilIdle();
+  EXPECT_EQ(Read(LogFolder() + "URLsNotDownloaded.txt"),
+            (Urls{"https://site.test/p1.htm", "https://site.test/p2.htm",
+                  "https://site.test/p3.htm"}));
+  EXPECT_EQ(Read(LogFolder() + "Extraction.log")[3], "[MainURL]=http://site.test/");
+
+  services.Dialog = {};
+  const std::size_t before = http.RequestedOverTls().size();
+  ASSERT_TRUE(engine.OpenSession(LogFolder() + "Extraction.log"));
+  http.RunUntilIdle();
+  EXPECT_EQ(Urls(http.RequestedOverTls().begin() + static_cast<long>(before),
+                 http.RequestedOverTls().end()),
+            (Urls{P(1), P(2), P(3)}));
+  EXPECT_EQ(EmailFile(), Lines({Address(1), Address(2), Address(3), ""}));
+}
+
 TEST_F(ReopenTest, LogsThatCannotBeReopenedSaySoAndStartNothing) {
   LinkedPages(3);
   StartSite(Url(""), {{"txtMaximumThreads", "1"}});
