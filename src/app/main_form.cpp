@@ -4,6 +4,7 @@
 #include <functional>
 #include <system_error>
 
+#include "app/stop_session_form.h"
 #include "base/registry.h"
 #include "base/text_compare.h"
 #include "crawl/crawl_engine.h"
@@ -127,6 +128,8 @@ void TMainForm::SetUpComponents() {
 
   Timer_CheckRequestStatus.SetInterval(static_cast<int>(crawl::IdleCheckInterval.count()));
   Timer_DataTransferSpeed.SetInterval(static_cast<int>(crawl::SpeedInterval.count()));
+  Timer_SavePending.SetInterval(static_cast<int>(crawl::PendingWriteInterval.count()));
+  Timer_Checkpoint.SetInterval(static_cast<int>(crawl::CheckpointInterval().count()));
 
   OpenDialog1.Filter = "搜集日志文件 (*.log)|*.log|所有文件 (*.*)|*.*";
   OpenDialog1.Title = "选择搜集日志文件...";
@@ -286,6 +289,7 @@ void TMainForm::CreateStartupForms() {
       App(), output::TSaveSources{{&ListView_MetaTag, &ListView_Email, &ListView_Fax, &ListView_Tel,
                                    &ListView_MergedList},
                                   &ListBox_InactiveSites});
+  StopSessionForm = std::make_unique<TStopSessionForm>(App());
   URLGeneratorForm = std::make_unique<settings::TURLGeneratorForm>(App());
   NewSessionForm->SetURLGenerator(*URLGeneratorForm);
 }
@@ -343,10 +347,12 @@ void TMainForm::ReadListOptions() {
 }
 
 void TMainForm::FormClose(ui::CloseAction& action) {
-  if (RunActive() && !Confirmed("关闭该应用程序吗?")) {
+  if (RunActive() && !closeWithoutQuestion_ && !Confirmed("关闭该应用程序吗?")) {
     action = ui::CloseAction::None;
     return;
   }
+  closeWithoutQuestion_ = false;
+  if (RunActive()) RunAbandoned.Emit();
   // The tool window stores its options and column widths as when the user closes it.
   if (FilterWindowOpen) FrmEmailFilterMain->Close();
   if (NewSessionForm) settings::SaveRecentLists(*NewSessionForm, App().Settings());
@@ -379,6 +385,11 @@ void TMainForm::FormDestroy() {
 }
 
 void TMainForm::btnExitClick() { Close(); }
+
+void TMainForm::CloseWithoutQuestion() {
+  closeWithoutQuestion_ = true;
+  if (!Close()) closeWithoutQuestion_ = false;
+}
 
 void TMainForm::ApplyWindowFonts() {
   // The system's general UI font stands for the icon-title font. The Vista steps (switching to
@@ -559,20 +570,29 @@ void TMainForm::File1Click() {
 void TMainForm::RunPhaseChanged(crawl::TRunPhase phase) {
   runPhase_ = phase;
   const bool idle = phase == crawl::TRunPhase::Idle;
+  const bool paused = phase == crawl::TRunPhase::Paused;
   btnNew.SetEnabled(idle);
   if (!idle) btnOpenData.SetEnabled(false);
-  for (ui::Component* control :
-       std::initializer_list<ui::Component*>{&btnStopEnitreExtraction, &btnPause, &mnuStopQueueURL}) {
-    control->SetEnabled(!idle);
-  }
-  btnPause.SetCaption(phase == crawl::TRunPhase::Paused ? "继续" : "暂停");
-  File1Click();
+  btnStopEnitreExtraction.SetEnabled(!idle && !paused);
+  btnPause.SetEnabled(!idle);
+  btnPause.SetCaption(paused ? "继续" : "暂停");
+  btnPause.SetGlyph(paused ? btnImageRestart.Glyph() : btnImagePause.Glyph());
+  const bool going = phase == crawl::TRunPhase::Running || paused;
+  Timer_SavePending.SetEnabled(going);
+  Timer_Checkpoint.SetEnabled(going);
+  FollowSite();
 }
 
 void TMainForm::SiteProgressChanged(bool inProgress) {
-  btnStop.SetEnabled(inProgress);
-  Timer_CheckRequestStatus.SetEnabled(inProgress);
-  Timer_DataTransferSpeed.SetEnabled(inProgress);
+  siteInProgress_ = inProgress;
+  FollowSite();
+}
+
+void TMainForm::FollowSite() {
+  const bool active = siteInProgress_ && runPhase_ != crawl::TRunPhase::Paused;
+  btnStop.SetEnabled(active);
+  Timer_CheckRequestStatus.SetEnabled(active);
+  Timer_DataTransferSpeed.SetEnabled(active);
   File1Click();
 }
 

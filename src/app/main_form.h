@@ -34,6 +34,8 @@ class TFrmEmailFilterMain;
 
 namespace quarvel::app {
 
+class TStopSessionForm;
+
 class TMainForm : public ui::Form {
  public:
   explicit TMainForm(ui::Services& services);
@@ -50,10 +52,15 @@ class TMainForm : public ui::Form {
   void btnExitClick();
   void ApplyWindowFonts();
 
-  // The window follows the run: the tool bar, the pause caption, the current-site stop and the
-  // two watch timers change with the engine's phase and the site's progress.
+  // The window follows the run: the tool bar, the pause caption and glyph, the current-site stop
+  // and the timers change with the engine's phase and the site's progress.
   void RunPhaseChanged(crawl::TRunPhase phase);
   void SiteProgressChanged(bool inProgress);
+  // Closes the window without the closing question (the user has already said so).
+  void CloseWithoutQuestion();
+  // The window is closing while a run goes on (after the user agreed): the run must keep what
+  // it found before the program ends.
+  ui::Signal<> RunAbandoned;
   // A run ended: its results can be saved and its folder opened.
   void RunEnded(crawl::TRunEndReason reason);
   crawl::TRunPhase RunPhase() const { return runPhase_; }
@@ -152,6 +159,10 @@ class TMainForm : public ui::Form {
   // --- Timers (handlers belong to the request cycle) -----------------------------------------
   ui::Timer Timer_CheckRequestStatus{this, "Timer_CheckRequestStatus"};
   ui::Timer Timer_DataTransferSpeed{this, "Timer_DataTransferSpeed"};
+  // While a run goes on: its data files are written every 30 seconds, its checkpoint every
+  // minute.
+  ui::Timer Timer_SavePending{this, "Timer_SavePending"};
+  ui::Timer Timer_Checkpoint{this, "Timer_Checkpoint"};
 
   // --- Open dialogs (shown through Services::OpenFileName) ------------------------------------
   ui::FileDialogRequest OpenDialog1;
@@ -205,6 +216,8 @@ class TMainForm : public ui::Form {
   std::unique_ptr<settings::TSearchEnginesForm> SearchEnginesForm;
   // The save dialog, likewise.
   std::unique_ptr<output::TSaveResultsForm> SaveResultsForm;
+  // The stop question, likewise.
+  std::unique_ptr<TStopSessionForm> StopSessionForm;
   std::unique_ptr<settings::TURLGeneratorForm> URLGeneratorForm;
 
   // Sort state of the e-mail list: the column last clicked, and the column whose sort was
@@ -220,6 +233,10 @@ class TMainForm : public ui::Form {
 
  private:
   crawl::TRunPhase runPhase_ = crawl::TRunPhase::Idle;
+  bool siteInProgress_ = false;
+  bool closeWithoutQuestion_ = false;
+  // The current-site stop and the watch timers: a site is being crawled and not paused.
+  void FollowSite();
   void SetUpComponents();
   void SetUpMenus();
   void SetUpResultLists();

@@ -1,6 +1,10 @@
 #include "app/run_commands.h"
 
+#include <filesystem>
+
 #include "app/main_form.h"
+#include "app/stop_session_form.h"
+#include "output/run_checkpoint.h"
 
 namespace quarvel::app {
 
@@ -13,26 +17,86 @@ TRunCommands::TRunCommands(TMainForm& main, settings::TNewSessionForm& newSessio
   crawl::TCrawlEngine& e = *engine_;
   main.btnNew.OnClick = [&e] { e.btnNewClick(); };
   main.NewSession1.OnClick = [&e] { e.btnNewClick(); };
+  main.OpenSession1.OnClick = [this] { OpenSession1Click(); };
   main.btnStop.OnClick = [&e] { e.StopSessionNOW2Click(); };
   main.StopSessionNOW2.OnClick = [&e] { e.StopSessionNOW2Click(); };
-  main.btnStopEnitreExtraction.OnClick = [&e] { e.StopEntireExtraction(); };
-  main.StopEntireExtraction1.OnClick = [&e] { e.StopEntireExtraction(); };
+  main.btnStopEnitreExtraction.OnClick = [this] { btnStopEnitreExtractionClick(); };
+  main.StopEntireExtraction1.OnClick = [this] { btnStopEnitreExtractionClick(); };
+  main.mnuStopQueueURL.OnClick = [this] { mnuStopQueueURLClick(); };
+  main.btnPause.OnClick = [this] { btnPauseClick(); };
   main.btnStopLoadingURLs.OnClick = [&e] { e.btnStopLoadingURLsClick(); };
   main.Timer_CheckRequestStatus.OnTimer = [&e] { e.Timer_CheckRequestStatusTimer(); };
   main.Timer_DataTransferSpeed.OnTimer = [&e] { e.Timer_DataTransferSpeedTimer(); };
+  main.Timer_SavePending.OnTimer = [&e] { e.Timer_SavePendingTimer(); };
+  main.Timer_Checkpoint.OnTimer = [&e] { e.Timer_CheckpointTimer(); };
+  abandonedConnection_ = main.RunAbandoned.Connect([&e] { e.AbandonRun(); });
 }
 
 TRunCommands::~TRunCommands() {
   for (ui::Button* button : {&main_.btnNew, &main_.btnStop, &main_.btnStopEnitreExtraction,
-                             &main_.btnStopLoadingURLs}) {
+                             &main_.btnPause, &main_.btnStopLoadingURLs}) {
     button->OnClick = nullptr;
   }
-  for (ui::MenuItem* item :
-       {&main_.NewSession1, &main_.StopSessionNOW2, &main_.StopEntireExtraction1}) {
+  for (ui::MenuItem* item : {&main_.NewSession1, &main_.OpenSession1, &main_.StopSessionNOW2,
+                             &main_.StopEntireExtraction1, &main_.mnuStopQueueURL}) {
     item->OnClick = nullptr;
   }
-  main_.Timer_CheckRequestStatus.OnTimer = nullptr;
-  main_.Timer_DataTransferSpeed.OnTimer = nullptr;
+  for (ui::Timer* timer : {&main_.Timer_CheckRequestStatus, &main_.Timer_DataTransferSpeed,
+                           &main_.Timer_SavePending, &main_.Timer_Checkpoint}) {
+    timer->OnTimer = nullptr;
+  }
+  main_.RunAbandoned.Disconnect(abandonedConnection_);
+}
+
+void TRunCommands::btnStopEnitreExtractionClick() {
+  crawl::TCrawlEngine& e = *engine_;
+  if (!e.RunInProgress()) return;
+  if (e.Phase() == crawl::TRunPhase::Paused) {
+    const ui::MsgAnswer answer = main_.App().MessageBox(
+        "应用程序正位于“暂停/继续”模式中!\r\r停止操作将会关闭该应用程序。\r你确定你想要关闭吗?",
+        ui::MsgKind::Warning, ui::MsgButtons::YesNo);
+    if (answer != ui::MsgAnswer::Yes) return;
+    for (ui::Button* button : {&main_.btnStopEnitreExtraction, &main_.btnStop, &main_.btnPause}) {
+      button->SetEnabled(false);
+    }
+    main_.CloseWithoutQuestion();
+    return;
+  }
+  switch (main_.StopSessionForm->AskStopChoice()) {
+    case TStopChoice::Cancelled: return;
+    case TStopChoice::Stop: e.StopEntireExtraction(); return;
+    case TStopChoice::StopAndSave: e.StopAndSaveExtraction(); return;
+  }
+}
+
+void TRunCommands::btnPauseClick() {
+  if (!engine_->btnPauseClick()) main_.CloseWithoutQuestion();
+}
+
+void TRunCommands::mnuStopQueueURLClick() {
+  engine_->mnuStopQueueURLClick();
+  main_.mnuStopQueueURL.SetEnabled(false);
+}
+
+void TRunCommands::OpenSession1Click() {
+  const auto file = main_.App().OpenFileName(main_.OpenDialog1);
+  if (!file) return;
+  main_.OpenDialog1.InitialDir = std::filesystem::path(*file).parent_path().string();
+  engine_->OpenSession(*file);
+}
+
+void TRunCommands::OfferUnfinishedRun() {
+  for (const std::string& log : output::UnfinishedRuns(main_.RootDataFolder)) {
+    main_.Memo1.Add("|------上次的搜集未正常结束，检查点: " + log + " -------|");
+    const ui::MsgAnswer answer = main_.App().MessageBox(
+        "上次的搜集未正常结束。\r它的检查点已保存为:\r" + log + "\r\r现在重新打开这次搜集吗?",
+        ui::MsgKind::Confirmation, ui::MsgButtons::YesNo);
+    if (answer == ui::MsgAnswer::Yes) {
+      engine_->OpenSession(log);
+      return;
+    }
+    output::ForgetUnfinishedRun(log);
+  }
 }
 
 }  // namespace quarvel::app

@@ -1,8 +1,10 @@
 #pragma once
-// The main window's run commands: "新建" and its menu item start a run, the stop buttons and
-// menu items stop the current site or the whole run, the progress strip's button stops the
-// URL-file loading, and the two timers watch the downloads. The crawl engine does the work and
-// the window shows it (TRunDisplay); this wires the window's components to it.
+// The main window's run commands: "新建" and its menu item start a run, "打开搜集" reopens one
+// from its extraction log, the stop buttons and menu items stop the current site or the whole
+// run (asking how), "暂停"/"继续" pause and resume, "停止队列网站" ends the queueing, the
+// progress strip's button stops the URL-file loading, and the timers watch the downloads and
+// keep the run's files. The crawl engine does the work and the window shows it (TRunDisplay);
+// this wires the window's components to it.
 
 #include <memory>
 
@@ -27,10 +29,19 @@ class TRunCommands {
 
   crawl::TCrawlEngine& Engine() { return *engine_; }
 
+  void btnStopEnitreExtractionClick();
+  void btnPauseClick();
+  void mnuStopQueueURLClick();
+  void OpenSession1Click();
+  // At start-up: a run the program died in the middle of is said in the URL log, and the user
+  // is asked whether to reopen it from its checkpoint.
+  void OfferUnfinishedRun();
+
  private:
   TMainForm& main_;
   std::unique_ptr<crawl::TCrawlEngine> engine_;
   std::unique_ptr<TRunDisplay> display_;
+  std::size_t abandonedConnection_ = 0;
 };
 
 }  // namespace quarvel::app

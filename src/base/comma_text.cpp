@@ -17,6 +17,7 @@ bool NeedsQuotes(std::string_view field) {
 }  // namespace
 
 std::string CommaText(const std::vector<std::string>& fields) {
+  if (fields.size() == 1 && fields.front().empty()) return "\"\"";
   std::string text;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) text += ',';

@@ -1,7 +1,8 @@
 #pragma once
 // Comma text: a list of texts in one line, as the program's list files and settings write it.
 // The texts are joined with ","; one that holds a character of code 0 to 32, a double quote or a
-// comma is written in double quotes, with every double quote inside doubled.
+// comma is written in double quotes, with every double quote inside doubled. A list of just one
+// empty text is two double quotes, so that it reads back as itself.
 
 #include <string>
 #include <string_view>

@@ -128,4 +128,25 @@ std::string LoadTextFile(const std::string& fileName) {
   return StringListText(FromFileCodePage(bytes));
 }
 
+std::vector<std::string> LoadTextLines(const std::string& fileName) {
+  const std::string text = LoadTextFile(fileName);
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find("\r\n", start);
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+bool SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return synced;
+}
+
 }  // namespace quarvel::base

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quarvel::base {
 
@@ -42,5 +43,10 @@ void SaveTextFile(const std::string& fileName, std::string_view text);
 // Reads a text file back the same way: converted from the file code page, each line followed
 // by CR LF. Throws EFileError.
 std::string LoadTextFile(const std::string& fileName);
+// The lines of LoadTextFile, without their line ends. Throws EFileError.
+std::vector<std::string> LoadTextLines(const std::string& fileName);
+// Flushes the folder itself to the disk, so that names created or renamed in it stay after a
+// crash; false (errno set) when it cannot.
+bool SyncFolder(const std::string& folder);
 
 }  // namespace quarvel::base

@@ -10,7 +10,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "analysis/findings.h"
@@ -19,7 +21,9 @@
 #include "crawl/findings_applier.h"
 #include "crawl/robots_rules.h"
 #include "crawl/run_events.h"
+#include "output/atomic_files.h"
 #include "output/data_files.h"
+#include "output/run_checkpoint.h"
 #include "state/crawl_state.h"
 #include "state/http_cli.h"
 #include "ui/services.h"
@@ -44,6 +48,14 @@ inline constexpr std::chrono::milliseconds SpeedInterval{5000};
 inline constexpr std::chrono::milliseconds IdleCheckInterval{30000};
 // At most this many addresses are shown in the e-mail list during a run.
 inline constexpr double EmailDisplayLimit = 25000.0;
+// While a run goes on, what it found reaches its data files every this often and every this
+// many pages, whichever comes first, so that a crash loses little.
+inline constexpr std::chrono::milliseconds PendingWriteInterval{30000};
+inline constexpr int PendingWritePages = 500;
+// The checkpoint of a run in progress (its extraction log, in the run folder's
+// "Extraction_checkpoint/") is written every minute; QUARVEL_CHECKPOINT_SECONDS, a whole number
+// above 0, sets another interval (tests use a short one). Read here only.
+std::chrono::milliseconds CheckpointInterval();
 
 // The file whose presence beside the program keeps the downloaded pages after their analysis.
 inline constexpr const char* KeepFilesMarker =
@@ -76,6 +88,21 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   void StopSessionNOW2Click();
   // Stops the whole run, keeping what was found.
   void StopEntireExtraction();
+  // Stops the whole run and leaves its extraction log for a later reopening: the URLs in flight
+  // (pages still being analysed among them) go back to the front of the queue first.
+  void StopAndSaveExtraction();
+  // Where the last stop-and-save left the extraction log; empty when none was written.
+  const std::string& SavedLog() const { return savedLog_; }
+  // "暂停" and "继续". Returns false when the run has nothing left to resume: the program then
+  // closes.
+  bool btnPauseClick();
+  // "停止队列网站": no further site or page is queued in this run.
+  void mnuStopQueueURLClick();
+  // "打开搜集" once the log file is chosen: reopens the run from its extraction log; false when
+  // the run did not start (the reason was shown).
+  bool OpenSession(const std::string& logFile);
+  // The program closes during a run: what is pending is written first.
+  void AbandonRun();
 
   // The request cycle.
   void StartDownload(const std::string& url);
@@ -89,6 +116,9 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   void HttpCli1RequestDone(state::THttpCli& sender, int requestType, int errorCode);
   void Timer_CheckRequestStatusTimer();
   void Timer_DataTransferSpeedTimer();
+  // The periodic writes of the data files and the checkpoint (extraction_log_files.cpp).
+  void Timer_SavePendingTimer();
+  void Timer_CheckpointTimer();
 
   // Site switching and the end of a run.
   void NextExternalSite();
@@ -117,7 +147,11 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   void SetPhase(TRunPhase phase);
   void SetSiteInProgress(bool inProgress);
 
-  // Run start (run_start.cpp).
+  // Run start (run_start.cpp). ConfirmRun shows the dialog and, when it is confirmed, resets
+  // the run, prepares its folder and captures the settings; false when the run cannot start.
+  bool ConfirmRun();
+  // The run is running from here: its analyses get their threads.
+  void BeginDownloading();
   void ResetForRun();
   bool BuildStartList();
   bool ExpandSearchURLs();
@@ -148,6 +182,8 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   bool HandleResponse(state::THttpCli& sender, TResponse& response);
   bool PassesTextFilter(const std::string& body) const;
   void Analyse(TResponse response);
+  void AnalysisDone(std::uint64_t job, TResponse& response,
+                    const analysis::TPageFindings& findings);
   void PageDone(const TResponse& response, const analysis::TPageFindings& findings);
   void ApplySiteLimits();
   void QueueContactSearch(const std::string& url);
@@ -202,13 +238,54 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   void CompleteRun();
   void RemoveEmptyRunFolder();
   void CleanExtractionLog();
+  // The pending addresses (emails) or URLs to their file: the whole batch, or what is new of it
+  // so far (the periodic writes).
   void SavePending(bool emails);
+  void SavePendingSoFar(bool emails);
+  using TPendingWriter = output::TWriteResult (*)(state::CrawlState&, state::UrlList&,
+                                                  std::size_t&, const std::string&,
+                                                  const std::string&, output::TDataFileSink&);
+  void WritePending(bool emails, TPendingWriter write);
+  void SaveAllSoFar();
+  void SaveEveryFewHundredPages();
   // A write into the run folder failed: remembered for the end of the run, and a folder that
   // is gone stops the run instead of letting every further URL and address go nowhere.
   void NoteWriteFailure(const output::TWriteResult& result);
   bool RunFolderMissing() const;
   void StopForLostRunFolder();
   void EndRun(TRunEndReason reason);
+
+  // Stop and pause (stop_pause.cpp).
+  // Aborts the site's downloads; a site with none left active ends at once.
+  void AbortSite();
+  void Pause();
+  bool Resume();
+  // Starts the first waiting URLs (blank entries are passed over) while slots are free.
+  void StartFromQueue(int count);
+  // The URLs of the active downloads, from the last to the first, in front of the queue unless
+  // it holds them (aborted when abort); their responses are discarded.
+  void PutBackDownloads(bool abort);
+  // Likewise the URLs waiting for their hosts and the pages still being analysed, whose
+  // findings are then dropped: the queue has them to read again.
+  void PutBackPagesAndWaits();
+  void PutBackUnlessQueued(const std::string& url);
+  // Every URL the run has taken from the queue and not finished with: pages being analysed,
+  // URLs waiting for their hosts, downloads (robots.txt requests are the hosts', not the run's).
+  std::vector<std::string> UrlsInFlight() const;
+
+  // The extraction log and the checkpoint (extraction_log_files.cpp).
+  // The log's files as the run stands, with these entries as its queue.
+  std::vector<output::TTextFileContent> LogFiles(const std::string& folder,
+                                                 const std::vector<std::string>& queue) const;
+  // The queue as a log keeps it: contact queries are never resumed, their lines stay empty.
+  std::vector<std::string> LoggedQueue(const std::vector<std::string>& inFlight) const;
+  bool WriteExtractionLog();
+  void WriteCheckpoint();
+  void RemoveCheckpoint();
+  void ReportLogFailure(const output::TWriteResult& result);
+
+  // Reopening (reopen.cpp).
+  bool ReopenRun(const std::string& logFile, const std::vector<std::string>& lines);
 
   // What the window shows.
   void Show(TShownValue value, const std::string& text);
@@ -254,6 +331,20 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   TAnalysisPool pool_;
   // Released clients wait here until their own event has returned.
   std::vector<std::unique_ptr<state::THttpCli>> released_;
+  // Downloads aborted with their URL put back in the queue: whatever they still deliver is
+  // discarded, the queue reads them again.
+  std::unordered_set<const state::THttpCli*> putBack_;
+  // The robots.txt requests among the active downloads.
+  std::unordered_set<const state::THttpCli*> robotsClients_;
+  // The pages being analysed, by job in submit order, with their URLs; a stop-and-save puts
+  // their URLs back and drops their findings.
+  std::map<std::uint64_t, std::string> analysing_;
+  std::unordered_set<std::uint64_t> droppedAnalyses_;
+  std::uint64_t lastJob_ = 0;
+  // The periodic writes count pages from the last one.
+  state::TCounter pagesAtLastWrite_ = 0;
+  output::TCheckpointLock checkpointLock_;
+  std::string savedLog_;
   bool completed_ = false;
   bool runFolderLost_ = false;
   std::string writeFailure_;

@@ -68,6 +68,8 @@ void TCrawlEngine::SetSiteInProgress(bool inProgress) {
 
 void TCrawlEngine::EndRun(TRunEndReason reason) {
   if (phase_ == TRunPhase::Idle) return;
+  // However the run ended, it ended: nothing is left to recover after a crash.
+  RemoveCheckpoint();
   SetSiteInProgress(false);
   SetPhase(TRunPhase::Idle);
   events_.RunEnded.Emit(reason);

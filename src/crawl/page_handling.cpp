@@ -81,7 +81,7 @@ bool TCrawlEngine::HandleResponse(state::THttpCli& sender, TResponse& response) 
                                !ContactSearchAddress().empty() &&
                                analysis::IsSearchQueryUrl(url, ContactSearchAddress());
     if (phase_ == TRunPhase::Paused || state_.SiteStopInProgress || state_.StopSiteRequested ||
-        state_.StopAllRequested) {
+        state_.StopAllRequested || putBack_.contains(&sender)) {
       return;
     }
     if (document != documents_.end()) {
@@ -137,11 +137,26 @@ void TCrawlEngine::Analyse(TResponse response) {
   job.ExtractEmail = response.IsPage && state_.Settings->ExtractEmail;
   job.ContactResults = response.IsPage && response.IsContactResult;
   job.Bytes = std::move(response.Body);
-  pool_.Submit(std::move(job), [this, response = std::move(response)](
+  const std::uint64_t id = ++lastJob_;
+  analysing_.emplace(id, response.Url);
+  pool_.Submit(std::move(job), [this, id, response = std::move(response)](
                                    TPageJob done, analysis::TPageFindings findings) mutable {
     response.Body = std::move(done.Bytes);
-    PageDone(response, findings);
+    AnalysisDone(id, response, findings);
   });
+}
+
+// A page whose URL a stop-and-save put back in the queue gives nothing here: the reopened run
+// reads it again.
+void TCrawlEngine::AnalysisDone(std::uint64_t job, TResponse& response,
+                                const analysis::TPageFindings& findings) {
+  analysing_.erase(job);
+  if (droppedAnalyses_.erase(job) > 0) {
+    response.IsPage = false;
+    PageDone(response, {});
+    return;
+  }
+  PageDone(response, findings);
 }
 
 void TCrawlEngine::ApplySiteLimits() {

@@ -70,6 +70,7 @@ void TCrawlEngine::FetchRobots(const std::string& host, const std::string& url) 
   state_.DownloadSession.RunningThreads += 1;
   ShowThreadsRunning();
   state::THttpCli& client = NewClient(analysis::UrlPrefix(url, 1) + "robots.txt");
+  robotsClients_.insert(&client);
   client.OnDocBegin = [this](state::THttpCli& c) {
     TDocument& document = documents_[&c];
     document.Stream = std::make_unique<base::TStringSink>(document.Body);

@@ -97,6 +97,8 @@ state::THttpCli& TCrawlEngine::NewClient(const std::string& url) {
 void TCrawlEngine::ReleaseClient(state::THttpCli& client) {
   client.RcvdStream = nullptr;
   documents_.erase(&client);
+  putBack_.erase(&client);
+  robotsClients_.erase(&client);
   for (auto it = clients_.begin(); it != clients_.end(); ++it) {
     if (it->get() != &client) continue;
     // The client's own event is still on the stack: free it once that has returned.
@@ -242,10 +244,14 @@ void TCrawlEngine::PageDone(const TResponse& response, const analysis::TPageFind
     KeepPage(response);
   });
   FreeSlot();
+  // A page analysed while the run is paused keeps what it found; nothing else happens until
+  // the run is resumed.
+  if (phase_ == TRunPhase::Paused) return;
   Ignoring([&] { ApplySiteLimits(); });
   Ignoring([&] { QueueContactSearch(response.Url); });
   Ignoring([&] { DispatchDownloads(); });
   Ignoring([&] { FlushOnePagePerSite(); });
+  Ignoring([&] { SaveEveryFewHundredPages(); });
   EndSiteOrGoOn();
 }
 

@@ -68,6 +68,9 @@ struct TRunEvents {
   ui::Signal<> ResultsCleared;
   ui::Signal<> SiteFinished;
   ui::Signal<TRunEndReason> RunEnded;
+  // The checkpoint of the run in progress was written: what was found so far is in the data
+  // files, and this extraction log can reopen the run should the program die.
+  ui::Signal<const std::string&> CheckpointWritten;
 };
 
 }  // namespace quarvel::crawl

@@ -1,5 +1,5 @@
 // Starting a run: the dialog, the reset of the crawl state, the run folder, the captured
-// settings, the start list and the first downloads; and the stop commands.
+// settings, the start list and the first downloads.
 
 #include <algorithm>
 #include <filesystem>
@@ -18,35 +18,8 @@ namespace quarvel::crawl {
 namespace fs = std::filesystem;
 
 void TCrawlEngine::btnNewClick() {
+  if (!ConfirmRun() || state_.Reopening) return;
   state::TDownloadSession& s = state_.DownloadSession;
-  services_.ProcessMessages();
-  if (!state_.Reopening) form_.ResetForNewRun();
-  if (form_.ShowModal() != ui::ModalResult::OK) return;
-
-  events_.RunStarting.Emit();
-  services_.ProcessMessages();
-  ResetForRun();
-
-  s.MainURL = form_.cboMainUrl.Text();
-  if (!output::PrepareRunFolder(state_, form_.cboSaveFolder.Text())) {
-    services_.MessageBox(output::RunFolderWarning(s.SaveInFolder), ui::MsgKind::Warning,
-                         ui::MsgButtons::OK);
-    return;
-  }
-  if (const std::string reason = output::RunFolderWriteError(s.SaveInFolder); !reason.empty()) {
-    services_.MessageBox(output::RunFolderWriteWarning(s.SaveInFolder, reason),
-                         ui::MsgKind::Warning, ui::MsgButtons::OK);
-    return;
-  }
-  state_.RunFolderFiles = output::FilesInFolder(s.SaveInFolder);
-  UseSettings(settings::CaptureSettings(form_));
-  s.MainURL = TakeUrl(state_, s.MainURL);
-  state_.FromSearchEngines = false;
-  state_.FromURLFile = false;
-  state_.SearchEngineDomains.Clear();
-  state_.CredentialsServer =
-      state_.Settings->SourceKind == state::SourceKind::WebSite ? s.MainURL : std::string();
-  if (state_.Reopening) return;
 
   if (!BuildStartList()) return;
   state_.Site = analysis::SiteFoldersOf(s.MainURL);
@@ -55,9 +28,7 @@ void TCrawlEngine::btnNewClick() {
   // by this run's rule and the end of the run finds "打开" in its right state.
   state_.DeleteDownloadedFiles = !KeepFilesMarkerExists();
 
-  SetPhase(TRunPhase::Running);
-  pool_.SetWorkers(std::min(services_.WorkerThreads(),
-                            static_cast<unsigned>(std::max(0, state_.Settings->MaxThreads))));
+  BeginDownloading();
   state_.Frontier.MarkSeen(s.MainURL);
   StartOrQueue(s.MainURL);
   const state::SourceKind source = state_.Settings->SourceKind;
@@ -67,6 +38,44 @@ void TCrawlEngine::btnNewClick() {
       (source == state::SourceKind::URLFile && state_.Settings->ProcessOnlyFirstHTMLPage)) {
     StartQueuedFront();
   }
+}
+
+bool TCrawlEngine::ConfirmRun() {
+  state::TDownloadSession& s = state_.DownloadSession;
+  services_.ProcessMessages();
+  if (!state_.Reopening) form_.ResetForNewRun();
+  if (form_.ShowModal() != ui::ModalResult::OK) return false;
+
+  events_.RunStarting.Emit();
+  services_.ProcessMessages();
+  ResetForRun();
+
+  s.MainURL = form_.cboMainUrl.Text();
+  if (!output::PrepareRunFolder(state_, form_.cboSaveFolder.Text())) {
+    services_.MessageBox(output::RunFolderWarning(s.SaveInFolder), ui::MsgKind::Warning,
+                         ui::MsgButtons::OK);
+    return false;
+  }
+  if (const std::string reason = output::RunFolderWriteError(s.SaveInFolder); !reason.empty()) {
+    services_.MessageBox(output::RunFolderWriteWarning(s.SaveInFolder, reason),
+                         ui::MsgKind::Warning, ui::MsgButtons::OK);
+    return false;
+  }
+  state_.RunFolderFiles = output::FilesInFolder(s.SaveInFolder);
+  UseSettings(settings::CaptureSettings(form_));
+  s.MainURL = TakeUrl(state_, s.MainURL);
+  state_.FromSearchEngines = false;
+  state_.FromURLFile = false;
+  state_.SearchEngineDomains.Clear();
+  state_.CredentialsServer =
+      state_.Settings->SourceKind == state::SourceKind::WebSite ? s.MainURL : std::string();
+  return true;
+}
+
+void TCrawlEngine::BeginDownloading() {
+  SetPhase(TRunPhase::Running);
+  pool_.SetWorkers(std::min(services_.WorkerThreads(),
+                            static_cast<unsigned>(std::max(0, state_.Settings->MaxThreads))));
 }
 
 // The run counters, lists and flags as a new run starts them.
@@ -94,6 +103,8 @@ void TCrawlEngine::ResetForRun() {
   completed_ = false;
   runFolderLost_ = false;
   writeFailure_.clear();
+  savedLog_.clear();
+  pagesAtLastWrite_ = 0;
 }
 
 void TCrawlEngine::UseSettings(state::ExtractionSettings settings) {
@@ -154,19 +165,6 @@ void TCrawlEngine::StartQueuedFront() {
 bool TCrawlEngine::KeepFilesMarkerExists() {
   std::error_code ec;
   return fs::exists(services_.ProgramFileToRead(KeepFilesMarker), ec);
-}
-
-void TCrawlEngine::StopSessionNOW2Click() {
-  if (phase_ == TRunPhase::Paused) return;
-  for (const auto& client : clients_) Ignoring([&] { client->Abort(); });
-  state_.SiteStopInProgress = true;
-}
-
-void TCrawlEngine::StopEntireExtraction() {
-  if (!siteInProgress_) return;
-  state_.StopAllRequested = true;
-  SetPhase(TRunPhase::Stopping);
-  StopSessionNOW2Click();
 }
 
 }  // namespace quarvel::crawl

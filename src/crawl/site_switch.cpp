@@ -20,14 +20,17 @@ namespace quarvel::crawl {
 
 namespace fs = std::filesystem;
 
-void TCrawlEngine::SavePending(bool emails) {
+void TCrawlEngine::SavePending(bool emails) { WritePending(emails, output::SavePendingList); }
+
+void TCrawlEngine::SavePendingSoFar(bool emails) { WritePending(emails, output::SavePendingPart); }
+
+void TCrawlEngine::WritePending(bool emails, TPendingWriter write) {
   state::TDownloadSession& s = state_.DownloadSession;
   const output::TWriteResult result =
-      emails ? output::SavePendingList(state_, s.PendingEmails,
-                                       s.SaveInFolder + output::EmailFileName, output::EmailsKind,
-                                       *this)
-             : output::SavePendingList(state_, s.PendingURLs, s.SaveInFolder + output::UrlFileName,
-                                       output::UrlsKind, *this);
+      emails ? write(state_, s.PendingEmails, s.PendingEmailsWritten,
+                     s.SaveInFolder + output::EmailFileName, output::EmailsKind, *this)
+             : write(state_, s.PendingURLs, s.PendingURLsWritten,
+                     s.SaveInFolder + output::UrlFileName, output::UrlsKind, *this);
   if (!result.Ok) NoteWriteFailure(result);
 }
 
@@ -60,11 +63,13 @@ void TCrawlEngine::StopForLostRunFolder() {
 }
 
 std::size_t TCrawlEngine::UnwrittenAddresses() const {
-  return state_.DownloadSession.PendingEmails.Count();
+  const state::TDownloadSession& s = state_.DownloadSession;
+  return s.PendingEmails.Count() - s.PendingEmailsWritten;
 }
 
 std::size_t TCrawlEngine::UnwrittenUrls() const {
-  return state_.DownloadSession.PendingURLs.Count();
+  const state::TDownloadSession& s = state_.DownloadSession;
+  return s.PendingURLs.Count() - s.PendingURLsWritten;
 }
 
 void TCrawlEngine::EndOfSiteStep() {
@@ -110,7 +115,11 @@ void TCrawlEngine::CommonTail() {
       state_.Frontier.ClearSites();
     }
   }
-  if (siteInProgress_ || !state_.Frontier.Sites().Empty()) return;
+  // Sites wait only for a run that follows them: a run reopened without following external
+  // sites completes with its own queue.
+  if (siteInProgress_ || (!state_.Frontier.Sites().Empty() && state_.Settings->FollowExternalURL)) {
+    return;
+  }
   CompleteRun();
 }
 

@@ -6,6 +6,7 @@
 #include "gui/options_view.h"
 #include "gui/save_results_view.h"
 #include "gui/search_engines_view.h"
+#include "gui/stop_session_view.h"
 #include "gui/url_generator_view.h"
 #include "output/save_results_form.h"
 #include "platform/qt_services.h"
@@ -26,6 +27,9 @@ void RegisterViews(platform::QtServices& services) {
   });
   services.RegisterView("SaveResultsForm", [](ui::Form& form) -> std::unique_ptr<QWidget> {
     return std::make_unique<SaveResultsView>(static_cast<output::TSaveResultsForm&>(form));
+  });
+  services.RegisterView("StopSessionForm", [](ui::Form& form) -> std::unique_ptr<QWidget> {
+    return std::make_unique<StopSessionView>(form);
   });
   services.RegisterView("FrmEmailFilterMain", [](ui::Form& form) -> std::unique_ptr<QWidget> {
     return std::make_unique<EmailFilterView>(form);

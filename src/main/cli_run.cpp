@@ -4,7 +4,6 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include <csignal>
 #include <exception>
 #include <filesystem>
 #include <cstdio>
@@ -19,6 +18,7 @@
 #include "app/run_commands.h"
 #include "crawl/count_text.h"
 #include "main/cli_save.h"
+#include "main/cli_signals.h"
 #include "platform/curl_http_client.h"
 #include "platform/headless_services.h"
 #include "platform/qsettings_store.h"
@@ -32,14 +32,14 @@ namespace quarvel::cli {
 
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
-
-void OnInterrupt(int) { interrupted = 1; }
-
 struct TRunOptions {
   // Components of the new-extraction dialog and their values, in command-line order.
   std::vector<std::pair<std::string, std::string>> Values;
   bool Yes = false;
+  // --reopen: the extraction log of the run to go on with.
+  std::string ReopenLog;
+  // --no-log: a signal stops the run without leaving its extraction log.
+  bool NoLog = false;
   TSaveOptions Save;
   // The search engine dialog for this run: the country chosen, and the rows of a file in place
   // of the dialog's list (never saved).
@@ -130,6 +130,11 @@ std::string ParseOptions(int argc, char** argv, TRunOptions& options) {
       }
     } else if (arg == "--yes") {
       options.Yes = true;
+    } else if (arg == "--no-log") {
+      options.NoLog = true;
+    } else if (arg == "--reopen") {
+      if (i + 1 >= argc) return arg + " needs a value";
+      options.ReopenLog = argv[++i];
     } else if (arg == "--follow-external") {
       options.Values.emplace_back("chkFollowExternalURL", "1");
     } else if (IsSaveOption(arg)) {
@@ -178,8 +183,12 @@ std::string Printable(std::string text) {
 // (shown when the run did not complete) and how the run ended.
 class TRunWatch {
  public:
-  explicit TRunWatch(crawl::TCrawlEngine& engine) {
+  TRunWatch(crawl::TCrawlEngine& engine, const state::CrawlState& state) {
     crawl::TRunEvents& e = engine.Events();
+    e.CheckpointWritten.Connect([&state](const std::string& log) {
+      std::cerr << "checkpoint " << log << ", addresses " << crawl::CountText(state.EmailCount)
+                << "\n";
+    });
     e.ValueShown.Connect([this](crawl::TShownValue value, const std::string& text) {
       values_[value] = text;
     });
@@ -220,9 +229,13 @@ void PrintRunUsage(std::ostream& out) {
   out << "       quarvel-cli [--set COMPONENT=VALUE]... [--site URL] [--url-file FILE]\n"
          "                   [--keywords TEXT] [--engines FILE] [--country N]\n"
          "                   [--folder DIR] [--depth N] [--pages N] [--threads N]\n"
-         "                   [--follow-external] [--yes] [--save FILE]... [--save-columns A,B]\n"
+         "                   [--follow-external] [--yes] [--no-log] [--save FILE]...\n"
+         "                   [--save-columns A,B]\n"
+         "       quarvel-cli --reopen LOGFILE [--set COMPONENT=VALUE]... [--yes] [--no-log]\n"
          "  runs one extraction as if the new-extraction dialog had been set so and\n"
-         "  confirmed, starting from the stored settings of the window program.\n"
+         "  confirmed, starting from the stored settings of the window program; --reopen\n"
+         "  goes on with a stopped run from its extraction log (Extraction.log) instead, the\n"
+         "  dialog filled from the log before the --set values.\n"
          "  --set NAME=VALUE   a component of the dialog by its name: check boxes and radio\n"
          "                     buttons 1/0, drop-down lists and radio groups an item index,\n"
          "                     memos their lines separated by \\n, edits their text\n"
@@ -241,13 +254,17 @@ void PrintRunUsage(std::ostream& out) {
          "  --follow-external  --set chkFollowExternalURL=1\n"
          "  --yes              answer Yes to the program's questions (default No)\n";
   PrintSaveUsage(out);
-  out << "  Progress goes to standard error every second; Ctrl+C stops the whole run and\n"
-         "  keeps what was found. At the end standard output gets the line\n"
+  out << "  Progress goes to standard error every second, and a line \"checkpoint LOG,\n"
+         "  addresses N\" whenever the run's checkpoint is written (every minute): should the\n"
+         "  program die, those addresses are in the data files and --reopen LOG goes on.\n"
+         "  Ctrl+C (SIGINT) or SIGTERM stops the whole run, keeps what was found and leaves\n"
+         "  its extraction log (the line \"extraction log: FILE\" says where); with --no-log\n"
+         "  no log is left. At the end standard output gets the line\n"
          "  \"done: N addresses, M pages, T s, folder DIR\".\n"
-         "  Exit status: 0 done, 1 the run did not start, reached no server or could not\n"
-         "  write its data files (the summary says how many addresses are missing), 2 bad\n"
-         "  arguments or a dialog that refused the settings, 3 a --save file not written,\n"
-         "  130 stopped by Ctrl+C.\n";
+         "  Exit status: 0 done, 1 the run did not start, reached no server, could not\n"
+         "  write its data files (the summary says how many addresses are missing) or its\n"
+         "  extraction log, 2 bad arguments or a dialog that refused the settings, 3 a\n"
+         "  --save file not written, 130 stopped by SIGINT, 143 by SIGTERM.\n";
 }
 
 int RunExtraction(int argc, char** argv) {
@@ -297,31 +314,42 @@ int RunExtraction(int argc, char** argv) {
     return ui::ModalResult::None;
   });
 
-  TRunWatch watch(engine);
+  TRunWatch watch(engine, main.State);
+  const auto stop = [&] {
+    std::cerr << "stopping the run\n";
+    if (options.NoLog) {
+      engine.StopEntireExtraction();
+    } else {
+      engine.StopAndSaveExtraction();
+    }
+  };
+  // A signal while the URL file is read ends the reading; the run it starts is stopped at once.
+  TStopSignals stopSignals([&](int) {
+    if (engine.RunInProgress()) {
+      stop();
+    } else {
+      engine.btnStopLoadingURLsClick();
+    }
+  });
   QElapsedTimer clock;
   clock.start();
-  main.btnNew.Click();
+  if (options.ReopenLog.empty()) {
+    main.btnNew.Click();
+  } else {
+    engine.OpenSession(options.ReopenLog);
+  }
   if (!setError.empty()) {
     std::cerr << "quarvel-cli: " << setError << "\n";
     return 2;
   }
   if (refused) return 2;  // the dialog's own message is already on standard error
+  if (stopSignals.Received() != 0 && engine.RunInProgress()) stop();
 
   if (engine.RunInProgress()) {
-    std::signal(SIGINT, OnInterrupt);
     QTimer progress;
     QObject::connect(&progress, &QTimer::timeout, [&] { watch.PrintProgress(main.State); });
     progress.start(1000);
-    QTimer interruptCheck;
-    QObject::connect(&interruptCheck, &QTimer::timeout, [&] {
-      if (!interrupted) return;
-      interruptCheck.stop();
-      std::cerr << "stopping the run\n";
-      engine.StopEntireExtraction();
-    });
-    interruptCheck.start(100);
     QCoreApplication::exec();
-    std::signal(SIGINT, SIG_DFL);
   }
 
   const bool saved = SaveResultFiles(main, services, options.Save);
@@ -342,7 +370,17 @@ int RunExtraction(int argc, char** argv) {
               << crawl::CountText(engine.UnwrittenUrls()) << " URLs could not be written\n";
     return 1;
   }
-  return interrupted ? 130 : saved ? 0 : 3;
+  if (const int signal = stopSignals.Received(); signal != 0) {
+    if (!options.NoLog) {
+      if (engine.SavedLog().empty()) {
+        std::cerr << "quarvel-cli: the extraction log could not be written\n";
+        return 1;
+      }
+      std::cout << "extraction log: " << engine.SavedLog() << "\n";
+    }
+    return 128 + signal;
+  }
+  return saved ? 0 : 3;
 }
 
 }  // namespace quarvel::cli

@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<app::TRunCommands> commands;
     if (main.NewSessionForm) {
       commands = std::make_unique<app::TRunCommands>(main, *main.NewSessionForm, factory);
+      commands->OfferUnfinishedRun();
     }
     status = QApplication::exec();
     commands.reset();

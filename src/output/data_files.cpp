@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -96,9 +97,10 @@ class TBatchFile {
     }
     buffer_.clear();
   }
-  // Flushes the rest and closes; false when any part of the batch failed.
+  // Flushes the rest to the disk itself and closes; false when any part of the batch failed.
   bool Finish() {
     Flush();
+    if (fd_ >= 0 && Ok() && ::fsync(fd_) != 0) Fail();
     if (fd_ >= 0) {
       if (!Ok()) {
         // The batch stays pending either way; should the cut fail, its lines may appear twice.
@@ -125,21 +127,52 @@ std::string TwoColumnLine(const std::string& source, const std::string& address)
   return "\"" + source + "\",\"" + address + "\"";
 }
 
-void WriteBatch(const state::CrawlState& state, const state::UrlList& list, bool emailKind,
-                TBatchFile& file) {
+// The entries of list from "from" on; closing a batch adds its empty line in the line forms.
+void WriteBatch(const state::CrawlState& state, const state::UrlList& list, std::size_t from,
+                bool emailKind, bool closeBatch, TBatchFile& file) {
   const state::TDownloadSession& session = state.DownloadSession;
   const bool twoColumn = emailKind && state.Settings->SaveDataInCSV;
   const bool withSources = session.PendingEmailSources.Count() == list.Count();
   if (twoColumn && (withSources || !state.Settings->ProcessOnlyFirstHTMLPage)) {
-    for (std::size_t i = 0; i < list.Count(); ++i) {
+    for (std::size_t i = from; i < list.Count(); ++i) {
       file.Line(TwoColumnLine(withSources ? session.PendingEmailSources[i] : session.MainURL,
                               list[i]));
       if (i % FlushEvery == 0) file.Flush();
     }
     return;
   }
-  for (const std::string& entry : list) file.Line(entry);
-  file.Line("");
+  for (std::size_t i = from; i < list.Count(); ++i) file.Line(list[i]);
+  if (closeBatch) file.Line("");
+}
+
+// Writes the unwritten part of a pending list; see SavePendingList and SavePendingPart.
+TWriteResult WritePending(state::CrawlState& state, state::UrlList& list, std::size_t& written,
+                          const std::string& fileName, const std::string& kind,
+                          TDataFileSink& sink, bool closeBatch) {
+  state::TDownloadSession& session = state.DownloadSession;
+  const bool emailKind = kind != UrlsKind;
+  const std::string target = ChooseTarget(fileName, kind, sink);
+  TSinkCursor cursor(sink);
+  // The end-of-pass write: the last download of the site has been released.
+  if (closeBatch && session.RunningThreads == 0) {
+    sink.AddUrlLogLine("|------保存到一个文件 " + kind + " -------|");
+  }
+
+  TBatchFile file(target);
+  if (file.Ok()) WriteBatch(state, list, std::min(written, list.Count()), emailKind, closeBatch, file);
+  if (!file.Finish()) {
+    const TWriteResult failed{false, target, file.Reason()};
+    sink.AddUrlLogLine(WriteFailureLine(failed) + "，这批数据将在下次保存时写入 -------|");
+    return failed;
+  }
+  if (closeBatch) {
+    list.Clear();
+    if (emailKind) session.PendingEmailSources.Clear();
+    written = 0;
+  } else {
+    written = list.Count();
+  }
+  return {};
 }
 
 }  // namespace
@@ -156,32 +189,17 @@ void RotateDataFiles(const state::CrawlState& state, TDataFileSink& sink) {
   if (state.Settings->ExtractExternalURL) setAside(UrlFileName, "URL_old_");
 }
 
-TWriteResult SavePendingList(state::CrawlState& state, state::UrlList& list,
+TWriteResult SavePendingList(state::CrawlState& state, state::UrlList& list, std::size_t& written,
                              const std::string& fileName, const std::string& kind,
                              TDataFileSink& sink) {
-  state::TDownloadSession& session = state.DownloadSession;
-  const bool emailKind = kind != UrlsKind;
-  const std::string target = ChooseTarget(fileName, kind, sink);
-  TSinkCursor cursor(sink);
-  // The end-of-pass write: the last download of the site has been released.
-  if (session.RunningThreads == 0) {
-    sink.AddUrlLogLine("|------保存到一个文件 " + kind + " -------|");
-  }
-
-  TBatchFile file(target);
-  if (file.Ok()) WriteBatch(state, list, emailKind, file);
-  if (!file.Finish()) {
-    const TWriteResult failed{false, target, file.Reason()};
-    sink.AddUrlLogLine(WriteFailureLine(failed) + "，这批数据将在下次保存时写入 -------|");
-    return failed;
-  }
-  list.Clear();
-  if (emailKind) session.PendingEmailSources.Clear();
-  return {};
+  return WritePending(state, list, written, fileName, kind, sink, true);
 }
 
-std::string WriteFailureLine(const TWriteResult& result) {
-  return "|------无法写入文件 " + result.Target + " (" + result.Reason + ")";
+TWriteResult SavePendingPart(state::CrawlState& state, state::UrlList& list, std::size_t& written,
+                             const std::string& fileName, const std::string& kind,
+                             TDataFileSink& sink) {
+  if (written >= list.Count()) return {};
+  return WritePending(state, list, written, fileName, kind, sink, false);
 }
 
 }  // namespace quarvel::output

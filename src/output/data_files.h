@@ -5,14 +5,16 @@
 //
 // Entry points for the engine:
 //   RotateDataFiles(state, sink)        once per run start, after the run folder exists
-//   SavePendingList(state, DownloadSession.PendingEmails, SaveInFolder + EmailFileName,
-//                   EmailsKind, sink)   e-mail batches
-//   SavePendingList(state, DownloadSession.PendingURLs, SaveInFolder + UrlFileName,
-//                   UrlsKind, sink)     URL batches
+//   SavePendingList(state, DownloadSession.PendingEmails, DownloadSession.PendingEmailsWritten,
+//                   SaveInFolder + EmailFileName, EmailsKind, sink)   e-mail batches
+//   SavePendingList(state, DownloadSession.PendingURLs, DownloadSession.PendingURLsWritten,
+//                   SaveInFolder + UrlFileName, UrlsKind, sink)       URL batches
+//   SavePendingPart(...the same...)                                    periodic writes
 
 #include <cstdint>
 #include <string>
 
+#include "output/write_result.h"
 #include "state/crawl_state.h"
 
 namespace quarvel::output {
@@ -40,28 +42,29 @@ class TDataFileSink {
 // is ignored: the new run then appends to the old file.
 void RotateDataFiles(const state::CrawlState& state, TDataFileSink& sink);
 
-// What became of one batch: written, or the file it went to and the system's reason.
-struct TWriteResult {
-  bool Ok = true;
-  std::string Target;
-  std::string Reason;
-};
-
-// Appends one pending list to its file and empties it (with PendingEmailSources for the e-mail
-// kind). When the file exists but cannot be opened for reading and writing, the batch goes to
+// Appends the part of one pending list that is not in its file yet (entries from written on),
+// as the end of a batch: the batch's closing empty line follows in the line forms, then the
+// list is emptied (with PendingEmailSources for the e-mail kind) and written goes back to 0.
+// When the file exists but cannot be opened for reading and writing, the batch goes to
 // "<kind>_<tick>.txt" (or "<kind>_<tick><tick><tick>.txt" when that exists too) for this write
 // only. At the end of a pass (no download running) the URL log gets
 // "|------保存到一个文件 <kind> -------|".
 //
-// A batch that cannot be written is not lost: the list (and its sources) stays pending and goes
-// out with the next write, whatever was appended of it is cut off again, and the URL log gets
-// one line naming the file and the reason. A caller that empties the per-site lists after the
-// end-of-site writes must leave a list whose write failed alone.
-TWriteResult SavePendingList(state::CrawlState& state, state::UrlList& list,
+// Every write reaches the disk itself (fsync) before the list is emptied. A batch that cannot
+// be written is not lost: the list (and its sources) stays pending and goes out with the next
+// write, whatever was appended of it is cut off again, and the URL log gets one line naming the
+// file and the reason. A caller that empties the per-site lists after the end-of-site writes
+// must leave a list whose write failed alone.
+TWriteResult SavePendingList(state::CrawlState& state, state::UrlList& list, std::size_t& written,
                              const std::string& fileName, const std::string& kind,
                              TDataFileSink& sink);
 
-// The URL-log line of a batch that could not be written.
-std::string WriteFailureLine(const TWriteResult& result);
+// The periodic write of a run in progress: the unwritten part of the list goes to its file
+// (the same lines the end of the batch would write, without its closing empty line) and
+// written moves to the list's end. The list itself stays, so that a batch still collects and
+// de-duplicates a whole site, and the file reads as if the batch had been written at once.
+TWriteResult SavePendingPart(state::CrawlState& state, state::UrlList& list, std::size_t& written,
+                             const std::string& fileName, const std::string& kind,
+                             TDataFileSink& sink);
 
 }  // namespace quarvel::output

@@ -129,7 +129,9 @@ void TNewSessionForm::FormShow() {
     }
   }
 
-  LoadStoredSettings(*this, App().Settings());
+  // While a run is reopened the stored settings were loaded before its log filled the dialog
+  // (EnterReopenMode), and the log's values are the ones to confirm.
+  if (!Reopening()) LoadStoredSettings(*this, App().Settings());
 
   chkRequestTimeOutPeriodClick();
   chkFollowExternalURLClick();

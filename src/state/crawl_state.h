@@ -2,6 +2,7 @@
 // The state of the one run that exists at a time: the record DownloadSession with the values of
 // the current site, the frontier, the settings snapshot, counters and run flags beside it.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,6 +32,10 @@ struct TDownloadSession {
   UrlList PendingEmails;
   UrlList PendingEmailSources;
   UrlList PendingURLs;
+  // How many entries of each pending list the periodic writes have put in its file already: a
+  // batch collects (and de-duplicates) a whole site, and reaches the disk a part at a time.
+  std::size_t PendingEmailsWritten = 0;
+  std::size_t PendingURLsWritten = 0;
   UrlList InteliSpiderHosts;
 };
 

@@ -31,6 +31,15 @@ void TFrontier::ClearSite() {
   seen_.Clear();
 }
 
+void TFrontier::Restore(const std::vector<std::string>& seen,
+                        const std::vector<std::string>& queue,
+                        const std::vector<std::string>& sites) {
+  seen_.Assign(seen);
+  queue_.Assign(queue);
+  sites_.Assign(sites);
+  Recount();
+}
+
 bool TFrontier::AddSite(std::string url) {
   if (sites_.Count() >= static_cast<std::size_t>(MaxQueuedUrls)) return false;
   return sites_.AddUnique(std::move(url));
@@ -53,6 +62,5 @@ void TFrontier::SitesBecomeQueue(const std::string& mainUrl) {
   seen_.InsertFront(mainUrl);
   Recount();
 }
-
 
 }  // namespace quarvel::state

@@ -46,6 +46,9 @@ class TFrontier {
   void ResetCount() { queuedCount_ = 0; }
   // Empties the queue and AllURLList.
   void ClearSite();
+  // The lists of a run put back as a log kept them; the count becomes the queue's length.
+  void Restore(const std::vector<std::string>& seen, const std::vector<std::string>& queue,
+               const std::vector<std::string>& sites);
 
   // --- The external sites --------------------------------------------------------------------
   const UrlList& Sites() const { return sites_; }  // ExternalSiteList, in visiting order

@@ -31,6 +31,10 @@ TEST(CommaText, QuotesOnlyWhereItMust) {
             "a@b.com,,\"Shop, Ltd\",\"say \"\"hi\"\"\",\"tab\there\",联系");
   const Fields tricky = {"x y", "\"", ",", "", "plain"};
   EXPECT_EQ(CommaTextFields(CommaText(tricky)), tricky);
+  // A list of one empty line is not the empty list.
+  EXPECT_EQ(CommaText({""}), "\"\"");
+  EXPECT_EQ(CommaTextFields(CommaText({""})), Fields{""});
+  EXPECT_EQ(CommaText({}), "");
 }
 
 }  // namespace

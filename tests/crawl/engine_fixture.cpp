@@ -12,6 +12,7 @@ ui::ModalResult TEngineServices::ShowModal(ui::Form& form) {
   for (const auto& [name, value] : Dialog) {
     EXPECT_EQ(ui::SetComponentValue(form, name, value), "") << name;
   }
+  if (CancelDialog) return ui::ModalResult::Cancel;
   static_cast<settings::TNewSessionForm&>(form).btnOK.Click();
   return form.GetModalResult();
 }
@@ -62,6 +63,20 @@ void EngineTest::Start(const TValues& values) {
 
 void EngineTest::Page(const std::string& path, const std::string& body) {
   http.Serve(Url(path), "<html><head><title>T</title></head><body>" + body + "</body></html>");
+}
+
+void EngineTest::LinkedPages(int pages) {
+  std::string links;
+  for (int i = 1; i <= pages; ++i) {
+    const std::string name = "p" + std::to_string(i) + ".htm";
+    links += "<a href=\"" + name + "\">x</a>";
+    Page(name, PageAddress(i));
+  }
+  Page("", links);
+}
+
+std::vector<std::string> EngineTest::RequestedSince(std::size_t from) const {
+  return {http.Requested().begin() + static_cast<long>(from), http.Requested().end()};
 }
 
 }  // namespace quarvel::crawl::testing

@@ -23,8 +23,10 @@ using TValues = std::vector<std::pair<std::string, std::string>>;
 
 class TEngineServices final : public ui::NullServices {
  public:
-  // The dialog: its components set to these values in this order, then "确定".
+  // The dialog: its components set to these values in this order, then "确定" (or "取消" when
+  // CancelDialog is set).
   TValues Dialog;
+  bool CancelDialog = false;
   std::vector<std::string> Messages;
   std::vector<std::string> Opened;
 
@@ -58,6 +60,12 @@ class EngineTest : public ::testing::Test {
   // "http://site.test/" + path.
   static std::string Url(const std::string& path) { return "http://site.test/" + path; }
   void Page(const std::string& path, const std::string& body);
+  // An index page linking p1.htm ... pN.htm, page i with the address PageAddress(i).
+  void LinkedPages(int pages);
+  static std::string P(int i) { return Url("p" + std::to_string(i) + ".htm"); }
+  static std::string PageAddress(int i) { return "p" + std::to_string(i) + "@site.test"; }
+  // The URLs requested since the first `from` requests.
+  std::vector<std::string> RequestedSince(std::size_t from) const;
 
   quarvel::testing::TempFolder temp;
   TEngineServices services;

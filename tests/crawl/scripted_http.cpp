@@ -16,6 +16,7 @@ class TScriptedHttp::TClient final : public state::THttpCli {
 
   void GetASync() override {
     owner_->requested_.push_back(URL);
+    if (Tls) owner_->overTls_.push_back(URL);
     events_.clear();
     rcvd_ = 0;
     const auto it = owner_->answers_.find(URL);

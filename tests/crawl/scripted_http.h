@@ -32,8 +32,9 @@ class TScriptedHttp final : public state::THttpCliFactory {
   // Delivers events until count more requests are done.
   void FinishRequests(std::size_t count);
 
-  // Every URL requested, in request order.
+  // Every URL requested, in request order; those the client was told to fetch over TLS.
   const std::vector<std::string>& Requested() const { return requested_; }
+  const std::vector<std::string>& RequestedOverTls() const { return overTls_; }
   std::size_t Active() const;
 
   class TClient;
@@ -47,6 +48,7 @@ class TScriptedHttp final : public state::THttpCliFactory {
   std::map<std::string, TAnswer> answers_;
   std::vector<TClient*> clients_;
   std::vector<std::string> requested_;
+  std::vector<std::string> overTls_;
   std::size_t done_ = 0;
 };
 

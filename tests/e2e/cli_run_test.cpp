@@ -1,10 +1,12 @@
-// quarvel-cli as a user runs it: a whole run, a dialog that refuses the settings, Ctrl+C.
+// quarvel-cli as a user runs it: a whole run, a dialog that refuses the settings, the stop
+// signals, a run killed half-way and reopened from its checkpoint.
 
 #include <QElapsedTimer>
 #include <QProcess>
 
 #include <csignal>
 #include <cstdio>
+#include <future>
 #include <fstream>
 #include <set>
 #include <cstdlib>
@@ -45,6 +47,18 @@ class CliRunTest : public ::testing::Test {
     return process.exitCode();
   }
   std::string Folder() const { return (temp / "data" / "run").string(); }
+  static std::string Address(int i) { return "a" + std::to_string(i) + "@cli.com"; }
+  // Reads standard error until it holds text; false after a minute.
+  bool ReadErrorUntil(const std::string& text) {
+    QElapsedTimer clock;
+    clock.start();
+    while (err.find(text) == std::string::npos && clock.elapsed() < 60000 &&
+           process.state() != QProcess::NotRunning) {
+      process.waitForReadyRead(100);
+      err += process.readAllStandardError().toStdString();
+    }
+    return err.find(text) != std::string::npos;
+  }
   QStringList SiteArguments() const {
     return {"--site", QString::fromStdString(site->Root()), "--folder", QString::fromStdString(Folder()),
             "--threads", "2", "--set", "chkDomainCheck=0", "--set", "optSaveEMailsLineByLine=1"};
@@ -159,22 +173,91 @@ TEST_F(CliRunTest, DataFilesThatCannotBeWrittenEndWithStatusOneAndTheMissingCoun
   EXPECT_NE(err.find("1,500 addresses and 0 URLs could not be written"), std::string::npos) << err;
 }
 
-TEST_F(CliRunTest, InterruptStopsTheWholeRunAndKeepsWhatWasFound) {
-  site->Page("index.html", "<a href=\"/hang?x=1\">h</a> kept@cli.com");
-  Run(SiteArguments());
-  // The address is in once the progress line counts it; the hanging page keeps the run going.
-  QElapsedTimer clock;
-  clock.start();
-  while (err.find("addresses 1") == std::string::npos && clock.elapsed() < 60000) {
-    process.waitForReadyRead(100);
-    err += process.readAllStandardError().toStdString();
-  }
-  ASSERT_NE(err.find("addresses 1"), std::string::npos) << err;
-  ::kill(static_cast<pid_t>(process.processId()), SIGINT);
-  EXPECT_EQ(Finish(), 130) << err;
+TEST_F(CliRunTest, SignalsStopTheWholeRunKeepWhatWasFoundAndLeaveTheLog) {
+  struct Case {
+    int signal;
+    const char* option;  // nullptr: the default, the log is left
+    int status;
+  };
+  for (const Case& c : {Case{SIGINT, nullptr, 130}, Case{SIGTERM, nullptr, 143},
+                        Case{SIGTERM, "--no-log", 143}}) {
+    SCOPED_TRACE(std::to_string(c.signal) + (c.option ? c.option : ""));
+    fs::remove_all(Folder());
+    out.clear();
+    err.clear();
+    // A server of its own: the hanging pages of the last one are still held.
+    site = std::make_unique<TSite>(temp / ("site" + std::to_string(c.signal) + (c.option ? "n" : "")));
+    site->Page("index.html", "<a href=\"/hang?x=1\">h</a> <a href=\"next.html\">n</a> kept@cli.com");
+    site->Page("next.html", "<a href=\"/hang?x=2\">h</a>");
+    QStringList arguments = SiteArguments();
+    if (c.option) arguments << c.option;
+    Run(arguments);
+    // The address is in once the progress line counts it; the hanging pages keep the run going.
+    ASSERT_TRUE(ReadErrorUntil("addresses 1")) << err;
+    ::kill(static_cast<pid_t>(process.processId()), c.signal);
+    EXPECT_EQ(Finish(), c.status) << err;
 
-  EXPECT_EQ(ReadFile(Folder() + "/EMail.txt"), Lines({"kept@cli.com", ""}));
-  EXPECT_NE(out.find("done: 1 addresses, 1 pages"), std::string::npos) << out;
+    EXPECT_EQ(ReadFile(Folder() + "/EMail.txt"), Lines({"kept@cli.com", ""}));
+    EXPECT_NE(out.find("done: 1 addresses, 2 pages"), std::string::npos) << out;
+    const std::string log = Folder() + "/Extraction_log/Extraction.log";
+    if (c.option) {
+      EXPECT_FALSE(fs::exists(log));
+      EXPECT_EQ(out.find("extraction log: "), std::string::npos) << out;
+    } else {
+      EXPECT_NE(out.find("extraction log: " + log + "\n"), std::string::npos) << out;
+      // The pages still hanging wait in the log to be read when the run is reopened.
+      const std::string queue = ReadFile(Folder() + "/Extraction_log/URLsNotDownloaded.txt");
+      EXPECT_NE(queue.find(site->Url("/hang?x=1")), std::string::npos) << queue;
+      EXPECT_NE(queue.find(site->Url("/hang?x=2")), std::string::npos) << queue;
+    }
+  }
+}
+
+// A run killed half-way loses nothing its last checkpoint counted, and reopening the checkpoint
+// finishes the site. The site stops at a page that waits for the test, so the run stands still
+// half-way while its checkpoints go on.
+TEST_F(CliRunTest, ARunKilledHalfWayKeepsWhatItsCheckpointCountedAndGoesOnFromIt) {
+  const int pages = 200;
+  const int gated = 101;
+  std::string links;
+  for (int i = 1; i <= pages; ++i) {
+    site->Page("p" + std::to_string(i) + ".html", Address(i));
+    links += "<a href=\"p" + std::to_string(i) + ".html\">p</a> ";
+  }
+  site->Page("index.html", links);
+  auto gate = std::make_shared<std::promise<void>>();
+  std::shared_future<void> opened = gate->get_future().share();
+  site->Server.OnRequest("/p" + std::to_string(gated) + ".html",
+                         [opened] { opened.wait_for(std::chrono::seconds(30)); });
+  QProcessEnvironment env = process.processEnvironment();
+  env.insert("QUARVEL_CHECKPOINT_SECONDS", "1");
+  process.setProcessEnvironment(env);
+  const QStringList settings{"--set", "chkDomainCheck=0", "--set", "optSaveEMailsLineByLine=1"};
+  Run(QStringList{"--site", QString::fromStdString(site->Root()), "--folder",
+                  QString::fromStdString(Folder()), "--threads", "1"} + settings);
+
+  // The run has read p1 to p100 and waits at p101; a checkpoint counted them all.
+  const std::string counted = "addresses " + std::to_string(gated - 1) + "\n";
+  ASSERT_TRUE(ReadErrorUntil(counted)) << err;
+  const std::size_t line = err.rfind("checkpoint ", err.find(counted));
+  ASSERT_NE(line, std::string::npos) << err;
+  const std::string log = err.substr(line + 11, err.find(", addresses", line) - line - 11);
+  EXPECT_EQ(log, Folder() + "/Extraction_checkpoint/Extraction.log");
+  ::kill(static_cast<pid_t>(process.processId()), SIGKILL);
+  EXPECT_TRUE(process.waitForFinished(60000));
+  EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+  for (int i = 1; i < gated; ++i) {
+    EXPECT_NE(ReadFile(Folder() + "/EMail.txt").find(Address(i) + "\r\n"), std::string::npos) << i;
+  }
+
+  gate->set_value();
+  out.clear();
+  err.clear();
+  Run(QStringList{"--reopen", QString::fromStdString(log)} + settings);
+  EXPECT_EQ(Finish(), 0) << err;
+  const std::string found = ReadFile(Folder() + "/EMail.txt");
+  for (int i = 1; i <= pages; ++i) EXPECT_NE(found.find(Address(i) + "\r\n"), std::string::npos) << i;
+  EXPECT_FALSE(fs::exists(Folder() + "/Extraction_checkpoint")) << "the finished run took it away";
 }
 
 TEST_F(CliRunTest, SavesTheEmailListInTheFormatsOfTheExtensions) {

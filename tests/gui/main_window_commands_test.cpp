@@ -18,6 +18,7 @@
 
 #include "app/main_form.h"
 #include "app/run_commands.h"
+#include "app/stop_session_form.h"
 #include "base/memory_settings_store.h"
 #include "gui/views.h"
 #include "gui_fixture.h"
@@ -57,6 +58,12 @@ TEST(MainWindowShortcutTest, CtrlNWorksAfterARunWasStoppedFromTheFileMenu) {
       if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
         ADD_FAILURE() << box->text().toStdString();
         box->accept();
+        return;
+      }
+      if (modal.objectName() == "StopSessionView") {
+        // The stop question: stop, without keeping the extraction log.
+        main.StopSessionForm->optStopSession.SetChecked(true);
+        main.StopSessionForm->btnOK.Click();
         return;
       }
       ++dialogsShown;

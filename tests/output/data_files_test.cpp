@@ -58,12 +58,14 @@ class DataFilesTest : public ::testing::Test {
     if (state.Settings->SaveDataInCSV) state.DownloadSession.PendingEmailSources.Add(page);
   }
   bool SaveEmails() {
-    return SavePendingList(state, state.DownloadSession.PendingEmails, folder + EmailFileName,
+    state::TDownloadSession& s = state.DownloadSession;
+    return SavePendingList(state, s.PendingEmails, s.PendingEmailsWritten, folder + EmailFileName,
                            EmailsKind, sink)
         .Ok;
   }
   bool SaveUrls() {
-    return SavePendingList(state, state.DownloadSession.PendingURLs, folder + UrlFileName,
+    state::TDownloadSession& s = state.DownloadSession;
+    return SavePendingList(state, s.PendingURLs, s.PendingURLsWritten, folder + UrlFileName,
                            UrlsKind, sink)
         .Ok;
   }
@@ -234,6 +236,57 @@ TEST_F(DataFilesTest, BatchThatCannotBeWrittenStaysPendingForTheNextWrite) {
             "\"http://p/3\",\"c@x.com\"\r\n");
   EXPECT_TRUE(state.DownloadSession.PendingEmails.Empty());
   EXPECT_TRUE(state.DownloadSession.PendingEmailSources.Empty());
+}
+
+// The periodic writes put the batch in its file a part at a time: the file reads as one batch,
+// and the batch still holds (and de-duplicates) everything since its start.
+TEST_F(DataFilesTest, PartsOfABatchReadAsTheWholeBatch) {
+  for (const bool twoColumn : {false, true}) {
+    SCOPED_TRACE(twoColumn);
+    fs::remove(folder + EmailFileName);
+    Change([&](state::ExtractionSettings& s) { s.SaveDataInCSV = twoColumn; });
+    state::TDownloadSession& s = state.DownloadSession;
+    s.RunningThreads = 1;
+    const auto part = [&] {
+      return SavePendingPart(state, s.PendingEmails, s.PendingEmailsWritten,
+                             folder + EmailFileName, EmailsKind, sink)
+          .Ok;
+    };
+    Found("a1@x.com", "http://p/1");
+    Found("a2@x.com", "http://p/2");
+    EXPECT_TRUE(part());
+    const std::string first = twoColumn
+                                  ? "\"http://p/1\",\"a1@x.com\"\r\n\"http://p/2\",\"a2@x.com\"\r\n"
+                                  : "a1@x.com\r\na2@x.com\r\n";
+    EXPECT_EQ(Read(folder + EmailFileName), first);
+    EXPECT_TRUE(part()) << "nothing new: nothing written";
+    Found("a3@x.com", "http://p/3");
+    EXPECT_TRUE(s.PendingEmails.Contains("a2@x.com")) << "the batch still knows its addresses";
+    s.RunningThreads = 0;
+    EXPECT_TRUE(SaveEmails());
+    EXPECT_EQ(Read(folder + EmailFileName),
+              first + (twoColumn ? "\"http://p/3\",\"a3@x.com\"\r\n" : "a3@x.com\r\n\r\n"));
+    EXPECT_TRUE(s.PendingEmails.Empty());
+    EXPECT_EQ(s.PendingEmailsWritten, 0u);
+  }
+}
+
+TEST_F(DataFilesTest, APartThatCannotBeWrittenIsWrittenWithTheNextOne) {
+  state::TDownloadSession& s = state.DownloadSession;
+  s.RunningThreads = 1;
+  Found("a@x.com", "");
+  fs::remove_all(folder);
+  EXPECT_FALSE(SavePendingPart(state, s.PendingEmails, s.PendingEmailsWritten,
+                               folder + EmailFileName, EmailsKind, sink)
+                   .Ok);
+  EXPECT_EQ(s.PendingEmailsWritten, 0u);
+  fs::create_directories(folder);
+  Found("b@x.com", "");
+  EXPECT_TRUE(SavePendingPart(state, s.PendingEmails, s.PendingEmailsWritten,
+                              folder + EmailFileName, EmailsKind, sink)
+                  .Ok);
+  EXPECT_EQ(Read(folder + EmailFileName), "a@x.com\r\nb@x.com\r\n");
+  EXPECT_EQ(s.PendingEmailsWritten, 2u);
 }
 
 TEST(RunFolder, IsCreatedWithItsParentsAndEndsInASlash) {

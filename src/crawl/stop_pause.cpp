@@ -1,0 +1,143 @@
+// Stopping the current site or the whole run, stop-and-save, pausing and resuming, and the end
+// of queueing. Every command returns at once: the aborted downloads end through their own
+// request-done events, which discard what they bring.
+
+#include "analysis/url_routines.h"
+#include "base/text_utils.h"
+#include "crawl/count_text.h"
+#include "crawl/crawl_engine.h"
+
+namespace quarvel::crawl {
+
+void TCrawlEngine::StopSessionNOW2Click() {
+  if (phase_ == TRunPhase::Paused || phase_ == TRunPhase::Idle) return;
+  AbortSite();
+}
+
+void TCrawlEngine::AbortSite() {
+  for (const auto& client : clients_) Ignoring([&] { client->Abort(); });
+  state_.SiteStopInProgress = true;
+  // Without a download left, no request-done event would ever end the site (a run without
+  // download slots never has one): it ends here.
+  if (siteInProgress_ && state_.DownloadSession.RunningThreads == 0) EndSiteOrGoOn();
+}
+
+void TCrawlEngine::StopEntireExtraction() {
+  if (phase_ == TRunPhase::Idle) return;
+  state_.StopAllRequested = true;
+  SetPhase(TRunPhase::Stopping);
+  AbortSite();
+}
+
+void TCrawlEngine::StopAndSaveExtraction() {
+  if (phase_ != TRunPhase::Running && phase_ != TRunPhase::Paused) return;
+  // Nothing new starts and nothing that ends is taken from here on, so the log holds the run
+  // exactly as it stands now.
+  state_.StopAllRequested = true;
+  SetPhase(TRunPhase::Stopping);
+  PutBackDownloads(false);
+  PutBackPagesAndWaits();
+  const bool saved = WriteExtractionLog();
+  AbortSite();
+  if (saved) {
+    services_.MessageBox("搜集日志已被保存为:\r" + savedLog_, ui::MsgKind::Information,
+                         ui::MsgButtons::OK);
+  }
+}
+
+void TCrawlEngine::PutBackDownloads(bool abort) {
+  for (auto it = clients_.rbegin(); it != clients_.rend(); ++it) {
+    state::THttpCli& client = **it;
+    // A robots.txt request is the host's, not a page of the run; it ends on its own.
+    if (robotsClients_.contains(&client)) continue;
+    PutBackUnlessQueued(client.URL);
+    putBack_.insert(&client);
+    if (abort) Ignoring([&] { client.Abort(); });
+  }
+}
+
+void TCrawlEngine::PutBackPagesAndWaits() {
+  for (const auto& [host, polite] : politeHosts_) {
+    if (!polite.Waiting.empty()) PutBackUnlessQueued(polite.Waiting);
+  }
+  for (auto it = analysing_.rbegin(); it != analysing_.rend(); ++it) {
+    PutBackUnlessQueued(it->second);
+    droppedAnalyses_.insert(it->first);
+  }
+}
+
+void TCrawlEngine::PutBackUnlessQueued(const std::string& url) {
+  if (!state_.Frontier.Queue().Contains(url)) state_.Frontier.PutFront(url);
+}
+
+bool TCrawlEngine::btnPauseClick() {
+  if (state_.Frontier.Queue().Empty()) {
+    services_.MessageBox("无法暂停! 队列中没有 URL。", ui::MsgKind::Information,
+                         ui::MsgButtons::OK);
+    return true;
+  }
+  if (phase_ == TRunPhase::Paused) return Resume();
+  Pause();
+  return true;
+}
+
+void TCrawlEngine::Pause() {
+  // A run that is stopping is not held up.
+  if (phase_ != TRunPhase::Running) return;
+  SetPhase(TRunPhase::Paused);
+  state_.SiteStopInProgress = true;
+  state_.StopAllRequested = true;
+  // Pages being analysed keep their findings: they were read whole before the pause. A URL
+  // waiting for its host goes back to the queue when the host has cooled down.
+  PutBackDownloads(true);
+  state_.Frontier.Recount();
+  ShowQueuedCount();
+}
+
+bool TCrawlEngine::Resume() {
+  SetPhase(TRunPhase::Running);
+  state_.SiteStopInProgress = false;
+  state_.StopAllRequested = false;
+  if (state_.Frontier.Queue().Empty()) {
+    services_.MessageBox("未找到 URL，URL 队列为空!", ui::MsgKind::Warning, ui::MsgButtons::OK);
+    return false;
+  }
+  // One download, and two more when two or more URLs remain; the request cycle fills the other
+  // slots as these end.
+  StartFromQueue(1);
+  if (state_.Frontier.Queue().Count() >= 2) StartFromQueue(2);
+  state_.Frontier.Recount();
+  ShowQueuedCount();
+  return true;
+}
+
+// A URL is taken only for a free slot: downloads aborted by the pause may still hold theirs,
+// and a URL taken without one would be lost. One whose host must wait goes back to the front
+// and starts with the dispatch.
+void TCrawlEngine::StartFromQueue(int count) {
+  state::TFrontier& frontier = state_.Frontier;
+  while (count > 0 && !frontier.Queue().Empty() &&
+         state_.DownloadSession.RunningThreads < state_.Settings->MaxThreads) {
+    const std::string url = frontier.TakeNext();
+    if (base::Trim(url).empty()) continue;
+    StartOrQueue(url);
+    --count;
+  }
+}
+
+void TCrawlEngine::mnuStopQueueURLClick() { state_.StopQueueing = true; }
+
+void TCrawlEngine::AbandonRun() {
+  if (phase_ == TRunPhase::Idle) return;
+  const state::TDownloadSession& s = state_.DownloadSession;
+  if (state_.Settings->ExtractEmail && !s.PendingEmails.Empty()) {
+    Ignoring([&] { SavePending(true); });
+  }
+  if (state_.Settings->ExtractExternalURL && !s.PendingURLs.Empty()) {
+    Ignoring([&] { SavePending(false); });
+  }
+  // Closing the program is a clean end: there is no crash to recover from.
+  RemoveCheckpoint();
+}
+
+}  // namespace quarvel::crawl

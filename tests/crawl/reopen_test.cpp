@@ -1,0 +1,185 @@
+// The extraction log that stop-and-save leaves, reopening a run from it, the periodic writes of
+// the data files and the checkpoint of a run in progress, through the scripted client.
+
+#include <filesystem>
+#include <fstream>
+
+#include "base/file_utils.h"
+#include "engine_fixture.h"
+
+namespace quarvel::crawl::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Urls = std::vector<std::string>;
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\r\n";
+  return text;
+}
+
+class ReopenTest : public EngineTest {
+ protected:
+  static std::string Address(int i) { return PageAddress(i); }
+  static Urls Addresses(int from, int to) {
+    Urls addresses;
+    for (int i = from; i <= to; ++i) addresses.push_back(Address(i));
+    return addresses;
+  }
+  std::string LogFolder() const { return Folder() + "Extraction_log/"; }
+  std::string CheckpointFolder() const { return Folder() + "Extraction_checkpoint/"; }
+  static Urls Read(const std::string& file) { return base::LoadTextLines(file); }
+};
+
+TEST_F(ReopenTest, AStoppedAndSavedRunGoesOnFromItsLogAndEndsWithoutIt) {
+  const std::string query = "http://search.test/search?q=+contact+OR+email+site:site.test";
+  LinkedPages(5);
+  StartSite(Url(""), {{"txtMaximumThreads", "2"}, {"txtContactSearchAddress", "http://search.test/"}});
+  http.FinishRequests(1);  // p1 and p2 in flight, p3 to p5 waiting
+  state.Frontier.PutFront(query);
+
+  engine.StopAndSaveExtraction();
+  EXPECT_EQ(Read(LogFolder() + "URLsNotDownloaded.txt"),
+            (Urls{P(1), P(2), "", P(3), P(4), P(5)}))
+      << "the downloads in flight in front, the contact query as an empty line";
+  EXPECT_EQ(Read(LogFolder() + "AllURLList.txt"), (Urls{Url(""), P(1), P(2), P(3), P(4), P(5)}));
+  EXPECT_EQ(Read(LogFolder() + "ExternalSiteList.txt"), Urls{});
+  const Urls log = Read(LogFolder() + "Extraction.log");
+  ASSERT_EQ(log.size(), 35u);
+  EXPECT_EQ(log[3], "[MainURL]=" + Url(""));
+  EXPECT_EQ(services.Messages,
+            Urls{"搜集日志已被保存为:\r" + LogFolder() + "Extraction.log"});
+  EXPECT_EQ(engine.SavedLog(), LogFolder() + "Extraction.log");
+  http.RunUntilIdle();
+  EXPECT_EQ(ended, std::vector<TRunEndReason>{TRunEndReason::Stopped});
+  EXPECT_TRUE(fs::exists(LogFolder() + "Extraction.log")) << "a stopped run keeps its log";
+
+  services.Dialog = {};
+  const std::size_t before = http.Requested().size();
+  ASSERT_TRUE(engine.OpenSession(LogFolder() + "Extraction.log"));
+  EXPECT_EQ(RequestedSince(before), Urls{P(1)}) << "one download from the front of the queue";
+  EXPECT_EQ(form.Caption(), "新建搜集设置");
+  EXPECT_FALSE(state.Reopening);
+  http.RunUntilIdle();
+  EXPECT_EQ(RequestedSince(before), (Urls{P(1), P(2), P(3), P(4), P(5)}))
+      << "every page once, the empty line never";
+  EXPECT_EQ(EmailFile(), Lines({Address(1), Address(2), Address(3), Address(4), Address(5), ""}));
+  EXPECT_EQ(ended.back(), TRunEndReason::Completed);
+  EXPECT_FALSE(fs::exists(LogFolder())) << "the natural end removes the log";
+}
+
+// The log keeps the URLs of TLS hosts as https://, and the reopened run fetches them over TLS.
+TEST_F(ReopenTest, AReopenedRunKnowsItsTlsHostsAgain) {
+  LinkedPages(3);
+  StartSite("https://site.test/", {{"chkHttpsReach", "1"}, {"txtMaximumThreads", "1"}});
+  http.FinishRequests(1);
+  engine.StopAndSaveExtraction();
+  http.RunUntilIdle();
+  EXPECT_EQ(Read(LogFolder() + "URLsNotDownloaded.txt"),
+            (Urls{"https://site.test/p1.htm", "https://site.test/p2.htm",
+                  "https://site.test/p3.htm"}));
+  EXPECT_EQ(Read(LogFolder() + "Extraction.log")[3], "[MainURL]=http://site.test/");
+
+  services.Dialog = {};
+  const std::size_t before = http.RequestedOverTls().size();
+  ASSERT_TRUE(engine.OpenSession(LogFolder() + "Extraction.log"));
+  http.RunUntilIdle();
+  EXPECT_EQ(Urls(http.RequestedOverTls().begin() + static_cast<long>(before),
+                 http.RequestedOverTls().end()),
+            (Urls{P(1), P(2), P(3)}));
+  EXPECT_EQ(EmailFile(), Lines({Address(1), Address(2), Address(3), ""}));
+}
+
+TEST_F(ReopenTest, LogsThatCannotBeReopenedSaySoAndStartNothing) {
+  LinkedPages(3);
+  StartSite(Url(""), {{"txtMaximumThreads", "1"}});
+  http.FinishRequests(1);
+  engine.StopAndSaveExtraction();
+  http.RunUntilIdle();
+  const std::string moved = (temp.Path() / "moved").string();
+  fs::rename(LogFolder(), moved);
+  std::ofstream(temp.Path() / "short.log") << "a\r\nb\r\n";
+
+  struct Case {
+    std::string file;
+    std::string message;
+  };
+  for (const Case& c : {Case{moved + "/Extraction.log",
+                             "缺少文件!\r下列的所有文件都必须存在:\r\r“AllURLList.txt”、"
+                             "“URLsNotDownloaded.txt”、“ExternalSiteList.txt”"},
+                        Case{(temp.Path() / "short.log").string(), "提取日志文件无效!"},
+                        Case{(temp.Path() / "none.log").string(), "提取日志文件无效!"}}) {
+    services.Messages.clear();
+    const std::size_t before = http.Requested().size();
+    EXPECT_FALSE(engine.OpenSession(c.file));
+    EXPECT_EQ(services.Messages, Urls{c.message});
+    EXPECT_EQ(http.Requested().size(), before);
+    EXPECT_FALSE(engine.RunInProgress());
+  }
+}
+
+TEST_F(ReopenTest, CancellingTheDialogLeavesTheProgramIdleAndTheDialogAsBefore) {
+  LinkedPages(3);
+  StartSite(Url(""), {{"txtMaximumThreads", "1"}});
+  http.FinishRequests(1);
+  engine.StopAndSaveExtraction();
+  http.RunUntilIdle();
+
+  services.CancelDialog = true;
+  const std::size_t before = http.Requested().size();
+  EXPECT_FALSE(engine.OpenSession(LogFolder() + "Extraction.log"));
+  EXPECT_FALSE(engine.RunInProgress());
+  EXPECT_EQ(http.Requested().size(), before);
+  EXPECT_FALSE(state.Reopening);
+  EXPECT_EQ(form.Caption(), "新建搜集设置");
+  for (ui::Component* control : std::initializer_list<ui::Component*>{
+           &form.optSearchEngines, &form.optWebSiteOrDirs, &form.optURLsFromFile,
+           &form.cboSaveFolder, &form.btnBrowseFolder, &form.memKeywords}) {
+    EXPECT_TRUE(control->Enabled()) << control->Name();
+  }
+}
+
+// Found addresses reach EMail.txt while the site goes on, in the lines one write at the end of
+// the site would have given.
+TEST_F(ReopenTest, TheDataFilesAreWrittenEveryThirtySecondsAndEveryFiveHundredPages) {
+  LinkedPages(600);
+  StartSite(Url(""));
+  http.FinishRequests(3);
+  engine.Timer_SavePendingTimer();
+  EXPECT_EQ(EmailFile(), Lines(Addresses(1, 2)));
+  http.FinishRequests(499);  // 499 pages since the write
+  EXPECT_EQ(EmailFile(), Lines(Addresses(1, 2)));
+  http.FinishRequests(1);
+  EXPECT_EQ(EmailFile(), Lines(Addresses(1, 502)));
+  http.RunUntilIdle();
+  Urls all = Addresses(1, 600);
+  all.push_back("");
+  EXPECT_EQ(EmailFile(), Lines(all));
+}
+
+TEST_F(ReopenTest, ACheckpointKeepsTheRunWithTheDownloadsInFlightAndGoesWithTheRun) {
+  std::vector<std::string> checkpoints;
+  engine.Events().CheckpointWritten.Connect(
+      [&](const std::string& log) { checkpoints.push_back(log); });
+  LinkedPages(4);
+  StartSite(Url(""), {{"txtMaximumThreads", "2"}});
+  http.FinishRequests(2);  // the index and p1 read, p2 and p3 in flight, p4 waiting
+  engine.Timer_CheckpointTimer();
+
+  EXPECT_EQ(checkpoints, Urls{CheckpointFolder() + "Extraction.log"});
+  EXPECT_EQ(EmailFile(), Lines({Address(1)})) << "what was found before is on the disk";
+  EXPECT_EQ(Read(CheckpointFolder() + "URLsNotDownloaded.txt"), (Urls{P(2), P(3), P(4)}));
+  EXPECT_EQ(Read(CheckpointFolder() + "Extraction.log")[0],
+            CheckpointFolder() + "AllURLList.txt");
+  EXPECT_EQ(state.Frontier.Queue().ToVector(), Urls{P(4)}) << "the run itself goes on as it was";
+  EXPECT_FALSE(fs::exists(LogFolder()));
+
+  http.RunUntilIdle();
+  EXPECT_EQ(ended, std::vector<TRunEndReason>{TRunEndReason::Completed});
+  EXPECT_FALSE(fs::exists(CheckpointFolder()));
+  EXPECT_EQ(EmailFile(), Lines({Address(1), Address(2), Address(3), Address(4), ""}));
+}
+
+}  // namespace
+}  // namespace quarvel::crawl::testing

@@ -1,0 +1,92 @@
+// The files of the extraction log and of a run's checkpoint: replaced whole or not at all, and
+// a checkpoint that no running program holds is what a run the program died in leaves.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "output/atomic_files.h"
+#include "output/run_checkpoint.h"
+
+namespace quarvel::output {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LogFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() /
+           ("quarvel-logfiles-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root);
+  }
+  void TearDown() override { fs::remove_all(root); }
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  // A run folder under root with a checkpoint log, and its lock file when locked.
+  std::string Checkpoint(const std::string& run, bool lockFile) {
+    const fs::path folder = root / run / CheckpointFolderName;
+    fs::create_directories(folder);
+    std::ofstream(folder / "Extraction.log") << "log";
+    if (lockFile) std::ofstream(folder / CheckpointLockName) << "";
+    return (folder / "Extraction.log").string();
+  }
+
+  fs::path root;
+};
+
+TEST_F(LogFilesTest, FilesAreReplacedTogetherOrNotAtAll) {
+  const std::string a = (root / "a.txt").string();
+  const std::string b = (root / "b.txt").string();
+  std::ofstream(a) << "old a";
+  std::ofstream(b) << "old b";
+  std::vector<std::size_t> progress;
+  EXPECT_TRUE(ReplaceTextFiles({{a, {"new", "a"}}, {b, {}}},
+                               [&](std::size_t n) { progress.push_back(n); })
+                  .Ok);
+  EXPECT_EQ(Read(a), "new\r\na\r\n");
+  EXPECT_EQ(Read(b), "");
+  EXPECT_EQ(progress, (std::vector<std::size_t>{1, 2}));
+
+  // The second file cannot be written: the first keeps its old self, no temporary file stays.
+  const TWriteResult failed =
+      ReplaceTextFiles({{a, {"newer"}}, {(root / "gone" / "c.txt").string(), {"c"}}});
+  EXPECT_FALSE(failed.Ok);
+  EXPECT_EQ(failed.Target, (root / "gone" / "c.txt").string());
+  EXPECT_FALSE(failed.Reason.empty());
+  EXPECT_EQ(Read(a), "new\r\na\r\n");
+  EXPECT_FALSE(fs::exists(a + ".tmp"));
+}
+
+TEST_F(LogFilesTest, UnfinishedRunsAreCheckpointsWithALockNobodyHolds) {
+  const std::string crashed = Checkpoint("crashed", true);
+  Checkpoint("forgotten", false);
+  const std::string running = Checkpoint("running", true);
+  TCheckpointLock lock;
+  std::string reason;
+  ASSERT_TRUE(lock.Hold(fs::path(running).parent_path().string() + "/", reason)) << reason;
+
+  EXPECT_EQ(UnfinishedRuns(root.string() + "/"), std::vector<std::string>{crashed});
+  // A second program cannot take the lock of a run that goes on.
+  TCheckpointLock other;
+  EXPECT_FALSE(other.Hold(fs::path(running).parent_path().string() + "/", reason));
+
+  lock.Release();
+  EXPECT_EQ(UnfinishedRuns(root.string() + "/").size(), 2u) << "its program let it go";
+  ForgetUnfinishedRun(crashed);
+  EXPECT_EQ(UnfinishedRuns(root.string() + "/"), std::vector<std::string>{running});
+  EXPECT_TRUE(fs::exists(crashed)) << "the log stays for 打开搜集";
+
+  RemoveCheckpoint((root / "running").string() + "/");
+  EXPECT_FALSE(fs::exists(root / "running" / CheckpointFolderName));
+  EXPECT_TRUE(UnfinishedRuns(root.string() + "/").empty());
+}
+
+}  // namespace
+}  // namespace quarvel::output
