@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <future>
 #include <fstream>
 #include <set>
@@ -49,15 +50,18 @@ class CliRunTest : public ::testing::Test {
   std::string Folder() const { return (temp / "data" / "run").string(); }
   static std::string Address(int i) { return "a" + std::to_string(i) + "@cli.com"; }
   // Reads standard error until it holds text; false after a minute.
-  bool ReadErrorUntil(const std::string& text) {
+  // Reads the standard error until done() holds (at most a minute, or until the program ends).
+  bool ReadErrorUntil(const std::function<bool()>& done) {
     QElapsedTimer clock;
     clock.start();
-    while (err.find(text) == std::string::npos && clock.elapsed() < 60000 &&
-           process.state() != QProcess::NotRunning) {
+    while (!done() && clock.elapsed() < 60000 && process.state() != QProcess::NotRunning) {
       process.waitForReadyRead(100);
       err += process.readAllStandardError().toStdString();
     }
-    return err.find(text) != std::string::npos;
+    return done();
+  }
+  bool ReadErrorUntil(const std::string& text) {
+    return ReadErrorUntil([&] { return err.find(text) != std::string::npos; });
   }
   QStringList SiteArguments() const {
     return {"--site", QString::fromStdString(site->Root()), "--folder", QString::fromStdString(Folder()),
@@ -236,11 +240,19 @@ TEST_F(CliRunTest, ARunKilledHalfWayKeepsWhatItsCheckpointCountedAndGoesOnFromIt
   Run(QStringList{"--site", QString::fromStdString(site->Root()), "--folder",
                   QString::fromStdString(Folder()), "--threads", "1"} + settings);
 
-  // The run has read p1 to p100 and waits at p101; a checkpoint counted them all.
-  const std::string counted = "addresses " + std::to_string(gated - 1) + "\n";
-  ASSERT_TRUE(ReadErrorUntil(counted)) << err;
-  const std::size_t line = err.rfind("checkpoint ", err.find(counted));
-  ASSERT_NE(line, std::string::npos) << err;
+  // The run reads p1 to p100 and waits at p101, while its checkpoints go on: one of them counts
+  // all hundred addresses.
+  const std::string counted = ", addresses " + std::to_string(gated - 1) + "\n";
+  const auto checkpointLine = [&] {
+    for (std::size_t at = err.find(counted); at != std::string::npos; at = err.find(counted, at + 1)) {
+      const std::size_t newline = err.rfind('\n', at);
+      const std::size_t begin = newline == std::string::npos ? 0 : newline + 1;
+      if (err.compare(begin, 11, "checkpoint ") == 0) return begin;
+    }
+    return std::string::npos;
+  };
+  ASSERT_TRUE(ReadErrorUntil([&] { return checkpointLine() != std::string::npos; })) << err;
+  const std::size_t line = checkpointLine();
   const std::string log = err.substr(line + 11, err.find(", addresses", line) - line - 11);
   EXPECT_EQ(log, Folder() + "/Extraction_checkpoint/Extraction.log");
   ::kill(static_cast<pid_t>(process.processId()), SIGKILL);
