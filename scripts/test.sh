@@ -16,9 +16,11 @@ QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 # whole runs (the real client, several downloads at once, so the analysis pool's workers and
 # their hand-over to the event loop; the command-line runs start quarvel-cli, built here too).
 # QProcess starts those runs with a vfork-like clone, which the sanitiser takes for a fork of a
-# process with threads; the child only execs, so it is let go on (die_after_fork=0).
-cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUARVEL_SANITIZE=thread -DQUARVEL_BUILD_TESTS=ON -DQUARVEL_BUILD_BENCHMARKS=OFF >/dev/null
+# process with threads; the child only execs, so it is let go on (die_after_fork=0). Reports
+# need only line tables, and -O1 -g1 compiles in two thirds of the time -O2 -g takes.
+cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DQUARVEL_SANITIZE=thread -DQUARVEL_BUILD_TESTS=ON \
+  -DQUARVEL_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$root/build-tsan" --parallel "$(nproc)" \
   --target quarvel_crawl_tests quarvel_e2e_tests quarvel-cli
 for program in quarvel_crawl_tests quarvel_e2e_tests; do
