@@ -190,8 +190,11 @@ echo "  HTML pages wget2 fetched and quarvel-cli did not:" \
 echo "  HTML pages quarvel-cli fetched and wget2 did not:" \
      "$(comm -23 "$work/quarvel.paths" "$work/wget2.paths" | wc -l)" \
      "$(comm -23 "$work/quarvel.paths" "$work/wget2.paths" | head -5 | tr '\n' ' ')"
-awk '$9 != 200 { n[$9]++ } END { for (s in n) printf "  quarvel-cli requests with status %s: %d\n", s, n[s] }' \
-  "$work/quarvel.$pairs.log"
+# Quarvel also reads (and analyses) folder addresses, the index page under a second URL, and the
+# server's error pages.
+awk '$9 == 200 && $7 ~ /\/$/ { folders++ } $9 != 200 { n[$9]++ } END {
+  printf "  quarvel-cli requests of folder addresses answered with a page: %d\n", folders
+  for (s in n) printf "  quarvel-cli requests with status %s: %d\n", s, n[s] }' "$work/quarvel.$pairs.log"
 
 # --- The event loop during a crawl ----------------------------------------------------------
 if [ -x "$gap_bench" ]; then
