@@ -20,6 +20,13 @@
 
 namespace quarvel::crawl {
 
+// A run analyses its pages on at most this many threads (fewer where the machine has fewer cores
+// or the run fewer downloads). The one event-loop thread makes every download and applies every
+// page's findings, and it keeps no more analyses than this busy: with more, each worker only adds
+// its own memory (about 2 MB) and the hand-overs get dearer. On a crawl of the kernel
+// documentation at 20 downloads, 3 or 4 workers were the fastest, 15 a third slower.
+inline constexpr unsigned MaxAnalysisWorkers = 4;
+
 // A page and everything its analysis reads, owned by the job, so that the run may go on
 // meanwhile. SearchEngineDomains changes only between sites, when no page of a site is
 // being analysed.

@@ -38,6 +38,9 @@ namespace quarvel::crawl {
 // Downloads are aborted once more document bytes than the page-size limit (MaxPageSize KB) have
 // arrived; a stored page larger than it is discarded while URLs are waiting.
 std::int64_t DocumentSizeCap(const state::ExtractionSettings& settings);
+// A document's buffer starts with room for this many bytes, which most pages fit, so that it
+// seldom grows (and copies itself) while the body arrives.
+inline constexpr std::size_t DocumentReserve = 64 * 1024;
 // A site crawled with depth 1 outside one-page-per-site mode ends after this many pages.
 inline constexpr int DepthOnePageCap = 200;
 // In one-page-per-site runs the pending addresses are written every this many pages.
@@ -164,6 +167,9 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   // while the run needs it, and what the page test made of it.
   struct TResponse {
     std::string Url;
+    // The local name of Url made safe (FileNameOf), worked out once for the page test and the
+    // kept page.
+    std::string FileName;
     std::string Body;
     std::string ContentType;
     // The document is read by the analysis: a page, or one that failed the page-text filter.

@@ -82,7 +82,8 @@ void TFindingsApplier::ApplySiteLink(const analysis::TSiteLink& link) {
 }
 
 bool TFindingsApplier::FileInRunFolder(const std::string& localName) const {
-  return state_.RunFolderFiles.contains(analysis::SafeLocalName(localName));
+  const auto& files = state_.RunFolderFiles;
+  return !files.empty() && files.contains(analysis::SafeLocalName(localName));
 }
 
 }  // namespace quarvel::crawl

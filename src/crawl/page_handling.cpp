@@ -57,7 +57,7 @@ std::string TCrawlEngine::FileNameOf(const std::string& url) {
 // A page the run keeps is written under its file name once it has been read.
 void TCrawlEngine::KeepPage(const TResponse& response) {
   if (!response.IsPage || state_.DeleteDownloadedFiles || response.FromSearchEngines) return;
-  const std::string name = FileNameOf(response.Url);
+  const std::string& name = response.FileName;
   if (name.empty()) return;
   base::WriteFileBytes(state_.DownloadSession.SaveInFolder + name, response.Body);
   state_.RunFolderFiles.insert(name);
@@ -75,7 +75,8 @@ bool TCrawlEngine::HandleResponse(state::THttpCli& sender, TResponse& response) 
     const std::string& url = response.Url;
     response.FromSearchEngines = state_.FromSearchEngines;
     // The page test reads the extension of the URL's local name.
-    const std::string name = FileNameOf(url);
+    response.FileName = FileNameOf(url);
+    const std::string& name = response.FileName;
     const auto document = documents_.find(&sender);
     response.IsContactResult = !state_.FromSearchEngines && state_.Settings->InteliSpidering &&
                                !ContactSearchAddress().empty() &&

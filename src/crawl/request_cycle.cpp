@@ -183,6 +183,7 @@ void TCrawlEngine::HttpCli1DocBegin(state::THttpCli& sender) {
     }
     TDocument& document = documents_[&sender];
     document.Body.clear();
+    document.Body.reserve(DocumentReserve);
     document.Stream = std::make_unique<base::TStringSink>(document.Body);
     sender.RcvdStream = document.Stream.get();
   });

@@ -74,8 +74,8 @@ bool TCrawlEngine::ConfirmRun() {
 
 void TCrawlEngine::BeginDownloading() {
   SetPhase(TRunPhase::Running);
-  pool_.SetWorkers(std::min(services_.WorkerThreads(),
-                            static_cast<unsigned>(std::max(0, state_.Settings->MaxThreads))));
+  pool_.SetWorkers(std::min({services_.WorkerThreads(), MaxAnalysisWorkers,
+                             static_cast<unsigned>(std::max(0, state_.Settings->MaxThreads))}));
 }
 
 // The run counters, lists and flags as a new run starts them.
