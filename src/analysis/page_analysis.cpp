@@ -23,8 +23,9 @@ namespace {
 
 constexpr std::array<std::string_view, 9> LinkTags = {"A",     "IMG",   "BODY",   "OPTION", "AREA",
                                                       "FRAME", "APPLET", "SCRIPT", "LINK"};
-constexpr std::array<std::string_view, 5> LinkAttributes = {"HREF", "SRC", "BACKGROUND", "VALUE",
-                                                            "CODE"};
+constexpr std::string_view ValueAttribute = "VALUE";
+constexpr std::array<std::string_view, 5> LinkAttributes = {"HREF", "SRC", "BACKGROUND",
+                                                            ValueAttribute, "CODE"};
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 bool IsValueBreak(char c) { return IsLineEnd(c) || c == ' ' || c == '"' || c == '\''; }
@@ -32,24 +33,44 @@ bool EndsTagName(char c) { return IsLineEnd(c) || c == ' ' || c == '/' || c == '
 bool EndsAttribute(char c) { return c == '<' || c == '='; }
 bool EndsValue(char c) { return IsValueBreak(c) || c == '>'; }
 
-// Whether one of the link attributes' names stands in text, in any case.
-bool HoldsLinkAttribute(std::string_view text) {
-  static constexpr auto Starts = [] {
-    std::array<bool, 256> starts{};
-    for (const std::string_view name : LinkAttributes) {
-      starts[static_cast<unsigned char>(name.front())] = true;
-      starts[static_cast<unsigned char>(base::LowerAsciiChar(name.front()))] = true;
-    }
-    return starts;
-  }();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (!Starts[static_cast<unsigned char>(text[i])]) continue;
-    const char c = base::UpperAsciiChar(text[i]);
-    for (const std::string_view name : LinkAttributes) {
-      if (name.front() == c && base::StartsWithText(text.substr(i), name)) return true;
-    }
+// Which names of the link attributes stand in an attribute text, in any case.
+struct TAttributeNames {
+  // One of the link attributes.
+  bool Link = false;
+  // "VALUE": the rules treat its values otherwise.
+  bool Value = false;
+};
+
+// Whether the upper-case name stands in text at i, in any case.
+bool NameStandsAt(std::string_view text, std::size_t i, std::string_view name) {
+  if (text.size() - i < name.size()) return false;
+  for (std::size_t k = 0; k < name.size(); ++k) {
+    if (base::UpperAsciiChar(text[i + k]) != name[k]) return false;
   }
-  return false;
+  return true;
+}
+
+TAttributeNames AttributeNamesIn(std::string_view text) {
+  // The names begin with different letters: a letter in either case leads to one name at most.
+  static constexpr auto NameStartingWith = [] {
+    std::array<signed char, 256> names{};
+    names.fill(-1);
+    for (std::size_t k = 0; k < LinkAttributes.size(); ++k) {
+      const char first = LinkAttributes[k].front();
+      if (names[static_cast<unsigned char>(first)] >= 0) throw "two names begin alike";
+      names[static_cast<unsigned char>(first)] = static_cast<signed char>(k);
+      names[static_cast<unsigned char>(base::LowerAsciiChar(first))] = static_cast<signed char>(k);
+    }
+    return names;
+  }();
+  TAttributeNames found;
+  for (std::size_t i = 0; i < text.size() && !(found.Link && found.Value); ++i) {
+    const int k = NameStartingWith[static_cast<unsigned char>(text[i])];
+    if (k < 0 || !NameStandsAt(text, i, LinkAttributes[k])) continue;
+    found.Link = true;
+    found.Value = found.Value || LinkAttributes[k] == ValueAttribute;
+  }
+  return found;
 }
 
 // Whether the letters A to Z of the gathered tag name, in upper case and everything else
@@ -74,7 +95,7 @@ struct TPassedText {
   bool Upper = false;
 
   bool HoldsValue() const {
-    return (Upper ? base::FindFolded(Text, "VALUE") : base::FindBytes(Text, "VALUE")) !=
+    return (Upper ? base::FindFolded(Text, ValueAttribute) : base::FindBytes(Text, ValueAttribute)) !=
            std::string_view::npos;
   }
 };
@@ -232,17 +253,17 @@ class TTagScan {
     if (!named || Current() == '>') return;
     if (!IsLinkTagName(std::string_view(text_).substr(nameFrom, pos_ - nameFrom))) return;
 
-    bool found = false;
-    while (!found) {
+    TAttributeNames names;
+    while (!names.Link) {
       const std::size_t from = pos_ + 1;
       const bool more = AdvanceUntil(EndsAttribute);
       attribute_ = {text_.substr(from, (more ? pos_ + 1 : text_.size()) - from), true};
-      found = HoldsLinkAttribute(attribute_.Text);
+      names = AttributeNamesIn(attribute_.Text);
       if (!more || Current() == '<') break;
     }
     if (AtEnd()) return;
     if (buildCopy_ && Current() == '<') copy_ += '<';
-    if (found) HandleLinkValue();
+    if (names.Link) HandleLinkValue(names.Value);
   }
 
   // "img.src = "x.gif"" in scripts: only a double-quoted value is a link.
@@ -256,7 +277,7 @@ class TTagScan {
       ++ahead;
     }
     if (ahead < text_.size() && text_[ahead] == '"') {
-      HandleLinkValue();
+      HandleLinkValue(attribute_.HoldsValue());
     } else {
       --pos_;
     }
@@ -279,10 +300,10 @@ class TTagScan {
   }
 
   // What the link rules make of the value is the same on every page of the folder as long as
-  // the settings and the site stay: it is worked out once and remembered.
-  void HandleLinkValue() {
+  // the settings and the site stay: it is worked out once and remembered. valueTag: the
+  // attribute text before the value holds "VALUE".
+  void HandleLinkValue(bool valueTag) {
     const std::string_view value = ReadAttributeValue();
-    const bool valueTag = attribute_.HoldsValue();
     const TLinkOutcome& outcome = links_->Outcome(
         valueTag, value, [&] { return OutcomeOf(valueTag, std::string(value)); });
     if (outcome.Findings) out_.push_back(TFindingGroup{outcome.Findings});
