@@ -126,6 +126,13 @@ std::size_t Find(std::string_view s, std::string_view sub, std::size_t from, boo
 
 }  // namespace
 
+bool HoldsAnyOf(std::string_view s, std::string_view chars) {
+  for (const char c : chars) {
+    if (s.find(c) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
 std::size_t CountByte(std::string_view s, char c) {
   const TBlock wanted = Splat(static_cast<unsigned char>(c));
   // Sixteen counters of one byte each, added up before any can pass 255.
