@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <variant>
 #include <string_view>
 
@@ -214,13 +213,10 @@ class TTagScan {
     return !AtEnd();
   }
 
-  // Advance() until the character is a '<' or a '.', the only ones Run() looks at. The next of
-  // each is found with memchr and kept until the scan passes it.
+  // Advance() until the character is a '<' or a '.', the only ones Run() looks at.
   bool AdvanceToMark() {
     const std::size_t from = pos_ + 1;
-    if (nextTag_ < from) nextTag_ = NextOf('<', from);
-    if (nextDot_ < from) nextDot_ = NextOf('.', from);
-    PassTo(from, std::min(nextTag_, nextDot_));
+    PassTo(from, std::min(base::FindEither(text_, '<', '.', from), text_.size()));
     return !AtEnd();
   }
 
@@ -230,13 +226,6 @@ class TTagScan {
     if (buildCopy_ && from < text_.size()) {
       copy_.append(text_, from, std::min(to + 1, text_.size()) - from);
     }
-  }
-
-  std::size_t NextOf(char c, std::size_t from) const {
-    if (from >= text_.size()) return text_.size();
-    const void* at = std::memchr(text_.data() + from, c, text_.size() - from);
-    return at == nullptr ? text_.size()
-                         : static_cast<std::size_t>(static_cast<const char*>(at) - text_.data());
   }
 
   bool IsSrcAhead() const {
@@ -371,8 +360,6 @@ class TTagScan {
   const bool buildCopy_;
   TLinkMemo* memo_ = nullptr;
   TLinkMemo::TFolder* links_ = nullptr;
-  std::size_t nextTag_ = 0;
-  std::size_t nextDot_ = 0;
   std::string pageFolder_;
   std::string parentFolder_;
   std::string copy_;

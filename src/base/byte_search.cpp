@@ -126,6 +126,27 @@ std::size_t Find(std::string_view s, std::string_view sub, std::size_t from, boo
 
 }  // namespace
 
+std::size_t FindEither(std::string_view s, char a, char b, std::size_t from) {
+  const TBlock wantedA = Splat(static_cast<unsigned char>(a));
+  const TBlock wantedB = Splat(static_cast<unsigned char>(b));
+  std::size_t i = from;
+  for (; i + BlockSize <= s.size(); i += BlockSize) {
+    const TBlock block = LoadBlock(s.data() + i);
+    const TBlock hits = (block == wantedA) | (block == wantedB);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &hits, sizeof halves);
+    for (std::size_t half = 0; half < 2; ++half) {
+      if (halves[half] != 0) {
+        return i + half * 8 + static_cast<std::size_t>(__builtin_ctzll(halves[half])) / 8;
+      }
+    }
+  }
+  for (; i < s.size(); ++i) {
+    if (s[i] == a || s[i] == b) return i;
+  }
+  return std::string_view::npos;
+}
+
 bool HoldsAnyOf(std::string_view s, std::string_view chars) {
   for (const char c : chars) {
     if (s.find(c) != std::string_view::npos) return true;
