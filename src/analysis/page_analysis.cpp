@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <variant>
 #include <string_view>
 
@@ -63,29 +64,41 @@ TAttributeNames AttributeNamesIn(std::string_view text) {
     return names;
   }();
   TAttributeNames found;
-  for (std::size_t i = 0; i < text.size() && !(found.Link && found.Value); ++i) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
     const int k = NameStartingWith[static_cast<unsigned char>(text[i])];
     if (k < 0 || !NameStandsAt(text, i, LinkAttributes[k])) continue;
     found.Link = true;
     found.Value = found.Value || LinkAttributes[k] == ValueAttribute;
+    if (found.Value) break;
   }
   return found;
+}
+
+// A name of at most eight letters as one number, a letter in each of its bytes.
+constexpr std::uint64_t PackedName(std::string_view name) {
+  std::uint64_t packed = 0;
+  for (const char c : name) packed = packed << 8 | static_cast<unsigned char>(c);
+  return packed;
 }
 
 // Whether the letters A to Z of the gathered tag name, in upper case and everything else
 // dropped ("a1" and "A" are both "A"), name a tag that holds links.
 bool IsLinkTagName(std::string_view gathered) {
+  static constexpr auto PackedLinkTags = [] {
+    std::array<std::uint64_t, LinkTags.size()> packed{};
+    for (std::size_t k = 0; k < LinkTags.size(); ++k) packed[k] = PackedName(LinkTags[k]);
+    return packed;
+  }();
   constexpr std::size_t Longest = 6;
-  char letters[Longest + 1];
+  std::uint64_t name = 0;
   std::size_t count = 0;
   for (const char c : gathered) {
     const char up = base::UpperAsciiChar(c);
     if (up < 'A' || up > 'Z') continue;
-    if (count == Longest) return false;
-    letters[count++] = up;
+    if (count++ == Longest) return false;
+    name = name << 8 | static_cast<unsigned char>(up);
   }
-  const std::string_view name(letters, count);
-  return std::find(LinkTags.begin(), LinkTags.end(), name) != LinkTags.end();
+  return std::find(PackedLinkTags.begin(), PackedLinkTags.end(), name) != PackedLinkTags.end();
 }
 
 // The text the scan passed last (see TTagScan::ScanTag), in upper case when Upper.
