@@ -30,7 +30,6 @@ constexpr std::array<std::string_view, 5> LinkAttributes = {"HREF", "SRC", "BACK
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 bool IsValueBreak(char c) { return IsLineEnd(c) || c == ' ' || c == '"' || c == '\''; }
 bool EndsTagName(char c) { return IsLineEnd(c) || c == ' ' || c == '/' || c == '>'; }
-bool EndsAttribute(char c) { return c == '<' || c == '='; }
 bool EndsValue(char c) { return IsValueBreak(c) || c == '>'; }
 
 // Which names of the link attributes stand in an attribute text, in any case.
@@ -226,12 +225,18 @@ class TTagScan {
     return !AtEnd();
   }
 
-  // Advance() until the character is a '<' or a '.', the only ones Run() looks at.
-  bool AdvanceToMark() {
+  // Advance() until the character is a or b (false when the text ends first).
+  bool AdvanceToEither(char a, char b) {
     const std::size_t from = pos_ + 1;
-    PassTo(from, std::min(base::FindEither(text_, '<', '.', from), text_.size()));
+    PassTo(from, std::min(base::FindEither(text_, a, b, from), text_.size()));
     return !AtEnd();
   }
+
+  // Advance() until the character is a '<' or a '.', the only ones Run() looks at.
+  bool AdvanceToMark() { return AdvanceToEither('<', '.'); }
+
+  // Advance() until the character ends an attribute text: a '<' or a '='.
+  bool AdvanceToAttributeEnd() { return AdvanceToEither('<', '='); }
 
   // The position moves to to; the characters from from up to it go into the copy in one piece.
   void PassTo(std::size_t from, std::size_t to) {
@@ -258,7 +263,7 @@ class TTagScan {
     TAttributeNames names;
     while (!names.Link) {
       const std::size_t from = pos_ + 1;
-      const bool more = AdvanceUntil(EndsAttribute);
+      const bool more = AdvanceToAttributeEnd();
       attribute_ = {text_.substr(from, (more ? pos_ + 1 : text_.size()) - from), true};
       names = AttributeNamesIn(attribute_.Text);
       if (!more || Current() == '<') break;
@@ -271,7 +276,7 @@ class TTagScan {
   // "img.src = "x.gif"" in scripts: only a double-quoted value is a link.
   void ScanSrcAssignment() {
     Advance();
-    if (!AdvanceUntil(EndsAttribute)) return;
+    if (!AdvanceToAttributeEnd()) return;
     std::size_t ahead = pos_ + 1;
     while (ahead < text_.size()) {
       const char c = text_[ahead];
