@@ -14,6 +14,7 @@
 #include "analysis/script_redirects.h"
 #include "analysis/tls_links.h"
 #include "analysis/url_routines.h"
+#include "base/byte_blocks.h"
 #include "base/byte_search.h"
 #include "base/text_compare.h"
 #include "base/text_utils.h"
@@ -225,18 +226,19 @@ class TTagScan {
     return !AtEnd();
   }
 
-  // Advance() until the character is a or b (false when the text ends first).
-  bool AdvanceToEither(char a, char b) {
+  // Advance() until the character is one of Stops (false when the text ends first).
+  template <char... Stops>
+  bool AdvanceToOneOf() {
     const std::size_t from = pos_ + 1;
-    PassTo(from, std::min(base::FindEither(text_, a, b, from), text_.size()));
+    PassTo(from, std::min(base::FindFirstOf<Stops...>(text_, from), text_.size()));
     return !AtEnd();
   }
 
   // Advance() until the character is a '<' or a '.', the only ones Run() looks at.
-  bool AdvanceToMark() { return AdvanceToEither('<', '.'); }
+  bool AdvanceToMark() { return AdvanceToOneOf<'<', '.'>(); }
 
   // Advance() until the character ends an attribute text: a '<' or a '='.
-  bool AdvanceToAttributeEnd() { return AdvanceToEither('<', '='); }
+  bool AdvanceToAttributeEnd() { return AdvanceToOneOf<'<', '='>(); }
 
   // The position moves to to; the characters from from up to it go into the copy in one piece.
   void PassTo(std::size_t from, std::size_t to) {

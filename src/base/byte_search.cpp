@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/byte_blocks.h"
 #include "base/text_compare.h"
 
 namespace quarvel::base {
@@ -11,20 +12,7 @@ namespace {
 // Below this many windows the search looks for one character with memchr instead.
 constexpr std::size_t ShortText = 64;
 
-// Sixteen bytes compared at once (GCC's vector extension: SSE2 on x86-64, NEON elsewhere, plain
-// code where neither exists).
-using TBlock = unsigned char __attribute__((vector_size(16)));
-constexpr std::size_t BlockSize = sizeof(TBlock);
-
 bool IsAsciiLetter(char c) { return LowerAsciiChar(c) != UpperAsciiChar(c); }
-
-TBlock Splat(unsigned char c) { return TBlock{} + c; }
-
-TBlock LoadBlock(const char* at) {
-  TBlock block;
-  std::memcpy(&block, at, BlockSize);
-  return block;
-}
 
 // One character of sub as the block test sees it: a letter of a case-blind search matches with
 // its 0x20 bit set (only its two cases give the lower-case letter then), anything else as is.
@@ -125,27 +113,6 @@ std::size_t Find(std::string_view s, std::string_view sub, std::size_t from, boo
 }
 
 }  // namespace
-
-std::size_t FindEither(std::string_view s, char a, char b, std::size_t from) {
-  const TBlock wantedA = Splat(static_cast<unsigned char>(a));
-  const TBlock wantedB = Splat(static_cast<unsigned char>(b));
-  std::size_t i = from;
-  for (; i + BlockSize <= s.size(); i += BlockSize) {
-    const TBlock block = LoadBlock(s.data() + i);
-    const TBlock hits = (block == wantedA) | (block == wantedB);
-    std::uint64_t halves[2];
-    std::memcpy(halves, &hits, sizeof halves);
-    for (std::size_t half = 0; half < 2; ++half) {
-      if (halves[half] != 0) {
-        return i + half * 8 + static_cast<std::size_t>(__builtin_ctzll(halves[half])) / 8;
-      }
-    }
-  }
-  for (; i < s.size(); ++i) {
-    if (s[i] == a || s[i] == b) return i;
-  }
-  return std::string_view::npos;
-}
 
 bool HoldsAnyOf(std::string_view s, std::string_view chars) {
   for (const char c : chars) {

@@ -9,9 +9,6 @@ namespace quarvel::base {
 
 std::size_t FindBytes(std::string_view s, std::string_view sub, std::size_t from = 0);
 std::size_t FindFolded(std::string_view s, std::string_view sub, std::size_t from = 0);
-// The position of the first a or b in s at or after from, npos when there is none: one pass
-// where two memchr would each read on to their own next find.
-std::size_t FindEither(std::string_view s, char a, char b, std::size_t from = 0);
 // Whether s holds any of the bytes of chars: one memchr over s for each of them, where
 // find_first_of calls it on chars for every byte of s.
 bool HoldsAnyOf(std::string_view s, std::string_view chars);

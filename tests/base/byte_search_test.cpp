@@ -1,4 +1,5 @@
 #include "base/byte_search.h"
+#include "base/byte_blocks.h"
 
 #include <gtest/gtest.h>
 
@@ -65,8 +66,7 @@ TEST(ByteSearch, AgreesWithThePlainSearchOnRandomTexts) {
     ASSERT_EQ(FindFolded(s, sub, from), Naive(s, sub, from, true)) << s << " / " << sub;
     ASSERT_EQ(CountByte(s, sub[0]), static_cast<std::size_t>(std::count(s.begin(), s.end(), sub[0])));
     ASSERT_EQ(HoldsAnyOf(s, sub), s.find_first_of(sub) != std::string::npos) << s << " / " << sub;
-    const std::string pair = sub.substr(0, 1) + sub.back();
-    ASSERT_EQ(FindEither(s, pair[0], pair[1], from), s.find_first_of(pair, from)) << s << " / " << pair;
+    ASSERT_EQ((FindFirstOf<'a', '@', '\xE0'>(s, from)), s.find_first_of("a@\xE0", from)) << s;
   }
 }
 
