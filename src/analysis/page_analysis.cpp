@@ -31,7 +31,10 @@ constexpr std::array<std::string_view, 5> LinkAttributes = {"HREF", "SRC", "BACK
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 bool IsValueBreak(char c) { return IsLineEnd(c) || c == ' ' || c == '"' || c == '\''; }
 bool EndsTagName(char c) { return IsLineEnd(c) || c == ' ' || c == '/' || c == '>'; }
-bool EndsValue(char c) { return IsValueBreak(c) || c == '>'; }
+// The end of a value from from on: its first blank, quote, line end or '>'.
+std::size_t ValueEnd(std::string_view text, std::size_t from) {
+  return std::min(base::FindFirstOf<'\n', '\r', ' ', '"', '\'', '>'>(text, from), text.size());
+}
 
 // Which names of the link attributes stand in an attribute text, in any case.
 struct TAttributeNames {
@@ -302,8 +305,7 @@ class TTagScan {
     const std::size_t start = pos_;
     const std::string_view text = text_;
     if (text[start] == '>') return text.substr(start, 1);
-    std::size_t end = start + 1;
-    while (end < text.size() && !EndsValue(text[end])) ++end;
+    const std::size_t end = ValueEnd(text, start + 1);
     pos_ = end;
     return text.substr(start, end - start);
   }
