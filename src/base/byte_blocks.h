@@ -7,11 +7,13 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quarvel::base {
 
 using TBlock = unsigned char __attribute__((vector_size(16)));
-// What comparing two blocks gives: all ones in each byte that compared equal.
-using TBlockHits = signed char __attribute__((vector_size(16)));
 constexpr std::size_t BlockSize = sizeof(TBlock);
 
 inline TBlock Splat(unsigned char c) { return TBlock{} + c; }
@@ -22,13 +24,22 @@ inline TBlock LoadBlock(const char* at) {
   return block;
 }
 
+// One bit for each byte of a comparison's result that compared equal (all ones), the first
+// byte in the lowest bit.
+inline std::uint32_t HitBits(TBlock hits) {
+#if defined(__SSE2__)
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(reinterpret_cast<__m128i>(hits)));
+#else
+  std::uint32_t bits = 0;
+  for (std::size_t k = 0; k < BlockSize; ++k) bits |= (hits[k] != 0 ? 1u : 0u) << k;
+  return bits;
+#endif
+}
+
 // The index of the first byte of hits that compared equal, BlockSize when none did.
-inline std::size_t FirstHit(TBlockHits hits) {
-  std::uint64_t halves[2];
-  std::memcpy(halves, &hits, sizeof halves);
-  if (halves[0] != 0) return static_cast<std::size_t>(__builtin_ctzll(halves[0])) / 8;
-  if (halves[1] != 0) return 8 + static_cast<std::size_t>(__builtin_ctzll(halves[1])) / 8;
-  return BlockSize;
+inline std::size_t FirstHit(TBlock hits) {
+  const std::uint32_t bits = HitBits(hits);
+  return bits == 0 ? BlockSize : static_cast<std::size_t>(__builtin_ctz(bits));
 }
 
 // The position of the first of the bytes Chars in s at or after from, npos when there is none.

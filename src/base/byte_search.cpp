@@ -30,19 +30,15 @@ bool SameText(std::string_view a, std::string_view b, bool folded) {
   return folded ? SameTextAnsi(a, b) : a == b;
 }
 
-// The windows of a block whose first and last characters match, in order: the first whose
-// middle matches too, npos when none does.
+// The windows of a block whose first and last characters match (a bit each, the first window
+// in the lowest), in order: the first whose middle matches too, npos when none does.
 [[gnu::noinline]] std::size_t MatchInBlock(std::string_view s, std::string_view sub,
-                                           std::size_t blockStart, std::uint64_t low,
-                                           std::uint64_t high, bool folded) {
+                                           std::size_t blockStart, std::uint32_t windows,
+                                           bool folded) {
   const std::string_view middle = sub.size() > 2 ? sub.substr(1, sub.size() - 2) : std::string_view();
-  for (std::size_t half = 0; half < 2; ++half) {
-    // A matching window is a byte of all ones: its top bit stands for it.
-    for (std::uint64_t bits = (half == 0 ? low : high) & 0x8080808080808080ULL; bits != 0;
-         bits &= bits - 1) {
-      const std::size_t at = blockStart + half * 8 + static_cast<std::size_t>(__builtin_ctzll(bits)) / 8;
-      if (SameText(s.substr(at + 1, middle.size()), middle, folded)) return at;
-    }
+  for (; windows != 0; windows &= windows - 1) {
+    const std::size_t at = blockStart + static_cast<std::size_t>(__builtin_ctz(windows));
+    if (SameText(s.substr(at + 1, middle.size()), middle, folded)) return at;
   }
   return std::string_view::npos;
 }
@@ -75,29 +71,23 @@ std::size_t FindInBlocks(std::string_view s, std::string_view sub, std::size_t f
   if (windows < ShortText) return FindInShortText(s, sub, from, folded);
   const TBlockChar first = BlockCharOf(sub.front(), folded);
   const TBlockChar last = BlockCharOf(sub.back(), folded);
-  std::uint64_t halves[2];
-  const auto testBlock = [&](std::size_t at) {
+  const auto matchingWindows = [&](std::size_t at) {
     const TBlock heads = (LoadBlock(s.data() + at) | first.Set) == first.Wanted;
     const TBlock tails = (LoadBlock(s.data() + at + m - 1) | last.Set) == last.Wanted;
-    const TBlock hits = heads & tails;
-    std::memcpy(halves, &hits, sizeof halves);
+    return HitBits(heads & tails);
   };
   std::size_t i = from;
   for (; i + BlockSize <= windows; i += BlockSize) {
-    testBlock(i);
-    if ((halves[0] | halves[1]) == 0) continue;
-    const std::size_t found = MatchInBlock(s, sub, i, halves[0], halves[1], folded);
+    const std::uint32_t matching = matchingWindows(i);
+    if (matching == 0) continue;
+    const std::size_t found = MatchInBlock(s, sub, i, matching, folded);
     if (found != std::string_view::npos) return found;
   }
   if (i == windows) return std::string_view::npos;
   // The rest: the block that ends with the last window, without the windows already passed.
   const std::size_t at = windows - BlockSize;
   const std::size_t passed = i - at;
-  testBlock(at);
-  const std::uint64_t all = ~std::uint64_t{0};
-  halves[0] &= passed >= 8 ? 0 : all << (8 * passed);
-  halves[1] &= passed <= 8 ? all : all << (8 * (passed - 8));
-  return MatchInBlock(s, sub, at, halves[0], halves[1], folded);
+  return MatchInBlock(s, sub, at, matchingWindows(at) & (~0u << passed), folded);
 }
 
 bool OutOfReach(std::string_view s, std::string_view sub, std::size_t from) {
