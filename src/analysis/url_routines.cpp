@@ -192,10 +192,10 @@ bool IsFollowableUrl(std::string_view u, std::string_view siteRoot) {
 
 bool IsSkippedLink(std::string_view v) {
   if (v.empty() || base::SameTextAnsi(v, "none") || v == ".") return true;
-  // Every marker holds a '\\', a ':' or a '('.
-  const auto holds = [&](char c) { return v.find(c) != std::string_view::npos; };
-  if (!holds('\\') && !holds(':') && !holds('(')) return false;
-  for (std::string_view marker : {"\\", "mailto:", "()", "news:", "javascript:"}) {
+  // The markers without letters are found as they stand; the others, and "://", hold a ':'.
+  if (Contains(v, "\\") || Contains(v, "()")) return true;
+  if (!Contains(v, ":")) return false;
+  for (std::string_view marker : {"mailto:", "news:", "javascript:"}) {
     if (base::ContainsText(v, marker)) return true;
   }
   return Contains(v, "://") && !base::ContainsText(v, "http://");
