@@ -30,17 +30,33 @@ bool SameText(std::string_view a, std::string_view b, bool folded) {
   return folded ? SameTextAnsi(a, b) : a == b;
 }
 
-// The windows of a block whose first and last characters match (a bit each, the first window
-// in the lowest), in order: the first whose middle matches too, npos when none does.
+// The windows of a block whose two anchor characters match (a bit each, the first window in the
+// lowest), in order: the first that matches as a whole, npos when none does.
 [[gnu::noinline]] std::size_t MatchInBlock(std::string_view s, std::string_view sub,
                                            std::size_t blockStart, std::uint32_t windows,
                                            bool folded) {
-  const std::string_view middle = sub.size() > 2 ? sub.substr(1, sub.size() - 2) : std::string_view();
   for (; windows != 0; windows &= windows - 1) {
     const std::size_t at = blockStart + static_cast<std::size_t>(__builtin_ctz(windows));
-    if (SameText(s.substr(at + 1, middle.size()), middle, folded)) return at;
+    if (SameText(s.substr(at, sub.size()), sub, folded)) return at;
   }
   return std::string_view::npos;
+}
+
+// The two characters of sub that the block test looks at: its first and its last that are not
+// blanks (" at " has blanks in most windows of a text), its first and last when fewer than two
+// are not.
+struct TAnchors {
+  std::size_t First;
+  std::size_t Last;
+};
+
+TAnchors AnchorsOf(std::string_view sub) {
+  std::size_t first = 0;
+  std::size_t last = sub.size() - 1;
+  while (first < last && sub[first] == ' ') ++first;
+  while (last > first && sub[last] == ' ') --last;
+  if (first == last) return {0, sub.size() - 1};
+  return {first, last};
 }
 
 // Texts too short for one block of windows: the next place of a character of sub that has one
@@ -63,17 +79,17 @@ std::size_t FindInShortText(std::string_view s, std::string_view sub, std::size_
   return std::string_view::npos;
 }
 
-// The search looks at the first and the last character of sub in sixteen windows at once and
-// compares the rest only where both match (they seldom do together).
+// The search looks at two characters of sub in sixteen windows at once and compares the window
+// only where both match (they seldom do together).
 std::size_t FindInBlocks(std::string_view s, std::string_view sub, std::size_t from, bool folded) {
-  const std::size_t m = sub.size();
-  const std::size_t windows = s.size() - m + 1;
+  const std::size_t windows = s.size() - sub.size() + 1;
   if (windows < ShortText) return FindInShortText(s, sub, from, folded);
-  const TBlockChar first = BlockCharOf(sub.front(), folded);
-  const TBlockChar last = BlockCharOf(sub.back(), folded);
+  const TAnchors anchors = AnchorsOf(sub);
+  const TBlockChar first = BlockCharOf(sub[anchors.First], folded);
+  const TBlockChar last = BlockCharOf(sub[anchors.Last], folded);
   const auto matchingWindows = [&](std::size_t at) {
-    const TBlock heads = (LoadBlock(s.data() + at) | first.Set) == first.Wanted;
-    const TBlock tails = (LoadBlock(s.data() + at + m - 1) | last.Set) == last.Wanted;
+    const TBlock heads = (LoadBlock(s.data() + at + anchors.First) | first.Set) == first.Wanted;
+    const TBlock tails = (LoadBlock(s.data() + at + anchors.Last) | last.Set) == last.Wanted;
     return HitBits(heads & tails);
   };
   std::size_t i = from;

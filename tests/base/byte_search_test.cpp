@@ -49,9 +49,10 @@ TEST(ByteSearch, CasesAtTheEdgesOfTheBlocks) {
 }
 
 // Bytes that the folding must leave alone: '@' and '`' sit next to the letters, 0xC0 and 0xE0
-// (a GB18030 lead byte, "à" in Latin-1) differ from each other by the same 0x20.
+// (a GB18030 lead byte, "à" in Latin-1) differ from each other by the same 0x20. Blanks make
+// the search look at other characters than the first and the last.
 TEST(ByteSearch, AgreesWithThePlainSearchOnRandomTexts) {
-  const std::string alphabet = "aAbB@`[{.\xC0\xE0";
+  const std::string alphabet = "aAbB@`[{. \xC0\xE0";
   std::mt19937 random(7);
   const auto text = [&](std::size_t length) {
     std::string t;
