@@ -9,7 +9,8 @@
 namespace quarvel::base {
 namespace {
 
-// Below this many windows the search looks for one character with memchr instead.
+// Below this many windows (at least two blocks) the search looks for one character with memchr
+// instead.
 constexpr std::size_t ShortText = 64;
 
 bool IsAsciiLetter(char c) { return LowerAsciiChar(c) != UpperAsciiChar(c); }
@@ -30,8 +31,8 @@ bool SameText(std::string_view a, std::string_view b, bool folded) {
   return folded ? SameTextAnsi(a, b) : a == b;
 }
 
-// The windows of a block whose two anchor characters match (a bit each, the first window in the
-// lowest), in order: the first that matches as a whole, npos when none does.
+// The windows from blockStart on whose two anchor characters match (a bit each, the first window
+// in the lowest), in order: the first that matches as a whole, npos when none does.
 [[gnu::noinline]] std::size_t MatchInBlock(std::string_view s, std::string_view sub,
                                            std::size_t blockStart, std::uint32_t windows,
                                            bool folded) {
@@ -87,21 +88,26 @@ std::size_t FindInBlocks(std::string_view s, std::string_view sub, std::size_t f
   const TAnchors anchors = AnchorsOf(sub);
   const TBlockChar first = BlockCharOf(sub[anchors.First], folded);
   const TBlockChar last = BlockCharOf(sub[anchors.Last], folded);
-  const auto matchingWindows = [&](std::size_t at) {
+  const auto blockWindows = [&](std::size_t at) {
     const TBlock heads = (LoadBlock(s.data() + at + anchors.First) | first.Set) == first.Wanted;
     const TBlock tails = (LoadBlock(s.data() + at + anchors.Last) | last.Set) == last.Wanted;
     return HitBits(heads & tails);
   };
+  // Two blocks a turn: one test covers both, and few of them hold a window to compare.
+  constexpr std::size_t Step = 2 * BlockSize;
+  const auto matchingWindows = [&](std::size_t at) {
+    return blockWindows(at) | blockWindows(at + BlockSize) << BlockSize;
+  };
   std::size_t i = from;
-  for (; i + BlockSize <= windows; i += BlockSize) {
+  for (; i + Step <= windows; i += Step) {
     const std::uint32_t matching = matchingWindows(i);
     if (matching == 0) continue;
     const std::size_t found = MatchInBlock(s, sub, i, matching, folded);
     if (found != std::string_view::npos) return found;
   }
   if (i == windows) return std::string_view::npos;
-  // The rest: the block that ends with the last window, without the windows already passed.
-  const std::size_t at = windows - BlockSize;
+  // The rest: the two blocks that end with the last window, without the windows already passed.
+  const std::size_t at = windows - Step;
   const std::size_t passed = i - at;
   return MatchInBlock(s, sub, at, matchingWindows(at) & (~0u << passed), folded);
 }
