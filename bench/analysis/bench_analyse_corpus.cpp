@@ -4,8 +4,9 @@
 // and pages cut at the size cap of a download (150 KB). Each pass meets the pages as a crawl
 // does, once: the passes take turns between two hosts, so nothing the link memo kept from the
 // pass before is of use. It first prints a digest of everything one
-// pass over the capped pages finds, so that a change meant only to make the analysis faster can
-// be checked to find exactly what it found before. Each runs without and with the full decoding
+// pass over the capped pages finds, without and with the full decoding of addresses, so that a
+// change meant only to make the analysis faster can be checked to find exactly what it found
+// before. Each runs without and with the full decoding
 // of addresses and the refusal of junk addresses.
 //
 //   build/bin/bench_analyse_corpus "$(bench/kernel_docs.sh)"
@@ -84,8 +85,8 @@ class TDigest {
   std::uint64_t value_ = 0xcbf29ce484222325ULL;
 };
 
-void PrintDigestOfOnePass() {
-  const TCorpusContext corpus("http://docs.test/");
+void PrintDigestOfOnePass(bool decoding) {
+  const TCorpusContext corpus("http://docs.test/", decoding);
   TDigest digest;
   std::size_t count = 0;
   for (const TPage& page : Corpus()) {
@@ -121,8 +122,8 @@ void PrintDigestOfOnePass() {
           finding);
     });
   }
-  std::cout << "findings of one pass over the capped pages: " << count << ", digest " << std::hex
-            << digest.Value() << std::dec << "\n";
+  std::cout << "findings of one pass over the capped pages" << (decoding ? " with full decoding" : "")
+            << ": " << count << ", digest " << std::hex << digest.Value() << std::dec << "\n";
 }
 
 // decoding: the full decoding of addresses and the refusal of junk addresses, as a run has
@@ -167,7 +168,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   LoadCorpus(argv[1]);
-  PrintDigestOfOnePass();
+  PrintDigestOfOnePass(false);
+  PrintDigestOfOnePass(true);
   argv[1] = argv[0];
   ++argv;
   --argc;

@@ -1,9 +1,9 @@
 #include "analysis/cloudflare_email.h"
 
 #include <array>
-#include <cstring>
 
 #include "analysis/url_model.h"
+#include "base/byte_search.h"
 
 namespace quarvel::analysis {
 namespace {
@@ -13,18 +13,11 @@ constexpr std::array<std::string_view, 2> Markers = {"data-cfemail=", "email-pro
 
 bool IsHexDigit(char c) { return HexValue(c) >= 0; }
 
-std::size_t Find(std::string_view text, std::string_view marker, std::size_t from) {
-  if (from >= text.size()) return std::string_view::npos;
-  const void* at = memmem(text.data() + from, text.size() - from, marker.data(), marker.size());
-  return at == nullptr ? std::string_view::npos
-                       : static_cast<std::size_t>(static_cast<const char*>(at) - text.data());
-}
-
 // The first marker at or after from, and which one.
 std::size_t NextMarker(std::string_view text, std::size_t from, std::string_view& marker) {
   std::size_t best = std::string_view::npos;
   for (const std::string_view m : Markers) {
-    const std::size_t at = Find(text, m, from);
+    const std::size_t at = base::FindBytes(text, m, from);
     if (at < best) {
       best = at;
       marker = m;

@@ -16,10 +16,23 @@ constexpr long double Beyond15Digits = 1e15L;
 // fraction this near one half, or a value this near a power of ten, is left to printf.
 constexpr long double Doubt = 1e-2L;
 
+// value times ten to the power n, from the powers 10^(2^i), each rounded once: a dozen roundings
+// at most, well within the doubt allowed for (and many times quicker than powl).
+long double TimesPowerOfTen(long double value, int n) {
+  static constexpr long double Powers[] = {1e1L,   1e2L,   1e4L,    1e8L,    1e16L,
+                                           1e32L,  1e64L,  1e128L,  1e256L,  1e512L,
+                                           1e1024L, 1e2048L, 1e4096L};
+  long double power = 1;
+  for (unsigned m = static_cast<unsigned>(n < 0 ? -n : n), i = 0; m != 0; m >>= 1, ++i) {
+    if ((m & 1) != 0) power *= Powers[i];
+  }
+  return n < 0 ? value / power : value * power;
+}
+
 // The value scaled to 15 digits before the point, rounded, when the rounding is certain.
 std::optional<TDecimalDigits> ScaledDigitsOf(long double value) {
   int exponent = static_cast<int>(std::floor(std::log10(value)));
-  long double scaled = value * std::pow(10.0L, SignificantDigits - 1 - exponent);
+  long double scaled = TimesPowerOfTen(value, SignificantDigits - 1 - exponent);
   if (scaled < Lowest15Digits) {
     --exponent;
     scaled *= 10;

@@ -187,7 +187,7 @@ void MailtoStep(const state::ExtractionSettings& settings, std::string_view link
   // Full decoding looks at values that hold a reference or an escape: "mailto:" itself may be
   // written in references.
   const bool fullDecoding = settings.FullDecoding;
-  const bool encoded = fullDecoding && linkValue.find_first_of("&%") != std::string_view::npos;
+  const bool encoded = fullDecoding && base::HoldsAnyOf(linkValue, "&%");
   const bool plainMailto = linkValue.find(':') != std::string_view::npos &&
                            base::ContainsText(linkValue, "mailto:");
   if (!encoded && !plainMailto) return;

@@ -4,14 +4,6 @@
 
 namespace quarvel::analysis {
 
-const TLinkOutcome& TLinkMemo::TFolder::Outcome(bool valueTag, std::string_view value,
-                                                const std::function<TLinkOutcome()>& work) {
-  TOutcomes& outcomes = valueTag ? valueOutcomes_ : outcomes_;
-  if (const auto it = outcomes.find(value); it != outcomes.end()) return it->second;
-  ++memo_.outcomes_;
-  return outcomes.emplace(value, work()).first->second;
-}
-
 namespace {
 std::atomic<std::size_t> outcomeShare{TLinkMemo::OutcomeBudget};
 }  // namespace
@@ -29,13 +21,6 @@ TLinkMemo& TLinkMemo::For(const TPageContext& ctx) {
     memo.outcomes_ = 0;
   }
   return memo;
-}
-
-const TLinkOutcome& TLinkMemo::Target(const std::string& resolved,
-                                      const std::function<TLinkOutcome()>& work) {
-  if (const auto it = targets_.find(resolved); it != targets_.end()) return it->second;
-  ++outcomes_;
-  return targets_.emplace(resolved, work()).first->second;
 }
 
 TLinkMemo::TFolder& TLinkMemo::Folder(const std::string& pageFolder) {

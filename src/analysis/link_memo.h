@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,9 +34,16 @@ class TLinkMemo {
   // The outcomes of the link values of one folder's pages.
   class TFolder {
    public:
-    // The remembered outcome of the value, or the one work gives (remembered from now on).
-    const TLinkOutcome& Outcome(bool valueTag, std::string_view value,
-                                const std::function<TLinkOutcome()>& work);
+    // The remembered outcome of the value, or the one work() gives (remembered from now on).
+    // work is any callable: asked for every link of every page, it is called without a
+    // wrapper of its own.
+    template <typename Work>
+    const TLinkOutcome& Outcome(bool valueTag, std::string_view value, const Work& work) {
+      TOutcomes& outcomes = valueTag ? valueOutcomes_ : outcomes_;
+      if (const auto it = outcomes.find(value); it != outcomes.end()) return it->second;
+      ++memo_.outcomes_;
+      return outcomes.emplace(value, work()).first->second;
+    }
 
    private:
     friend class TLinkMemo;
@@ -61,9 +69,13 @@ class TLinkMemo {
   // This thread's memo for ctx: emptied first when ctx differs from the one it was kept for.
   static TLinkMemo& For(const TPageContext& ctx);
   TFolder& Folder(const std::string& pageFolder);
-  // The remembered outcome of a resolved link, or the one work gives.
-  const TLinkOutcome& Target(const std::string& resolved,
-                             const std::function<TLinkOutcome()>& work);
+  // The remembered outcome of a resolved link, or the one work() gives.
+  template <typename Work>
+  const TLinkOutcome& Target(const std::string& resolved, const Work& work) {
+    if (const auto it = targets_.find(resolved); it != targets_.end()) return it->second;
+    ++outcomes_;
+    return targets_.emplace(resolved, work()).first->second;
+  }
 
  private:
   struct TContext {

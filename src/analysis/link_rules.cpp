@@ -3,6 +3,7 @@
 #include "analysis/local_name.h"
 #include "analysis/url_model.h"
 #include "analysis/url_routines.h"
+#include "base/byte_search.h"
 #include "base/list_search.h"
 #include "base/text_compare.h"
 #include "base/text_utils.h"
@@ -118,7 +119,7 @@ TQueuedLink QueueResolvedLink(const TPageContext& ctx, const std::string& resolv
     }
     return found;
   }
-  const bool candidate = resolved.find_first_of("<>") == std::string::npos &&
+  const bool candidate = !base::HoldsAnyOf(resolved, "<>") &&
                          !Contains(resolved, "../") && !(fromScript && Contains(resolved, "="));
   if (!candidate) return found;
 

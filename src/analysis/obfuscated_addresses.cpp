@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "analysis/email_extraction.h"
+#include "base/byte_search.h"
 
 namespace quarvel::analysis {
 namespace {
@@ -71,12 +72,6 @@ bool WrittenDotFollows(std::string_view text, std::size_t from) {
   return bracketed.Stands == '.' && AddressCharAt(text, SkipBlanks(text, open + bracketed.Length));
 }
 
-std::size_t Find(std::string_view text, std::string_view what) {
-  const void* at = memmem(text.data(), text.size(), what.data(), what.size());
-  return at == nullptr ? std::string_view::npos
-                       : static_cast<std::size_t>(static_cast<const char*>(at) - text.data());
-}
-
 // An address character, blanks allowed, before text[at].
 bool AddressCharBefore(std::string_view text, std::size_t at) {
   while (at > 0 && text[at - 1] == ' ') --at;
@@ -105,9 +100,8 @@ bool HoldsBracketedMarker(std::string_view text, char close) {
 bool HoldsBareAt(std::string_view text, std::string_view word) {
   std::size_t from = 0;
   while (from < text.size()) {
-    const std::size_t at = Find(text.substr(from), word);
-    if (at == std::string_view::npos) return false;
-    const std::size_t i = from + at;
+    const std::size_t i = base::FindBytes(text, word, from);
+    if (i == std::string_view::npos) return false;
     if (i > 0 && IsAddressChar(text[i - 1]) && WrittenDotFollows(text, i + word.size())) {
       return true;
     }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+#include <cstdint>
 #include <variant>
 #include <string_view>
 
@@ -14,6 +14,7 @@
 #include "analysis/script_redirects.h"
 #include "analysis/tls_links.h"
 #include "analysis/url_routines.h"
+#include "base/byte_blocks.h"
 #include "base/byte_search.h"
 #include "base/text_compare.h"
 #include "base/text_utils.h"
@@ -23,49 +24,84 @@ namespace {
 
 constexpr std::array<std::string_view, 9> LinkTags = {"A",     "IMG",   "BODY",   "OPTION", "AREA",
                                                       "FRAME", "APPLET", "SCRIPT", "LINK"};
-constexpr std::array<std::string_view, 5> LinkAttributes = {"HREF", "SRC", "BACKGROUND", "VALUE",
-                                                            "CODE"};
+constexpr std::string_view ValueAttribute = "VALUE";
+constexpr std::array<std::string_view, 5> LinkAttributes = {"HREF", "SRC", "BACKGROUND",
+                                                            ValueAttribute, "CODE"};
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 bool IsValueBreak(char c) { return IsLineEnd(c) || c == ' ' || c == '"' || c == '\''; }
 bool EndsTagName(char c) { return IsLineEnd(c) || c == ' ' || c == '/' || c == '>'; }
-bool EndsAttribute(char c) { return c == '<' || c == '='; }
-bool EndsValue(char c) { return IsValueBreak(c) || c == '>'; }
+// The end of a value from from on: its first blank, quote, line end or '>'.
+std::size_t ValueEnd(std::string_view text, std::size_t from) {
+  return std::min(base::FindFirstOf<'\n', '\r', ' ', '"', '\'', '>'>(text, from), text.size());
+}
 
-// Whether one of the link attributes' names stands in text, in any case.
-bool HoldsLinkAttribute(std::string_view text) {
-  static constexpr auto Starts = [] {
-    std::array<bool, 256> starts{};
-    for (const std::string_view name : LinkAttributes) {
-      starts[static_cast<unsigned char>(name.front())] = true;
-      starts[static_cast<unsigned char>(base::LowerAsciiChar(name.front()))] = true;
-    }
-    return starts;
-  }();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (!Starts[static_cast<unsigned char>(text[i])]) continue;
-    const char c = base::UpperAsciiChar(text[i]);
-    for (const std::string_view name : LinkAttributes) {
-      if (name.front() == c && base::StartsWithText(text.substr(i), name)) return true;
-    }
+// Which names of the link attributes stand in an attribute text, in any case.
+struct TAttributeNames {
+  // One of the link attributes.
+  bool Link = false;
+  // "VALUE": the rules treat its values otherwise.
+  bool Value = false;
+};
+
+// Whether the upper-case name stands in text at i, in any case.
+bool NameStandsAt(std::string_view text, std::size_t i, std::string_view name) {
+  if (text.size() - i < name.size()) return false;
+  for (std::size_t k = 0; k < name.size(); ++k) {
+    if (base::UpperAsciiChar(text[i + k]) != name[k]) return false;
   }
-  return false;
+  return true;
+}
+
+TAttributeNames AttributeNamesIn(std::string_view text) {
+  // The names begin with different letters: a letter in either case leads to one name at most.
+  static constexpr auto NameStartingWith = [] {
+    std::array<signed char, 256> names{};
+    names.fill(-1);
+    for (std::size_t k = 0; k < LinkAttributes.size(); ++k) {
+      const char first = LinkAttributes[k].front();
+      if (names[static_cast<unsigned char>(first)] >= 0) throw "two names begin alike";
+      names[static_cast<unsigned char>(first)] = static_cast<signed char>(k);
+      names[static_cast<unsigned char>(base::LowerAsciiChar(first))] = static_cast<signed char>(k);
+    }
+    return names;
+  }();
+  TAttributeNames found;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int k = NameStartingWith[static_cast<unsigned char>(text[i])];
+    if (k < 0 || !NameStandsAt(text, i, LinkAttributes[k])) continue;
+    found.Link = true;
+    found.Value = found.Value || LinkAttributes[k] == ValueAttribute;
+    if (found.Value) break;
+  }
+  return found;
+}
+
+// A name of at most eight letters as one number, a letter in each of its bytes.
+constexpr std::uint64_t PackedName(std::string_view name) {
+  std::uint64_t packed = 0;
+  for (const char c : name) packed = packed << 8 | static_cast<unsigned char>(c);
+  return packed;
 }
 
 // Whether the letters A to Z of the gathered tag name, in upper case and everything else
 // dropped ("a1" and "A" are both "A"), name a tag that holds links.
 bool IsLinkTagName(std::string_view gathered) {
+  static constexpr auto PackedLinkTags = [] {
+    std::array<std::uint64_t, LinkTags.size()> packed{};
+    for (std::size_t k = 0; k < LinkTags.size(); ++k) packed[k] = PackedName(LinkTags[k]);
+    return packed;
+  }();
   constexpr std::size_t Longest = 6;
-  char letters[Longest + 1];
+  std::uint64_t name = 0;
   std::size_t count = 0;
   for (const char c : gathered) {
     const char up = base::UpperAsciiChar(c);
     if (up < 'A' || up > 'Z') continue;
-    if (count == Longest) return false;
-    letters[count++] = up;
+    if (count++ == Longest) return false;
+    name = name << 8 | static_cast<unsigned char>(up);
   }
-  const std::string_view name(letters, count);
-  return std::find(LinkTags.begin(), LinkTags.end(), name) != LinkTags.end();
+  return std::find(PackedLinkTags.begin(), PackedLinkTags.end(), name) != PackedLinkTags.end();
 }
 
 // The text the scan passed last (see TTagScan::ScanTag), in upper case when Upper.
@@ -74,7 +110,7 @@ struct TPassedText {
   bool Upper = false;
 
   bool HoldsValue() const {
-    return (Upper ? base::FindFolded(Text, "VALUE") : base::FindBytes(Text, "VALUE")) !=
+    return (Upper ? base::FindFolded(Text, ValueAttribute) : base::FindBytes(Text, ValueAttribute)) !=
            std::string_view::npos;
   }
 };
@@ -193,15 +229,19 @@ class TTagScan {
     return !AtEnd();
   }
 
-  // Advance() until the character is a '<' or a '.', the only ones Run() looks at. The next of
-  // each is found with memchr and kept until the scan passes it.
-  bool AdvanceToMark() {
+  // Advance() until the character is one of Stops (false when the text ends first).
+  template <char... Stops>
+  bool AdvanceToOneOf() {
     const std::size_t from = pos_ + 1;
-    if (nextTag_ < from) nextTag_ = NextOf('<', from);
-    if (nextDot_ < from) nextDot_ = NextOf('.', from);
-    PassTo(from, std::min(nextTag_, nextDot_));
+    PassTo(from, std::min(base::FindFirstOf<Stops...>(text_, from), text_.size()));
     return !AtEnd();
   }
+
+  // Advance() until the character is a '<' or a '.', the only ones Run() looks at.
+  bool AdvanceToMark() { return AdvanceToOneOf<'<', '.'>(); }
+
+  // Advance() until the character ends an attribute text: a '<' or a '='.
+  bool AdvanceToAttributeEnd() { return AdvanceToOneOf<'<', '='>(); }
 
   // The position moves to to; the characters from from up to it go into the copy in one piece.
   void PassTo(std::size_t from, std::size_t to) {
@@ -209,13 +249,6 @@ class TTagScan {
     if (buildCopy_ && from < text_.size()) {
       copy_.append(text_, from, std::min(to + 1, text_.size()) - from);
     }
-  }
-
-  std::size_t NextOf(char c, std::size_t from) const {
-    if (from >= text_.size()) return text_.size();
-    const void* at = std::memchr(text_.data() + from, c, text_.size() - from);
-    return at == nullptr ? text_.size()
-                         : static_cast<std::size_t>(static_cast<const char*>(at) - text_.data());
   }
 
   bool IsSrcAhead() const {
@@ -232,23 +265,23 @@ class TTagScan {
     if (!named || Current() == '>') return;
     if (!IsLinkTagName(std::string_view(text_).substr(nameFrom, pos_ - nameFrom))) return;
 
-    bool found = false;
-    while (!found) {
+    TAttributeNames names;
+    while (!names.Link) {
       const std::size_t from = pos_ + 1;
-      const bool more = AdvanceUntil(EndsAttribute);
+      const bool more = AdvanceToAttributeEnd();
       attribute_ = {text_.substr(from, (more ? pos_ + 1 : text_.size()) - from), true};
-      found = HoldsLinkAttribute(attribute_.Text);
+      names = AttributeNamesIn(attribute_.Text);
       if (!more || Current() == '<') break;
     }
     if (AtEnd()) return;
     if (buildCopy_ && Current() == '<') copy_ += '<';
-    if (found) HandleLinkValue();
+    if (names.Link) HandleLinkValue(names.Value);
   }
 
   // "img.src = "x.gif"" in scripts: only a double-quoted value is a link.
   void ScanSrcAssignment() {
     Advance();
-    if (!AdvanceUntil(EndsAttribute)) return;
+    if (!AdvanceToAttributeEnd()) return;
     std::size_t ahead = pos_ + 1;
     while (ahead < text_.size()) {
       const char c = text_[ahead];
@@ -256,7 +289,7 @@ class TTagScan {
       ++ahead;
     }
     if (ahead < text_.size() && text_[ahead] == '"') {
-      HandleLinkValue();
+      HandleLinkValue(attribute_.HoldsValue());
     } else {
       --pos_;
     }
@@ -272,17 +305,16 @@ class TTagScan {
     const std::size_t start = pos_;
     const std::string_view text = text_;
     if (text[start] == '>') return text.substr(start, 1);
-    std::size_t end = start + 1;
-    while (end < text.size() && !EndsValue(text[end])) ++end;
+    const std::size_t end = ValueEnd(text, start + 1);
     pos_ = end;
     return text.substr(start, end - start);
   }
 
   // What the link rules make of the value is the same on every page of the folder as long as
-  // the settings and the site stay: it is worked out once and remembered.
-  void HandleLinkValue() {
+  // the settings and the site stay: it is worked out once and remembered. valueTag: the
+  // attribute text before the value holds "VALUE".
+  void HandleLinkValue(bool valueTag) {
     const std::string_view value = ReadAttributeValue();
-    const bool valueTag = attribute_.HoldsValue();
     const TLinkOutcome& outcome = links_->Outcome(
         valueTag, value, [&] { return OutcomeOf(valueTag, std::string(value)); });
     if (outcome.Findings) out_.push_back(TFindingGroup{outcome.Findings});
@@ -350,8 +382,6 @@ class TTagScan {
   const bool buildCopy_;
   TLinkMemo* memo_ = nullptr;
   TLinkMemo::TFolder* links_ = nullptr;
-  std::size_t nextTag_ = 0;
-  std::size_t nextDot_ = 0;
   std::string pageFolder_;
   std::string parentFolder_;
   std::string copy_;

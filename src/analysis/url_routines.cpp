@@ -192,10 +192,10 @@ bool IsFollowableUrl(std::string_view u, std::string_view siteRoot) {
 
 bool IsSkippedLink(std::string_view v) {
   if (v.empty() || base::SameTextAnsi(v, "none") || v == ".") return true;
-  // Every marker holds a '\\', a ':' or a '('.
-  const auto holds = [&](char c) { return v.find(c) != std::string_view::npos; };
-  if (!holds('\\') && !holds(':') && !holds('(')) return false;
-  for (std::string_view marker : {"\\", "mailto:", "()", "news:", "javascript:"}) {
+  // The markers without letters are found as they stand; the others, and "://", hold a ':'.
+  if (Contains(v, "\\") || Contains(v, "()")) return true;
+  if (!Contains(v, ":")) return false;
+  for (std::string_view marker : {"mailto:", "news:", "javascript:"}) {
     if (base::ContainsText(v, marker)) return true;
   }
   return Contains(v, "://") && !base::ContainsText(v, "http://");
@@ -221,13 +221,16 @@ bool HasInnerPageExtension(std::string_view u) {
   static constexpr std::string_view Extensions[] = {".htm", ".gif", ".jpg", ".jpe",
                                                     ".png", ".shtm", ".ph", ".idc",
                                                     ".stm", ".asp"};
-  // Every extension begins with its '.': only the text after each '.' of u is compared.
+  // Every extension begins with its '.': only the text after each '.' of u is compared, and
+  // the letter after it rules out most extensions at once.
   bool named = false;
   for (std::size_t dot = u.find('.'); dot != std::string_view::npos && !named;
        dot = u.find('.', dot + 1)) {
     const std::string_view rest = u.substr(dot);
-    named = std::any_of(std::begin(Extensions), std::end(Extensions),
-                        [&](std::string_view e) { return base::StartsWithText(rest, e); });
+    named = std::any_of(std::begin(Extensions), std::end(Extensions), [&](std::string_view e) {
+      return rest.size() >= e.size() && base::LowerAsciiChar(rest[1]) == e[1] &&
+             base::StartsWithText(rest, e);
+    });
   }
   return named && !Contains(LastSegment(u), ".");
 }

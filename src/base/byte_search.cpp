@@ -3,28 +3,17 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/byte_blocks.h"
 #include "base/text_compare.h"
 
 namespace quarvel::base {
 namespace {
 
-// Below this many windows the search looks for one character with memchr instead.
+// Below this many windows (at least two blocks) the search looks for one character with memchr
+// instead.
 constexpr std::size_t ShortText = 64;
 
-// Sixteen bytes compared at once (GCC's vector extension: SSE2 on x86-64, NEON elsewhere, plain
-// code where neither exists).
-using TBlock = unsigned char __attribute__((vector_size(16)));
-constexpr std::size_t BlockSize = sizeof(TBlock);
-
 bool IsAsciiLetter(char c) { return LowerAsciiChar(c) != UpperAsciiChar(c); }
-
-TBlock Splat(unsigned char c) { return TBlock{} + c; }
-
-TBlock LoadBlock(const char* at) {
-  TBlock block;
-  std::memcpy(&block, at, BlockSize);
-  return block;
-}
 
 // One character of sub as the block test sees it: a letter of a case-blind search matches with
 // its 0x20 bit set (only its two cases give the lower-case letter then), anything else as is.
@@ -42,21 +31,33 @@ bool SameText(std::string_view a, std::string_view b, bool folded) {
   return folded ? SameTextAnsi(a, b) : a == b;
 }
 
-// The windows of a block whose first and last characters match, in order: the first whose
-// middle matches too, npos when none does.
+// The windows from blockStart on whose two anchor characters match (a bit each, the first window
+// in the lowest), in order: the first that matches as a whole, npos when none does.
 [[gnu::noinline]] std::size_t MatchInBlock(std::string_view s, std::string_view sub,
-                                           std::size_t blockStart, std::uint64_t low,
-                                           std::uint64_t high, bool folded) {
-  const std::string_view middle = sub.size() > 2 ? sub.substr(1, sub.size() - 2) : std::string_view();
-  for (std::size_t half = 0; half < 2; ++half) {
-    // A matching window is a byte of all ones: its top bit stands for it.
-    for (std::uint64_t bits = (half == 0 ? low : high) & 0x8080808080808080ULL; bits != 0;
-         bits &= bits - 1) {
-      const std::size_t at = blockStart + half * 8 + static_cast<std::size_t>(__builtin_ctzll(bits)) / 8;
-      if (SameText(s.substr(at + 1, middle.size()), middle, folded)) return at;
-    }
+                                           std::size_t blockStart, std::uint32_t windows,
+                                           bool folded) {
+  for (; windows != 0; windows &= windows - 1) {
+    const std::size_t at = blockStart + static_cast<std::size_t>(__builtin_ctz(windows));
+    if (SameText(s.substr(at, sub.size()), sub, folded)) return at;
   }
   return std::string_view::npos;
+}
+
+// The two characters of sub that the block test looks at: its first and its last that are not
+// blanks (" at " has blanks in most windows of a text), its first and last when fewer than two
+// are not.
+struct TAnchors {
+  std::size_t First;
+  std::size_t Last;
+};
+
+TAnchors AnchorsOf(std::string_view sub) {
+  std::size_t first = 0;
+  std::size_t last = sub.size() - 1;
+  while (first < last && sub[first] == ' ') ++first;
+  while (last > first && sub[last] == ' ') --last;
+  if (first == last) return {0, sub.size() - 1};
+  return {first, last};
 }
 
 // Texts too short for one block of windows: the next place of a character of sub that has one
@@ -79,37 +80,36 @@ std::size_t FindInShortText(std::string_view s, std::string_view sub, std::size_
   return std::string_view::npos;
 }
 
-// The search looks at the first and the last character of sub in sixteen windows at once and
-// compares the rest only where both match (they seldom do together).
+// The search looks at two characters of sub in sixteen windows at once and compares the window
+// only where both match (they seldom do together).
 std::size_t FindInBlocks(std::string_view s, std::string_view sub, std::size_t from, bool folded) {
-  const std::size_t m = sub.size();
-  const std::size_t windows = s.size() - m + 1;
+  const std::size_t windows = s.size() - sub.size() + 1;
   if (windows < ShortText) return FindInShortText(s, sub, from, folded);
-  const TBlockChar first = BlockCharOf(sub.front(), folded);
-  const TBlockChar last = BlockCharOf(sub.back(), folded);
-  std::uint64_t halves[2];
-  const auto testBlock = [&](std::size_t at) {
-    const TBlock heads = (LoadBlock(s.data() + at) | first.Set) == first.Wanted;
-    const TBlock tails = (LoadBlock(s.data() + at + m - 1) | last.Set) == last.Wanted;
-    const TBlock hits = heads & tails;
-    std::memcpy(halves, &hits, sizeof halves);
+  const TAnchors anchors = AnchorsOf(sub);
+  const TBlockChar first = BlockCharOf(sub[anchors.First], folded);
+  const TBlockChar last = BlockCharOf(sub[anchors.Last], folded);
+  const auto blockWindows = [&](std::size_t at) {
+    const TBlock heads = (LoadBlock(s.data() + at + anchors.First) | first.Set) == first.Wanted;
+    const TBlock tails = (LoadBlock(s.data() + at + anchors.Last) | last.Set) == last.Wanted;
+    return HitBits(heads & tails);
+  };
+  // Two blocks a turn: one test covers both, and few of them hold a window to compare.
+  constexpr std::size_t Step = 2 * BlockSize;
+  const auto matchingWindows = [&](std::size_t at) {
+    return blockWindows(at) | blockWindows(at + BlockSize) << BlockSize;
   };
   std::size_t i = from;
-  for (; i + BlockSize <= windows; i += BlockSize) {
-    testBlock(i);
-    if ((halves[0] | halves[1]) == 0) continue;
-    const std::size_t found = MatchInBlock(s, sub, i, halves[0], halves[1], folded);
+  for (; i + Step <= windows; i += Step) {
+    const std::uint32_t matching = matchingWindows(i);
+    if (matching == 0) continue;
+    const std::size_t found = MatchInBlock(s, sub, i, matching, folded);
     if (found != std::string_view::npos) return found;
   }
   if (i == windows) return std::string_view::npos;
-  // The rest: the block that ends with the last window, without the windows already passed.
-  const std::size_t at = windows - BlockSize;
+  // The rest: the two blocks that end with the last window, without the windows already passed.
+  const std::size_t at = windows - Step;
   const std::size_t passed = i - at;
-  testBlock(at);
-  const std::uint64_t all = ~std::uint64_t{0};
-  halves[0] &= passed >= 8 ? 0 : all << (8 * passed);
-  halves[1] &= passed <= 8 ? all : all << (8 * (passed - 8));
-  return MatchInBlock(s, sub, at, halves[0], halves[1], folded);
+  return MatchInBlock(s, sub, at, matchingWindows(at) & (~0u << passed), folded);
 }
 
 bool OutOfReach(std::string_view s, std::string_view sub, std::size_t from) {
@@ -125,6 +125,13 @@ std::size_t Find(std::string_view s, std::string_view sub, std::size_t from, boo
 }
 
 }  // namespace
+
+bool HoldsAnyOf(std::string_view s, std::string_view chars) {
+  for (const char c : chars) {
+    if (s.find(c) != std::string_view::npos) return true;
+  }
+  return false;
+}
 
 std::size_t CountByte(std::string_view s, char c) {
   const TBlock wanted = Splat(static_cast<unsigned char>(c));

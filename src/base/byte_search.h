@@ -9,6 +9,9 @@ namespace quarvel::base {
 
 std::size_t FindBytes(std::string_view s, std::string_view sub, std::size_t from = 0);
 std::size_t FindFolded(std::string_view s, std::string_view sub, std::size_t from = 0);
+// Whether s holds any of the bytes of chars: one memchr over s for each of them, where
+// find_first_of calls it on chars for every byte of s.
+bool HoldsAnyOf(std::string_view s, std::string_view chars);
 // How often c occurs in s.
 std::size_t CountByte(std::string_view s, char c);
 

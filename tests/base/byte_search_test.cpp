@@ -1,4 +1,5 @@
 #include "base/byte_search.h"
+#include "base/byte_blocks.h"
 
 #include <gtest/gtest.h>
 
@@ -48,9 +49,10 @@ TEST(ByteSearch, CasesAtTheEdgesOfTheBlocks) {
 }
 
 // Bytes that the folding must leave alone: '@' and '`' sit next to the letters, 0xC0 and 0xE0
-// (a GB18030 lead byte, "à" in Latin-1) differ from each other by the same 0x20.
+// (a GB18030 lead byte, "à" in Latin-1) differ from each other by the same 0x20. Blanks make
+// the search look at other characters than the first and the last.
 TEST(ByteSearch, AgreesWithThePlainSearchOnRandomTexts) {
-  const std::string alphabet = "aAbB@`[{.\xC0\xE0";
+  const std::string alphabet = "aAbB@`[{. \xC0\xE0";
   std::mt19937 random(7);
   const auto text = [&](std::size_t length) {
     std::string t;
@@ -64,6 +66,8 @@ TEST(ByteSearch, AgreesWithThePlainSearchOnRandomTexts) {
     ASSERT_EQ(FindBytes(s, sub, from), Naive(s, sub, from, false)) << s << " / " << sub;
     ASSERT_EQ(FindFolded(s, sub, from), Naive(s, sub, from, true)) << s << " / " << sub;
     ASSERT_EQ(CountByte(s, sub[0]), static_cast<std::size_t>(std::count(s.begin(), s.end(), sub[0])));
+    ASSERT_EQ(HoldsAnyOf(s, sub), s.find_first_of(sub) != std::string::npos) << s << " / " << sub;
+    ASSERT_EQ((FindFirstOf<'a', '@', '\xE0'>(s, from)), s.find_first_of("a@\xE0", from)) << s;
   }
 }
 

@@ -1,0 +1,62 @@
+#pragma once
+// Sixteen bytes compared at once (GCC's vector extension: SSE2 on x86-64, NEON elsewhere, plain
+// code where neither exists), and the search for the first of a few bytes built on it.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace quarvel::base {
+
+using TBlock = unsigned char __attribute__((vector_size(16)));
+constexpr std::size_t BlockSize = sizeof(TBlock);
+
+inline TBlock Splat(unsigned char c) { return TBlock{} + c; }
+
+inline TBlock LoadBlock(const char* at) {
+  TBlock block;
+  std::memcpy(&block, at, BlockSize);
+  return block;
+}
+
+// One bit for each byte of a comparison's result that compared equal (all ones), the first
+// byte in the lowest bit.
+inline std::uint32_t HitBits(TBlock hits) {
+#if defined(__SSE2__)
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(reinterpret_cast<__m128i>(hits)));
+#else
+  std::uint32_t bits = 0;
+  for (std::size_t k = 0; k < BlockSize; ++k) bits |= (hits[k] != 0 ? 1u : 0u) << k;
+  return bits;
+#endif
+}
+
+// The index of the first byte of hits that compared equal, BlockSize when none did.
+inline std::size_t FirstHit(TBlock hits) {
+  const std::uint32_t bits = HitBits(hits);
+  return bits == 0 ? BlockSize : static_cast<std::size_t>(__builtin_ctz(bits));
+}
+
+// The position of the first of the bytes Chars in s at or after from, npos when there is none.
+// Sixteen bytes are tested at once against all of them, where find_first_of tests each byte in
+// a loop of its own, and a memchr for each byte would read on to its own next find.
+template <char... Chars>
+std::size_t FindFirstOf(std::string_view s, std::size_t from = 0) {
+  std::size_t i = from;
+  for (; i + BlockSize <= s.size(); i += BlockSize) {
+    const TBlock block = LoadBlock(s.data() + i);
+    const std::size_t hit = FirstHit(((block == Splat(static_cast<unsigned char>(Chars))) | ...));
+    if (hit != BlockSize) return i + hit;
+  }
+  for (; i < s.size(); ++i) {
+    if (((s[i] == Chars) || ...)) return i;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace quarvel::base
