@@ -78,19 +78,35 @@ class SearchEngineTest : public ProxiedRunTest {
   }
 };
 
+// With one download at a time the proxy sees the queries in the order the run queued them:
+// keyword by keyword, each in the engines' order.
+TEST_F(SearchEngineTest, TheQueriesGoOutKeywordByKeywordInTheEnginesOrder) {
+  TValues values = Search("red shoes\\nhats");
+  values.push_back({"txtMaximumThreads", "1"});
+  StartAndFinish(values);
+
+  EXPECT_EQ(Queries(), (std::vector<std::string>{"http://www.search-one.com/search?q=red+shoes",
+                                                 "http://find.engine-two.org/?k=red+shoes&n=10",
+                                                 "http://www.three.net/results/red+shoes/",
+                                                 "http://www.search-one.com/search?q=hats",
+                                                 "http://find.engine-two.org/?k=hats&n=10",
+                                                 "http://www.three.net/results/hats/"}));
+}
+
 TEST_F(SearchEngineTest, ResultsBecomeExternalSitesButNotTheEnginesOwnNorOutsideTheDomainList) {
   StartAndFinish(Search("red shoes\\nhats"));
 
+  // Three downloads at once: the order in which the queries reach the proxy is the order the
+  // connections got through, so only the queries themselves are compared here.
   const std::vector<std::string> queries = Queries();
-  ASSERT_EQ(queries.size(), 6u);
-  const std::set<std::string> first(queries.begin(), queries.begin() + 3);
-  const std::set<std::string> last(queries.begin() + 3, queries.end());
-  EXPECT_EQ(first, (std::set<std::string>{"http://www.search-one.com/search?q=red+shoes",
-                                          "http://find.engine-two.org/?k=red+shoes&n=10",
-                                          "http://www.three.net/results/red+shoes/"}));
-  EXPECT_EQ(last, (std::set<std::string>{"http://www.search-one.com/search?q=hats",
-                                         "http://find.engine-two.org/?k=hats&n=10",
-                                         "http://www.three.net/results/hats/"}));
+  EXPECT_EQ(std::set<std::string>(queries.begin(), queries.end()),
+            (std::set<std::string>{"http://www.search-one.com/search?q=red+shoes",
+                                   "http://find.engine-two.org/?k=red+shoes&n=10",
+                                   "http://www.three.net/results/red+shoes/",
+                                   "http://www.search-one.com/search?q=hats",
+                                   "http://find.engine-two.org/?k=hats&n=10",
+                                   "http://www.three.net/results/hats/"}));
+  EXPECT_EQ(queries.size(), 6u);
   EXPECT_LE(proxy.MaxConcurrent(), 3);
 
   const std::vector<std::string> hosts = HostsRequested();
