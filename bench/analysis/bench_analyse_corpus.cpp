@@ -3,11 +3,10 @@
 // "http://docs.test/" with the run's defaults. Reports bytes per second on one core, whole pages
 // and pages cut at the size cap of a download (150 KB). Each pass meets the pages as a crawl
 // does, once: the passes take turns between two hosts, so nothing the link memo kept from the
-// pass before is of use. It first prints a digest of everything one
-// pass over the capped pages finds, without and with the full decoding of addresses, so that a
-// change meant only to make the analysis faster can be checked to find exactly what it found
-// before. Each runs without and with the full decoding
-// of addresses and the refusal of junk addresses.
+// pass before is of use. Each benchmark runs without and with the full decoding of addresses and
+// the refusal of junk addresses. It first prints a digest of everything one pass over the capped
+// pages finds, without and with the full decoding, so that a change meant only to make the
+// analysis faster can be checked to find exactly what it found before.
 //
 //   build/bin/bench_analyse_corpus "$(bench/kernel_docs.sh)"
 #include <benchmark/benchmark.h>
