@@ -1,5 +1,5 @@
-// libFuzzer target: the page analysis on arbitrary bytes. The first byte picks the run's flags,
-// the rest is the page. Every routine must end and read nothing past the text; the sanitisers
+// libFuzzer target: the page analysis on arbitrary bytes. The first two bytes pick the run's
+// flags, the rest is the page. Every routine must end and read nothing past the text; the sanitisers
 // catch the rest.
 #include <cstddef>
 #include <cstdint>
@@ -18,9 +18,10 @@ using namespace quarvel;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
+  if (size < 2) return 0;
   const std::uint8_t flags = data[0];
-  const std::string page(reinterpret_cast<const char*>(data + 1), size - 1);
+  const std::uint8_t webFlags = data[1];
+  const std::string page(reinterpret_cast<const char*>(data + 2), size - 2);
 
   state::ExtractionSettings settings;
   settings.ExtractEmail = true;
@@ -32,6 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.ProcessOnlyFirstHTMLPage = flags & 0x10;
   settings.DomainCheck = flags & 0x20;
   settings.ExternalURL_GetBaseURLOnly = flags & 0x80;
+  settings.HttpsReach = webFlags & 0x01;
+  settings.FullDecoding = webFlags & 0x02;
+  settings.RefuseJunkAddresses = webFlags & 0x04;
   settings.DomainList.Add(".com");
   const state::TSiteFolders site = analysis::SiteFoldersOf("http://www.example.com/d/");
   const state::UrlList engines;
