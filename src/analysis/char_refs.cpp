@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "analysis/url_model.h"
+#include "base/hex_digits.h"
 
 namespace quarvel::analysis {
 namespace {
@@ -53,11 +53,6 @@ void AppendUtf8(std::string& out, unsigned long code) {
   }
 }
 
-int DigitValue(char c, int base) {
-  const int value = HexValue(c);
-  return value < base ? value : -1;
-}
-
 // The numeric reference at text[at] ("&#..."): its length, 0 when it is none. The ';' may be
 // left out, as browsers allow.
 std::size_t NumericRef(std::string_view text, std::size_t at, std::string& out) {
@@ -70,7 +65,7 @@ std::size_t NumericRef(std::string_view text, std::size_t at, std::string& out) 
   const std::size_t digitsFrom = i;
   unsigned long code = 0;
   while (i < text.size() && i - digitsFrom < MaxDigits) {
-    const int digit = DigitValue(text[i], base);
+    const int digit = quarvel::base::DigitValue(text[i], base);
     if (digit < 0) break;
     code = code * static_cast<unsigned long>(base) + static_cast<unsigned long>(digit);
     ++i;

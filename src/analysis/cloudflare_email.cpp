@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "analysis/url_model.h"
 #include "base/byte_search.h"
+#include "base/hex_digits.h"
 
 namespace quarvel::analysis {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 // What stands before the HEX: the attribute (its value quoted or not) and the link's fragment.
 constexpr std::array<std::string_view, 2> Markers = {"data-cfemail=", "email-protection#"};
 
-bool IsHexDigit(char c) { return HexValue(c) >= 0; }
+bool IsHexDigit(char c) { return base::HexValue(c) >= 0; }
 
 // The first marker at or after from, and which one.
 std::size_t NextMarker(std::string_view text, std::size_t from, std::string_view& marker) {
@@ -34,17 +34,14 @@ bool HoldsProtectedEmail(std::string_view text) {
 }
 
 std::string DecodeProtectedEmail(std::string_view hex) {
-  if (hex.size() < 4 || hex.size() % 2 != 0) return {};
-  const int key = HexValue(hex[0]) * 16 + HexValue(hex[1]);
-  std::string address;
-  address.reserve(hex.size() / 2);
-  for (std::size_t i = 2; i < hex.size(); i += 2) {
-    const int high = HexValue(hex[i]);
-    const int low = HexValue(hex[i + 1]);
-    if (key < 0 || high < 0 || low < 0) return {};
-    const char c = static_cast<char>((high * 16 + low) ^ key);
+  std::optional<std::string> bytes = base::BytesOfHex(hex);
+  if (!bytes || bytes->size() < 2) return {};
+  // The first byte is the key the others are masked with.
+  const char key = bytes->front();
+  std::string address = bytes->substr(1);
+  for (char& c : address) {
+    c ^= key;
     if (c < '!' || c > '~') return {};
-    address += c;
   }
   return address;
 }

@@ -3,6 +3,7 @@
 #include "analysis/address_decoding.h"
 #include "analysis/junk_addresses.h"
 #include "base/byte_search.h"
+#include "base/hex_digits.h"
 #include "base/list_search.h"
 #include "base/text_compare.h"
 #include "base/text_utils.h"
@@ -40,12 +41,8 @@ bool ToInteger(const std::string& text, long long& value) {
   if (i == text.size()) return false;
   long long v = 0;
   for (; i < text.size(); ++i) {
-    const char c = text[i];
-    int digit;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else return false;
+    const int digit = quarvel::base::DigitValue(text[i], base);
+    if (digit < 0) return false;
     v = v * base + digit;
     if (v > 0xFFFFFFFFLL) return false;
   }

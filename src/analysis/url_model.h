@@ -52,8 +52,6 @@ std::string SplitUserInfo(std::string_view url, std::string& user, std::string& 
 // The length of the user information of url's authority with its '@' (0 when there is none).
 std::size_t UserInfoLength(std::string_view url);
 
-// The value of a hexadecimal digit, -1 for any other character.
-int HexValue(char c);
 // Every "%XX" of two hexadecimal digits as its byte; other '%' stay.
 std::string PercentDecoded(std::string_view s);
 

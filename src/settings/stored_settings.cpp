@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/hex_digits.h"
 #include "base/registry.h"
 #include "base/scramble.h"
 #include "settings/capture_text.h"
@@ -26,13 +27,6 @@ void IfStored(const base::SettingsStore& store, const char* name, Apply apply) {
   if (base::RegValueExists(store, base::SettingsKey, name)) apply(name);
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 }  // namespace
 
 std::string ScramblePassword(const std::string& password) {
@@ -46,15 +40,9 @@ std::string ScramblePassword(const std::string& password) {
 }
 
 std::optional<std::string> UnscramblePassword(const std::string& stored) {
-  if (stored.size() % 2 != 0) return std::nullopt;
-  std::string scrambled;
-  for (std::size_t i = 0; i < stored.size(); i += 2) {
-    const int high = HexDigit(stored[i]);
-    const int low = HexDigit(stored[i + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
-    scrambled += static_cast<char>(high * 16 + low);
-  }
-  return base::UnscrambleText(scrambled);
+  const std::optional<std::string> scrambled = base::BytesOfHex(stored);
+  if (!scrambled) return std::nullopt;
+  return base::UnscrambleText(*scrambled);
 }
 
 void LoadStoredSettings(TNewSessionForm& form, const base::SettingsStore& store) {
