@@ -50,16 +50,22 @@ void LoadStoredSettings(TNewSessionForm& form, const base::SettingsStore& store)
   const auto number = [&](const char* name) {
     return std::to_string(base::RegReadInteger(store, base::SettingsKey, name));
   };
-  const auto intoEdit = [&](ui::Edit& edit) {
-    return [&, target = &edit](const char* name) { target->SetText(text(name)); };
+  // An edit, a memo or a combo box takes the stored text.
+  const auto intoText = [&](auto& control) {
+    return [&, target = &control](const char* name) { target->SetText(text(name)); };
   };
-  const auto intoMemo = [&](ui::Memo& memo) {
-    return [&, target = &memo](const char* name) { target->SetText(text(name)); };
+  const auto numberIntoEdit = [&](ui::Edit& edit) {
+    return [&, target = &edit](const char* name) { target->SetText(number(name)); };
+  };
+  const auto intoCheckBox = [&](ui::CheckBox& box) {
+    return [&, target = &box](const char* name) {
+      target->SetChecked(base::RegReadBool(store, base::SettingsKey, name));
+    };
   };
 
-  IfStored(store, "ProxyAddress", intoEdit(form.txtProxyAddress));
-  IfStored(store, "ProxyPort", intoEdit(form.txtProxyPort));
-  IfStored(store, "ProxyUserName", intoEdit(form.txtProxyUserName));
+  IfStored(store, "ProxyAddress", intoText(form.txtProxyAddress));
+  IfStored(store, "ProxyPort", intoText(form.txtProxyPort));
+  IfStored(store, "ProxyUserName", intoText(form.txtProxyUserName));
   IfStored(store, "ProxyPassword", [&](const char* name) {
     if (const auto password = UnscramblePassword(text(name))) {
       form.txtProxyPassword.SetText(*password);
@@ -72,40 +78,28 @@ void LoadStoredSettings(TNewSessionForm& form, const base::SettingsStore& store)
       form.RDirectConnection.SetChecked(true);
     }
   });
-  IfStored(store, "MaxThreads",
-           [&](const char* name) { form.txtMaximumThreads.SetText(number(name)); });
-  IfStored(store, "RequestTimeOut",
-           [&](const char* name) { form.txtRequestTimeOutPeriod.SetText(number(name)); });
-  IfStored(store, "CheckRequestTimeOut", [&](const char* name) {
-    form.chkRequestTimeOutPeriod.SetChecked(base::RegReadBool(store, base::SettingsKey, name));
-  });
+  IfStored(store, "MaxThreads", numberIntoEdit(form.txtMaximumThreads));
+  IfStored(store, "RequestTimeOut", numberIntoEdit(form.txtRequestTimeOutPeriod));
+  IfStored(store, "CheckRequestTimeOut", intoCheckBox(form.chkRequestTimeOutPeriod));
   IfStored(store, "SearchCountryIndex", [&](const char* name) {
     form.CountryChoice().SelectCountry(base::RegReadInteger(store, base::SettingsKey, name));
   });
-  IfStored(store, "Agent", [&](const char* name) { form.cboAgent.SetText(text(name)); });
-  IfStored(store, "CheckFileDateTime_LastDate", intoEdit(form.txtLastDate));
-  IfStored(store, "CheckFileDateTime_LastTime", intoEdit(form.txtLastTime));
-  IfStored(store, "IncludeFilter", intoMemo(form.memIncludeFilter));
-  IfStored(store, "ExcludeFilter", intoMemo(form.memExcludeFilter));
-  IfStored(store, "ExcludeFilter_Email", intoMemo(form.memEmailExcludeFilter));
-  IfStored(store, "IncludeFilter_Email", intoMemo(form.memEmailIncludeFilter));
-  IfStored(store, "Filter_memContainingText", intoMemo(form.memContainingText));
-  IfStored(store, "Filter_mem_DonotExtractSites", intoMemo(form.mem_DonotExtractSites));
-  IfStored(store, "BinaryFilesExtList", intoEdit(form.txtBinaryFilesExtList));
+  IfStored(store, "Agent", intoText(form.cboAgent));
+  IfStored(store, "CheckFileDateTime_LastDate", intoText(form.txtLastDate));
+  IfStored(store, "CheckFileDateTime_LastTime", intoText(form.txtLastTime));
+  IfStored(store, "IncludeFilter", intoText(form.memIncludeFilter));
+  IfStored(store, "ExcludeFilter", intoText(form.memExcludeFilter));
+  IfStored(store, "ExcludeFilter_Email", intoText(form.memEmailExcludeFilter));
+  IfStored(store, "IncludeFilter_Email", intoText(form.memEmailIncludeFilter));
+  IfStored(store, "Filter_memContainingText", intoText(form.memContainingText));
+  IfStored(store, "Filter_mem_DonotExtractSites", intoText(form.mem_DonotExtractSites));
+  IfStored(store, "BinaryFilesExtList", intoText(form.txtBinaryFilesExtList));
   IfStored(store, "SaveEMailsLineByLine", [&](const char* name) {
     if (base::RegReadBool(store, base::SettingsKey, name)) form.optSaveEMailsLineByLine.SetChecked(true);
   });
-  IfStored(store, "ContactSearchAddress", intoEdit(form.txtContactSearchAddress));
-  const auto intoCheckBox = [&](ui::CheckBox& box) {
-    return [&, target = &box](const char* name) {
-      target->SetChecked(base::RegReadBool(store, base::SettingsKey, name));
-    };
-  };
-  const auto numberIntoEdit = [&](ui::Edit& edit) {
-    return [&, target = &edit](const char* name) { target->SetText(number(name)); };
-  };
+  IfStored(store, "ContactSearchAddress", intoText(form.txtContactSearchAddress));
   IfStored(store, "HttpsReach", intoCheckBox(form.chkHttpsReach));
-  IfStored(store, "CertificateFile", intoEdit(form.txtCertificateFile));
+  IfStored(store, "CertificateFile", intoText(form.txtCertificateFile));
   IfStored(store, "FullDecoding", intoCheckBox(form.chkFullDecoding));
   IfStored(store, "RefuseJunkAddresses", intoCheckBox(form.chkRefuseJunkAddresses));
   IfStored(store, "PoliteCrawling", intoCheckBox(form.chkPoliteCrawling));
