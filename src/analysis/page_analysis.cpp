@@ -108,19 +108,17 @@ TAttributeNames AttributeNamesIn(std::string_view text, const char* readableEnd)
 // a ".src" assignment. npos when there is none.
 std::size_t NextMark(std::string_view text, std::size_t from) {
   using base::Splat;
-  std::size_t i = from;
-  for (; i + base::BlockSize + 1 <= text.size(); i += base::BlockSize) {
-    const base::TBlock here = base::LoadBlock(text.data() + i);
-    const base::TBlock next = base::LoadBlock(text.data() + i + 1) | Splat(0x20);
-    const std::size_t hit =
-        base::FirstHit((here == Splat('<')) | ((here == Splat('.')) & (next == Splat('s'))));
-    if (hit != base::BlockSize) return i + hit;
-  }
-  for (; i < text.size(); ++i) {
-    if (text[i] == '<') return i;
-    if (text[i] == '.' && i + 1 < text.size() && base::LowerAsciiChar(text[i + 1]) == 's') return i;
-  }
-  return std::string_view::npos;
+  return base::FindFirstWhere(
+      text, from, 1,
+      [](const char* at) {
+        const base::TBlock here = base::LoadBlock(at);
+        const base::TBlock next = base::LoadBlock(at + 1) | Splat(0x20);
+        return base::HitBits((here == Splat('<')) | ((here == Splat('.')) & (next == Splat('s'))));
+      },
+      [&](std::size_t i) {
+        return text[i] == '<' ||
+               (text[i] == '.' && i + 1 < text.size() && base::LowerAsciiChar(text[i + 1]) == 's');
+      });
 }
 
 // A name of at most eight letters as one number, a letter in each of its bytes.
