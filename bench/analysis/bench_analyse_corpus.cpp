@@ -2,8 +2,9 @@
 // HTML file under the folder given as the first argument, each read as a page of a start site at
 // "http://docs.test/" with the run's defaults. Reports bytes per second on one core, whole pages
 // and pages cut at the size cap of a download (150 KB). Each pass meets the pages as a crawl
-// does, once: the passes take turns between two hosts, so nothing the link memo kept from the
-// pass before is of use. Each benchmark runs without and with the full decoding of addresses and
+// does, once: every pass reads them in a folder of its own ("pass1/", "pass2/"...), so their URLs
+// and local names are new to everything the analysis keeps from the pass before (the link memo,
+// the texts of names), and the passes go on as one long crawl of a site would. Each benchmark runs without and with the full decoding of addresses and
 // the refusal of junk addresses. It first prints a digest of everything one pass over the capped
 // pages finds, without and with the full decoding, so that a change meant only to make the
 // analysis faster can be checked to find exactly what it found before.
@@ -128,17 +129,16 @@ void PrintDigestOfOnePass(bool decoding) {
 // decoding: the full decoding of addresses and the refusal of junk addresses, as a run has
 // them by default; off, the analysis reads pages as it always did.
 void Analyse(benchmark::State& bench, std::size_t cap, bool decoding = false) {
-  TCorpusContext hosts[2] = {TCorpusContext("http://docs1.test/", decoding),
-                             TCorpusContext("http://docs2.test/", decoding)};
+  const TCorpusContext site("http://docs.test/", decoding);
   std::size_t bytes = 0;
   std::size_t findings = 0;
   std::size_t pass = 0;
   for (auto _ : bench) {
-    const TCorpusContext& host = hosts[pass++ % 2];
+    const std::string folder = site.Root + "pass" + std::to_string(pass++) + "/";
     for (const TPage& page : Corpus()) {
       const std::string_view body = std::string_view(page.Bytes).substr(0, cap);
       const analysis::TPageFindings found =
-          analysis::AnalysePage(host.Context, host.Root + page.Path, body, true);
+          analysis::AnalysePage(site.Context, folder + page.Path, body, true);
       findings += found.Items.size();
       bytes += body.size();
     }

@@ -1,8 +1,9 @@
 #include "analysis/cloudflare_email.h"
 
+#include <algorithm>
 #include <array>
 
-#include "base/byte_search.h"
+#include "base/byte_blocks.h"
 #include "base/hex_digits.h"
 
 namespace quarvel::analysis {
@@ -13,17 +14,31 @@ constexpr std::array<std::string_view, 2> Markers = {"data-cfemail=", "email-pro
 
 bool IsHexDigit(char c) { return base::HexValue(c) >= 0; }
 
-// The first marker at or after from, and which one.
+// The first marker at or after from, and which one: both are looked for in one pass, a place
+// being compared only where the first and the last character of a marker stand.
 std::size_t NextMarker(std::string_view text, std::size_t from, std::string_view& marker) {
-  std::size_t best = std::string_view::npos;
-  for (const std::string_view m : Markers) {
-    const std::size_t at = base::FindBytes(text, m, from);
-    if (at < best) {
-      best = at;
-      marker = m;
+  constexpr std::size_t Reach = std::max(Markers[0].size(), Markers[1].size()) - 1;
+  const auto markerAt = [&](std::size_t at) {
+    for (const std::string_view m : Markers) {
+      if (text.substr(at).starts_with(m)) return m;
     }
+    return std::string_view();
+  };
+  const auto blockHits = [](const char* at) {
+    base::TBlock hits{};
+    for (const std::string_view m : Markers) {
+      hits |= (base::LoadBlock(at) == base::Splat(static_cast<unsigned char>(m.front()))) &
+              (base::LoadBlock(at + m.size() - 1) == base::Splat(static_cast<unsigned char>(m.back())));
+    }
+    return base::HitBits(hits);
+  };
+  const auto byteHit = [&](std::size_t at) { return !markerAt(at).empty(); };
+  for (std::size_t at = base::FindFirstWhere(text, from, Reach, blockHits, byteHit);
+       at != std::string_view::npos; at = base::FindFirstWhere(text, at + 1, Reach, blockHits, byteHit)) {
+    marker = markerAt(at);
+    if (!marker.empty()) return at;
   }
-  return best;
+  return std::string_view::npos;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "analysis/address_decoding.h"
 #include "analysis/junk_addresses.h"
+#include "base/byte_blocks.h"
 #include "base/byte_search.h"
 #include "base/hex_digits.h"
 #include "base/list_search.h"
@@ -138,19 +139,17 @@ namespace {
 void ScanAroundAtSigns(const state::ExtractionSettings& settings, std::string_view text,
                        bool atEntities, TFindings& out) {
   constexpr std::string_view AtEntity = "&#64;";
-  const auto nextEntityFrom = [&](std::size_t from) {
-    return atEntities ? base::FindBytes(text, AtEntity, from) : std::string_view::npos;
-  };
-  std::size_t nextAt = text.find('@');
-  std::size_t nextEntity = nextEntityFrom(0);
-  while (nextAt != std::string_view::npos || nextEntity != std::string_view::npos) {
-    const std::size_t i = std::min(nextAt, nextEntity);
-    const std::size_t atLength = i == nextAt ? 1 : AtEntity.size();
-    if (i == nextAt) {
-      nextAt = text.find('@', i + 1);
-    } else {
-      nextEntity = nextEntityFrom(i + AtEntity.size());
+  // The next '@' or "&#64;" from from on: one pass for both, an entity being tried at each '&'.
+  const auto nextAtSign = [&](std::size_t from) {
+    if (!atEntities) return text.find('@', from);
+    std::size_t i = base::FindFirstOf<'@', '&'>(text, from);
+    while (i != std::string_view::npos && text[i] == '&' && !text.substr(i).starts_with(AtEntity)) {
+      i = base::FindFirstOf<'@', '&'>(text, i + 1);
     }
+    return i;
+  };
+  for (std::size_t i = nextAtSign(0); i != std::string_view::npos; i = nextAtSign(i + 1)) {
+    const std::size_t atLength = text[i] == '@' ? 1 : AtEntity.size();
     std::size_t domainEnd = i + atLength;
     while (domainEnd < text.size() && IsAddressChar(text[domainEnd])) ++domainEnd;
     std::size_t localStart = i;

@@ -1,10 +1,9 @@
 #include "analysis/obfuscated_addresses.h"
 
 #include <array>
-#include <cstring>
 
 #include "analysis/email_extraction.h"
-#include "base/byte_search.h"
+#include "base/byte_blocks.h"
 
 namespace quarvel::analysis {
 namespace {
@@ -78,43 +77,59 @@ bool AddressCharBefore(std::string_view text, std::size_t at) {
   return at > 0 && IsAddressChar(text[at - 1]);
 }
 
-// A closing bracket whose bracketed word is one of the markers, between address characters.
-bool HoldsBracketedMarker(std::string_view text, char close) {
-  std::size_t from = 0;
-  while (from < text.size()) {
-    const void* hit = std::memchr(text.data() + from, close, text.size() - from);
-    if (hit == nullptr) return false;
-    const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
-    for (const std::size_t length : {2, 3, 4}) {
-      if (at >= length && BracketedAt(text, at - length).Length == length + 1 &&
-          AddressCharBefore(text, at - length) && AddressCharAt(text, SkipBlanks(text, at + 1))) {
-        return true;
-      }
+// The closing bracket at text[at] ends a bracketed marker ("[at]", "(dot)", "{.}"...) between
+// address characters.
+bool BracketedMarkerEndsAt(std::string_view text, std::size_t at) {
+  for (const std::size_t length : {2, 3, 4}) {
+    if (at >= length && BracketedAt(text, at - length).Length == length + 1 &&
+        AddressCharBefore(text, at - length) && AddressCharAt(text, SkipBlanks(text, at + 1))) {
+      return true;
     }
-    from = at + 1;
   }
   return false;
 }
 
-// A bare " at " between an address character and a domain that a written-out dot continues.
-bool HoldsBareAt(std::string_view text, std::string_view word) {
-  std::size_t from = 0;
-  while (from < text.size()) {
-    const std::size_t i = base::FindBytes(text, word, from);
-    if (i == std::string_view::npos) return false;
-    if (i > 0 && IsAddressChar(text[i - 1]) && WrittenDotFollows(text, i + word.size())) {
-      return true;
-    }
-    from = i + 1;
-  }
-  return false;
+// A bare " at " or " AT " at text[at], between an address character and a domain that a
+// written-out dot continues.
+bool BareAtBeginsAt(std::string_view text, std::size_t at) {
+  const TJoin bare = BareWordAt(text, at);
+  return bare.Stands == '@' && at > 0 && IsAddressChar(text[at - 1]) &&
+         WrittenDotFollows(text, at + bare.Length);
+}
+
+bool IsClosing(char c) { return c == ']' || c == ')' || c == '}'; }
+
+// The next closing bracket, or blank that begins " at " in any case, at or after from: the
+// places where a written-out address may show. npos when there is none.
+std::size_t NextWrittenOutMark(std::string_view text, std::size_t from) {
+  using base::Splat;
+  using base::TBlock;
+  return base::FindFirstWhere(
+      text, from, 3,
+      [](const char* at) {
+        const auto is = [](TBlock block, char c) -> TBlock { return block == Splat(static_cast<unsigned char>(c)); };
+        const TBlock c = base::LoadBlock(at);
+        const TBlock a = base::LoadBlock(at + 1) | Splat(0x20);
+        const TBlock t = base::LoadBlock(at + 2) | Splat(0x20);
+        const TBlock blank = base::LoadBlock(at + 3);
+        return base::HitBits(is(c, ']') | is(c, ')') | is(c, '}') |
+                             (is(c, ' ') & is(a, 'a') & is(t, 't') & is(blank, ' ')));
+      },
+      [&](std::size_t i) {
+        return IsClosing(text[i]) || (text[i] == ' ' && SameLetters(text, i + 1, "at") &&
+                                      i + 3 < text.size() && text[i + 3] == ' ');
+      });
 }
 
 }  // namespace
 
+// One pass over the text for every kind of marker.
 bool HoldsWrittenOutAddress(std::string_view text) {
-  return HoldsBracketedMarker(text, ']') || HoldsBracketedMarker(text, ')') ||
-         HoldsBracketedMarker(text, '}') || HoldsBareAt(text, " at ") || HoldsBareAt(text, " AT ");
+  for (std::size_t i = NextWrittenOutMark(text, 0); i != std::string_view::npos;
+       i = NextWrittenOutMark(text, i + 1)) {
+    if (text[i] == ' ' ? BareAtBeginsAt(text, i) : BracketedMarkerEndsAt(text, i)) return true;
+  }
+  return false;
 }
 
 std::string JoinWrittenOutAddresses(std::string_view text) {

@@ -53,7 +53,22 @@ bool NameStandsAt(std::string_view text, std::size_t i, std::string_view name) {
   return true;
 }
 
-TAttributeNames AttributeNamesIn(std::string_view text) {
+// The places in a block of text where a link attribute's name may begin: its first two letters
+// stand there in either case (a letter with its 0x20 bit set is the lower-case letter, and only
+// its two cases give it), one bit for each place, the first in the lowest bit.
+std::uint32_t NameStartsInBlock(const char* at) {
+  using base::Splat;
+  const base::TBlock first = base::LoadBlock(at) | Splat(0x20);
+  const base::TBlock second = base::LoadBlock(at + 1) | Splat(0x20);
+  const auto is = [](base::TBlock block, char c) -> base::TBlock { return block == Splat(static_cast<unsigned char>(c)); };
+  return base::HitBits((((is(first, 'h') | is(first, 's')) & is(second, 'r')) |
+                        ((is(first, 'b') | is(first, 'v')) & is(second, 'a')) |
+                        (is(first, 'c') & is(second, 'o'))));
+}
+
+// Which link attributes' names stand in text, in any case. The page's bytes run on to
+// readableEnd: a block of text is tested at once while a block and a byte can be read there.
+TAttributeNames AttributeNamesIn(std::string_view text, const char* readableEnd) {
   // The names begin with different letters: a letter in either case leads to one name at most.
   static constexpr auto NameStartingWith = [] {
     std::array<signed char, 256> names{};
@@ -67,14 +82,43 @@ TAttributeNames AttributeNamesIn(std::string_view text) {
     return names;
   }();
   TAttributeNames found;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  // Whether the name that may begin at i stands there; true when the search is over.
+  const auto take = [&](std::size_t i) {
     const int k = NameStartingWith[static_cast<unsigned char>(text[i])];
-    if (k < 0 || !NameStandsAt(text, i, LinkAttributes[k])) continue;
+    if (k < 0 || !NameStandsAt(text, i, LinkAttributes[k])) return false;
     found.Link = true;
     found.Value = found.Value || LinkAttributes[k] == ValueAttribute;
-    if (found.Value) break;
+    return found.Value;
+  };
+  std::size_t i = 0;
+  for (; i < text.size() && text.data() + i + base::BlockSize + 1 <= readableEnd; i += base::BlockSize) {
+    std::uint32_t starts = NameStartsInBlock(text.data() + i);
+    if (text.size() - i < base::BlockSize) starts &= (1u << (text.size() - i)) - 1;
+    for (; starts != 0; starts &= starts - 1) {
+      if (take(i + static_cast<std::size_t>(__builtin_ctz(starts)))) return found;
+    }
+  }
+  for (; i < text.size(); ++i) {
+    if (take(i)) return found;
   }
   return found;
+}
+
+// The next '<' or ".s", in either case, from from on: the only places where Run() finds a tag or
+// a ".src" assignment. npos when there is none.
+std::size_t NextMark(std::string_view text, std::size_t from) {
+  using base::Splat;
+  return base::FindFirstWhere(
+      text, from, 1,
+      [](const char* at) {
+        const base::TBlock here = base::LoadBlock(at);
+        const base::TBlock next = base::LoadBlock(at + 1) | Splat(0x20);
+        return base::HitBits((here == Splat('<')) | ((here == Splat('.')) & (next == Splat('s'))));
+      },
+      [&](std::size_t i) {
+        return text[i] == '<' ||
+               (text[i] == '.' && i + 1 < text.size() && base::LowerAsciiChar(text[i + 1]) == 's');
+      });
 }
 
 // A name of at most eight letters as one number, a letter in each of its bytes.
@@ -237,8 +281,12 @@ class TTagScan {
     return !AtEnd();
   }
 
-  // Advance() until the character is a '<' or a '.', the only ones Run() looks at.
-  bool AdvanceToMark() { return AdvanceToOneOf<'<', '.'>(); }
+  // Advance() to the next place Run() looks at (see NextMark).
+  bool AdvanceToMark() {
+    const std::size_t from = pos_ + 1;
+    PassTo(from, std::min(NextMark(text_, from), text_.size()));
+    return !AtEnd();
+  }
 
   // Advance() until the character ends an attribute text: a '<' or a '='.
   bool AdvanceToAttributeEnd() { return AdvanceToOneOf<'<', '='>(); }
@@ -270,7 +318,7 @@ class TTagScan {
       const std::size_t from = pos_ + 1;
       const bool more = AdvanceToAttributeEnd();
       attribute_ = {text_.substr(from, (more ? pos_ + 1 : text_.size()) - from), true};
-      names = AttributeNamesIn(attribute_.Text);
+      names = AttributeNamesIn(attribute_.Text, text_.data() + text_.size());
       if (!more || Current() == '<') break;
     }
     if (AtEnd()) return;

@@ -36,10 +36,23 @@ inline std::uint32_t HitBits(TBlock hits) {
 #endif
 }
 
-// The index of the first byte of hits that compared equal, BlockSize when none did.
-inline std::size_t FirstHit(TBlock hits) {
-  const std::uint32_t bits = HitBits(hits);
-  return bits == 0 ? BlockSize : static_cast<std::size_t>(__builtin_ctz(bits));
+// The first position at or after from where a test holds, npos when there is none. The test
+// reads at most reach bytes past the position: blockHits(at) tests the sixteen positions from at
+// on at once (bit k for at + k), while that many bytes and reach more can be read; byteHit(i)
+// tests the positions after that one at a time and checks its own reach.
+template <typename BlockHits, typename ByteHit>
+std::size_t FindFirstWhere(std::string_view s, std::size_t from, std::size_t reach,
+                           const BlockHits& blockHits, const ByteHit& byteHit) {
+  std::size_t i = from;
+  for (; i + BlockSize + reach <= s.size(); i += BlockSize) {
+    if (const std::uint32_t hits = blockHits(s.data() + i)) {
+      return i + static_cast<std::size_t>(__builtin_ctz(hits));
+    }
+  }
+  for (; i < s.size(); ++i) {
+    if (byteHit(i)) return i;
+  }
+  return std::string_view::npos;
 }
 
 // The position of the first of the bytes Chars in s at or after from, npos when there is none.
@@ -47,16 +60,13 @@ inline std::size_t FirstHit(TBlock hits) {
 // a loop of its own, and a memchr for each byte would read on to its own next find.
 template <char... Chars>
 std::size_t FindFirstOf(std::string_view s, std::size_t from = 0) {
-  std::size_t i = from;
-  for (; i + BlockSize <= s.size(); i += BlockSize) {
-    const TBlock block = LoadBlock(s.data() + i);
-    const std::size_t hit = FirstHit(((block == Splat(static_cast<unsigned char>(Chars))) | ...));
-    if (hit != BlockSize) return i + hit;
-  }
-  for (; i < s.size(); ++i) {
-    if (((s[i] == Chars) || ...)) return i;
-  }
-  return std::string_view::npos;
+  return FindFirstWhere(
+      s, from, 0,
+      [](const char* at) {
+        const TBlock block = LoadBlock(at);
+        return HitBits(((block == Splat(static_cast<unsigned char>(Chars))) | ...));
+      },
+      [&](std::size_t i) { return ((s[i] == Chars) || ...); });
 }
 
 }  // namespace quarvel::base

@@ -51,6 +51,17 @@ TEST(ByteSearch, CasesAtTheEdgesOfTheBlocks) {
 // Bytes that the folding must leave alone: '@' and '`' sit next to the letters, 0xC0 and 0xE0
 // (a GB18030 lead byte, "à" in Latin-1) differ from each other by the same 0x20. Blanks make
 // the search look at other characters than the first and the last.
+// A search whose test reads the next byte too: the first c before a '.'.
+std::size_t FindPairOf(std::string_view s, char c, std::size_t from) {
+  return FindFirstWhere(
+      s, from, 1,
+      [c](const char* at) {
+        return HitBits((LoadBlock(at) == Splat(static_cast<unsigned char>(c))) &
+                       (LoadBlock(at + 1) == Splat('.')));
+      },
+      [&](std::size_t i) { return s[i] == c && i + 1 < s.size() && s[i + 1] == '.'; });
+}
+
 TEST(ByteSearch, AgreesWithThePlainSearchOnRandomTexts) {
   const std::string alphabet = "aAbB@`[{. \xC0\xE0";
   std::mt19937 random(7);
@@ -68,6 +79,7 @@ TEST(ByteSearch, AgreesWithThePlainSearchOnRandomTexts) {
     ASSERT_EQ(CountByte(s, sub[0]), static_cast<std::size_t>(std::count(s.begin(), s.end(), sub[0])));
     ASSERT_EQ(HoldsAnyOf(s, sub), s.find_first_of(sub) != std::string::npos) << s << " / " << sub;
     ASSERT_EQ((FindFirstOf<'a', '@', '\xE0'>(s, from)), s.find_first_of("a@\xE0", from)) << s;
+    ASSERT_EQ(FindPairOf(s, sub[0], from), s.find(std::string{sub[0], '.'}, from)) << s << " / " << sub;
   }
 }
 
