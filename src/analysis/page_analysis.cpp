@@ -185,7 +185,7 @@ class TTagScan {
       parentFolder_ = pageFolder_;
     }
     memo_ = &TLinkMemo::For(ctx);
-    links_ = &memo_->Folder(pageFolder_);
+    links_ = memo_->Folder(pageFolder_);
     if (buildCopy_) copy_.reserve(text.size() + text.size() / 8);
   }
 
@@ -315,25 +315,25 @@ class TTagScan {
   // attribute text before the value holds "VALUE".
   void HandleLinkValue(bool valueTag) {
     const std::string_view value = ReadAttributeValue();
-    const TLinkOutcome& outcome = links_->Outcome(
+    const TLinkOutcome& outcome = links_.Outcome(
         valueTag, value, [&] { return OutcomeOf(valueTag, std::string(value)); });
     if (outcome.Findings) out_.push_back(TFindingGroup{outcome.Findings});
     if (buildCopy_) {
-      copy_ += outcome.CopyText;
+      copy_ += outcome.KeepValue ? value : std::string_view(outcome.CopyText);
       if (!AtEnd()) copy_ += Current();
     }
     attribute_ = {value, false};
-    if (extractEmail_) {
-      const std::size_t before = out_.size();
-      MailtoStep(ctx_.Settings, value, out_);
-      foundMailto_ = foundMailto_ || out_.size() > before;
+    if (extractEmail_ && !outcome.Mailto.empty()) {
+      out_.insert(out_.end(), outcome.Mailto.begin(), outcome.Mailto.end());
+      foundMailto_ = true;
     }
   }
 
   TLinkOutcome OutcomeOf(bool valueTag, const std::string& value) const {
     TLinkOutcome outcome;
+    MailtoStep(ctx_.Settings, value, outcome.Mailto);
+    outcome.KeepValue = true;
     if (valueTag && value.find('/') == std::string::npos && ExtractFileExt(value).empty()) {
-      outcome.CopyText = value;
       return outcome;
     }
     TFindings found;
@@ -342,13 +342,12 @@ class TTagScan {
     if (!IsSkippedLink(link) && !ConsiderExternalUrl(ctx_, link, found)) {
       resolved = ResolveSiteLink(ctx_, link, pageFolder_, parentFolder_, false);
     }
-    if (resolved.empty()) {
-      outcome.CopyText = value;
-    } else {
+    if (!resolved.empty()) {
       const TLinkOutcome& target =
           memo_->Target(resolved, [&] { return TargetOutcome(resolved); });
       if (target.Findings) found.push_back(TFindingGroup{target.Findings});
-      outcome.CopyText = target.KeepValue ? value : target.CopyText;
+      outcome.KeepValue = target.KeepValue;
+      outcome.CopyText = target.CopyText;
     }
     if (!found.empty()) outcome.Findings = std::make_shared<const TFindings>(std::move(found));
     return outcome;
@@ -381,7 +380,7 @@ class TTagScan {
   TFindings& out_;
   const bool buildCopy_;
   TLinkMemo* memo_ = nullptr;
-  TLinkMemo::TFolder* links_ = nullptr;
+  TLinkMemo::TFolder links_;
   std::string pageFolder_;
   std::string parentFolder_;
   std::string copy_;

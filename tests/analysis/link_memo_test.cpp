@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "analysis/link_memo.h"
+#include "analysis/page_analysis.h"
+#include "analysis_fixture.h"
+
+namespace quarvel::analysis::testing {
+namespace {
+
+class LinkMemo : public AnalysisTest {
+ protected:
+  LinkMemo() { StartSite("http://www.memo.test/"); }
+  ~LinkMemo() override { TLinkMemo::ShareBudgetAmong(1); }
+
+  // The queued links and the addresses of the page, in scan order (the text scan's last).
+  std::vector<std::string> Found(const std::string& url, bool extractEmail) {
+    const TPageFindings found = AnalysePage(Context(), url, Page, extractEmail);
+    std::vector<std::string> lines;
+    ForEachFinding(found.Items, [&](const TFinding& f) {
+      if (const auto* link = std::get_if<TSiteLink>(&f); link && !link->Url.empty()) {
+        lines.push_back(link->Url);
+      }
+      if (const auto* address = std::get_if<TAddress>(&f)) lines.push_back(address->Address);
+    });
+    return lines;
+  }
+
+  static constexpr const char* Page =
+      "<a href=\"x.htm\"><option value=\"x.htm\"><a href=\"mailto:info@example.com\">"
+      "<a href=\"../up.htm\"><option value=\"x.htm\">";
+};
+
+TEST_F(LinkMemo, LinksMetAgainGiveWhatTheyGaveTheFirstTime) {
+  const std::string d = "http://www.memo.test/d/x.htm";
+  const std::string e = "http://www.memo.test/e/x.htm";
+  const std::string up = "http://www.memo.test/up.htm";
+  const std::string mail = "info@example.com";
+  struct Case {
+    const char* url;
+    bool extractEmail;
+    // The memo's share of the budget: with a share of 1, every page finds it emptied.
+    unsigned threads;
+    std::vector<std::string> found;
+  };
+  const Case cases[] = {
+      {"http://www.memo.test/d/a.htm", true, 1, {d, d, mail, up, d, mail}},
+      {"http://www.memo.test/d/b.htm", true, 1, {d, d, mail, up, d, mail}},
+      {"http://www.memo.test/d/a.htm", false, 1, {d, d, up, d}},
+      {"http://www.memo.test/e/a.htm", true, 1, {e, e, mail, up, e, mail}},
+      {"http://www.memo.test/e/a.htm", false, 1, {e, e, up, e}},
+      {"http://www.memo.test/d/a.htm", true, TLinkMemo::OutcomeBudget, {d, d, mail, up, d, mail}},
+      {"http://www.memo.test/e/a.htm", true, TLinkMemo::OutcomeBudget, {e, e, mail, up, e, mail}},
+      {"http://www.memo.test/d/b.htm", false, TLinkMemo::OutcomeBudget, {d, d, up, d}},
+  };
+  for (const Case& c : cases) {
+    TLinkMemo::ShareBudgetAmong(c.threads);
+    EXPECT_EQ(Found(c.url, c.extractEmail), c.found) << c.url << " " << c.extractEmail;
+  }
+}
+
+}  // namespace
+}  // namespace quarvel::analysis::testing
