@@ -16,7 +16,7 @@ void TLinkMemo::ShareBudgetAmong(unsigned threads) {
 TLinkMemo& TLinkMemo::For(const TPageContext& ctx) {
   thread_local TLinkMemo memo;
   if (memo.empty_ || !memo.KeptFor(ctx)) memo.Reset(ctx);
-  if (memo.outcomes_.Size() > outcomeShare.load(std::memory_order_relaxed)) memo.Empty();
+  if (memo.outcomes_->Size() > outcomeShare.load(std::memory_order_relaxed)) memo.Empty();
   return memo;
 }
 
@@ -42,8 +42,12 @@ void TLinkMemo::Reset(const TPageContext& ctx) {
   Empty();
 }
 
+// The outcomes given so far stay with the findings that refer to them; the new ones get as much
+// room as those took.
 void TLinkMemo::Empty() {
-  outcomes_.Clear();
+  auto emptied = std::make_shared<TOutcomes>();
+  emptied->ReserveLike(*outcomes_);
+  outcomes_ = std::move(emptied);
   folders_.clear();
 }
 

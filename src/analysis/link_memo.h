@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 #include "analysis/findings.h"
@@ -22,14 +23,17 @@ namespace quarvel::analysis {
 // The findings of one link value and the text that stands for it in the page copy of the
 // script scan.
 struct TLinkOutcome {
-  // Shared by every page that gives it again; null when the value gives no finding.
-  std::shared_ptr<const TFindings> Findings;
+  // Given again as a group by every page that holds the value.
+  TFindings Findings;
   // The address of a "mailto:" value, given after Findings on pages that collect addresses.
   TFindings Mailto;
   std::string CopyText;
   // The page copy keeps the value itself (CopyText is not used).
   bool KeepValue = false;
 };
+// The memo moves outcomes as it grows; the groups of findings that refer to them stay valid only
+// as long as moving them leaves their findings where they are.
+static_assert(std::is_nothrow_move_constructible_v<TLinkOutcome>);
 
 class TLinkMemo {
  public:
@@ -63,6 +67,9 @@ class TLinkMemo {
   // This thread's memo for ctx: emptied first when ctx differs from the one it was kept for.
   static TLinkMemo& For(const TPageContext& ctx);
   TFolder Folder(const std::string& pageFolder);
+  // Keeps the outcomes given so far where they are, for the findings that refer to them, also
+  // once the memo is emptied.
+  std::shared_ptr<const void> Outcomes() const { return outcomes_; }
   // The remembered outcome of a resolved link, or the one work() gives.
   template <typename Work>
   const TLinkOutcome& Target(std::string_view resolved, const Work& work) {
@@ -87,9 +94,9 @@ class TLinkMemo {
   template <typename Work>
   const TLinkOutcome& Remembered(std::uint32_t space, std::string_view text, const Work& work) {
     const TOutcomes::TKey key(space, text);
-    if (const TLinkOutcome* kept = outcomes_.Find(key)) return *kept;
+    if (const TLinkOutcome* kept = outcomes_->Find(key)) return *kept;
     // work() may remember outcomes of its own: the key is placed afterwards.
-    return outcomes_.Add(key, work());
+    return outcomes_->Add(key, work());
   }
   bool KeptFor(const TPageContext& ctx) const;
   void Reset(const TPageContext& ctx);
@@ -98,7 +105,7 @@ class TLinkMemo {
   using TOutcomes = base::TStringTable<TLinkOutcome>;
   TContext context_;
   bool empty_ = true;
-  TOutcomes outcomes_;
+  std::shared_ptr<TOutcomes> outcomes_ = std::make_shared<TOutcomes>();
   std::unordered_map<std::string, std::uint32_t> folders_;
 };
 

@@ -201,6 +201,8 @@ class TTagScan {
   }
 
   bool HasCopy() const { return buildCopy_; }
+  // Keeps the findings of the groups the scan gave where they are.
+  std::shared_ptr<const void> Groups() const { return memo_->Outcomes(); }
   // A "mailto:" link gave an address.
   bool FoundMailtoAddress() const { return foundMailto_; }
   const std::string& Copy() const { return copy_; }
@@ -317,7 +319,7 @@ class TTagScan {
     const std::string_view value = ReadAttributeValue();
     const TLinkOutcome& outcome = links_.Outcome(
         valueTag, value, [&] { return OutcomeOf(valueTag, std::string(value)); });
-    if (outcome.Findings) out_.push_back(TFindingGroup{outcome.Findings});
+    GiveGroup(outcome.Findings, out_);
     if (buildCopy_) {
       copy_ += outcome.KeepValue ? value : std::string_view(outcome.CopyText);
       if (!AtEnd()) copy_ += Current();
@@ -345,21 +347,25 @@ class TTagScan {
     if (!resolved.empty()) {
       const TLinkOutcome& target =
           memo_->Target(resolved, [&] { return TargetOutcome(resolved); });
-      if (target.Findings) found.push_back(TFindingGroup{target.Findings});
+      GiveGroup(target.Findings, found);
       outcome.KeepValue = target.KeepValue;
       outcome.CopyText = target.CopyText;
     }
-    if (!found.empty()) outcome.Findings = std::make_shared<const TFindings>(std::move(found));
+    outcome.Findings = std::move(found);
     return outcome;
+  }
+
+  // The findings of an outcome, when it has any, as one group of out.
+  static void GiveGroup(const TFindings& findings, TFindings& out) {
+    if (!findings.empty()) out.emplace_back(TFindingGroup{findings.data(), findings.size()});
   }
 
   // What a resolved link gives: its site link, and its record when it leads away.
   TLinkOutcome TargetOutcome(const std::string& resolvedLink) const {
     TLinkOutcome outcome;
-    TFindings found;
-    const TQueuedLink link = QueueResolvedLink(ctx_, resolvedLink, false, found);
+    const TQueuedLink link = QueueResolvedLink(ctx_, resolvedLink, false, outcome.Findings);
     const std::string& resolved = link.ResolvedLink;
-    if (!IsSkippedLink(resolved) && !ConsiderExternalUrl(ctx_, resolved, found)) {
+    if (!IsSkippedLink(resolved) && !ConsiderExternalUrl(ctx_, resolved, outcome.Findings)) {
       // The script scan must not take the name for a link again ("location.href" before a
       // taken value would queue "1234.htm"): like a stored file's full local path, the '\'
       // makes it a skipped link.
@@ -370,7 +376,6 @@ class TTagScan {
     } else {
       outcome.KeepValue = true;
     }
-    if (!found.empty()) outcome.Findings = std::make_shared<const TFindings>(std::move(found));
     return outcome;
   }
 
@@ -404,6 +409,7 @@ TPageFindings AnalysePage(const TPageContext& ctx, const std::string& pageUrl,
   findings.Items.reserve(std::min<std::size_t>(bytes.size() / 192 + 16, 1024));
   TTagScan scan(ctx, pageUrl, page.Text, page.Redirects, extractEmail, findings.Items);
   scan.Run();
+  findings.Groups = scan.Groups();
   if (scan.HasCopy()) {
     ScanScriptRedirects(ctx, scan.Copy(), scan.Folder(), scan.Parent(), findings.Items);
   }

@@ -2,9 +2,9 @@
 // A hash table from a text of one of several numbered spaces to a value, kept flat: the texts
 // lie one after another in one block, the values in one array, and a slot holds only a part of
 // the hash and the number of its entry. Made for memos that are asked far more often than they
-// grow and are emptied whole: a look-up reads one slot array and one entry, and emptying it keeps
-// its room for the entries to come.
+// grow: a look-up reads one slot array and one entry.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -48,7 +48,7 @@ class TStringTable {
   // Keeps value for key, which the table does not hold yet. The reference stays valid until the
   // next Add or Clear.
   const T& Add(const TKey& key, T value) {
-    if (2 * (entries_.size() + 1) > slots_.size()) Grow();
+    if (2 * (entries_.size() + 1) > slots_.size()) Grow(std::max(FirstSlots, 2 * slots_.size()));
     entries_.push_back(TEntry{key.hash_, texts_.size(), key.text_.size(), key.space_, std::move(value)});
     texts_.append(key.text_);
     Place(key.hash_, static_cast<std::uint32_t>(entries_.size()));
@@ -57,11 +57,11 @@ class TStringTable {
 
   std::size_t Size() const { return entries_.size(); }
 
-  // Forgets every entry; the room stays for the next ones.
-  void Clear() {
-    entries_.clear();
-    texts_.clear();
-    slots_.assign(slots_.size(), TSlot{});
+  // Room for as many entries and text bytes as other holds.
+  void ReserveLike(const TStringTable& other) {
+    entries_.reserve(other.entries_.size());
+    texts_.reserve(other.texts_.size());
+    if (other.slots_.size() > slots_.size()) Grow(other.slots_.size());
   }
 
  private:
@@ -95,9 +95,9 @@ class TStringTable {
     slots_[i] = TSlot{HashTagOf(hash), entry};
   }
 
-  // Twice the slots (at most half of them taken), every entry placed again.
-  void Grow() {
-    slots_.assign(slots_.empty() ? FirstSlots : 2 * slots_.size(), TSlot{});
+  // The slots, a power of two of them, at most half taken: every entry placed again.
+  void Grow(std::size_t slots) {
+    slots_.assign(slots, TSlot{});
     for (std::size_t k = 0; k < entries_.size(); ++k) {
       Place(entries_[k].Hash, static_cast<std::uint32_t>(k + 1));
     }

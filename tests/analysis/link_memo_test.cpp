@@ -12,9 +12,11 @@ class LinkMemo : public AnalysisTest {
   LinkMemo() { StartSite("http://www.memo.test/"); }
   ~LinkMemo() override { TLinkMemo::ShareBudgetAmong(1); }
 
-  // The queued links and the addresses of the page, in scan order (the text scan's last).
   std::vector<std::string> Found(const std::string& url, bool extractEmail) {
-    const TPageFindings found = AnalysePage(Context(), url, Page, extractEmail);
+    return Lines(AnalysePage(Context(), url, Page, extractEmail));
+  }
+  // The queued links and the addresses of the page, in scan order (the text scan's last).
+  static std::vector<std::string> Lines(const TPageFindings& found) {
     std::vector<std::string> lines;
     ForEachFinding(found.Items, [&](const TFinding& f) {
       if (const auto* link = std::get_if<TSiteLink>(&f); link && !link->Url.empty()) {
@@ -56,6 +58,22 @@ TEST_F(LinkMemo, LinksMetAgainGiveWhatTheyGaveTheFirstTime) {
     TLinkMemo::ShareBudgetAmong(c.threads);
     EXPECT_EQ(Found(c.url, c.extractEmail), c.found) << c.url << " " << c.extractEmail;
   }
+}
+
+TEST_F(LinkMemo, FindingsOutliveTheMemoTheyCameFrom) {
+  const TPageFindings kept = AnalysePage(Context(), "http://www.memo.test/d/a.htm", Page, true);
+  // The memo is emptied for another site, and again whenever it holds its share.
+  StartSite("http://www.other.test/");
+  TLinkMemo::ShareBudgetAmong(TLinkMemo::OutcomeBudget / 10);
+  std::string links;
+  for (int k = 0; k < 100; ++k) links += "<a href=\"p" + std::to_string(k) + ".htm\">";
+  for (int k = 0; k < 20; ++k) {
+    AnalysePage(Context(), "http://www.other.test/" + std::to_string(k) + "/", links, true);
+  }
+  const std::string d = "http://www.memo.test/d/x.htm";
+  const std::string mail = "info@example.com";
+  EXPECT_EQ(Lines(kept), (std::vector<std::string>{d, d, mail, "http://www.memo.test/up.htm", d,
+                                                   mail}));
 }
 
 }  // namespace

@@ -36,15 +36,16 @@ TEST(StringTableTest, EveryTextOfEverySpaceKeepsItsOwnValue) {
   EXPECT_EQ(table.Find({0, ""}), nullptr);
 }
 
-TEST(StringTableTest, EmptiedItForgetsEverythingAndTakesNewEntries) {
+TEST(StringTableTest, ATableWithTheRoomOfAnotherHoldsNoneOfItsEntries) {
+  TStringTable<int> full;
+  for (int k = 0; k < 2000; ++k) full.Add({1, std::to_string(k)}, k);
   TStringTable<int> table;
-  for (int k = 0; k < 2000; ++k) table.Add({1, std::to_string(k)}, k);
-  table.Clear();
+  table.ReserveLike(full);
   EXPECT_EQ(table.Size(), 0u);
   for (int k = 0; k < 2000; ++k) EXPECT_EQ(table.Find({1, std::to_string(k)}), nullptr) << k;
-  table.Add({1, "5"}, 50);
-  EXPECT_EQ(*table.Find({1, "5"}), 50);
-  EXPECT_EQ(table.Size(), 1u);
+  for (int k = 0; k < 3000; ++k) table.Add({1, std::to_string(k)}, -k);
+  for (int k = 0; k < 3000; ++k) EXPECT_EQ(*table.Find({1, std::to_string(k)}), -k) << k;
+  EXPECT_EQ(*full.Find({1, "5"}), 5);
 }
 
 TEST(TextHashTest, ReadsEveryByteOfTheTextAndNothingPastIt) {
