@@ -104,7 +104,9 @@ class TStringTable {
   void ReserveLike(const TStringTable& other) {
     entries_.reserve(other.entries_.size());
     texts_.reserve(other.texts_.size());
-    if (other.slots_.size() > slots_.size()) Grow(other.slots_.size());
+    std::size_t slots = FirstSlots;
+    while (slots < 2 * (other.entries_.size() + 1)) slots *= 2;
+    if (slots > slots_.size()) Grow(slots);
   }
 
  private:
