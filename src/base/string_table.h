@@ -89,10 +89,11 @@ class TStringTable {
   }
 
   // Keeps value for key, which the table does not hold yet. The reference stays valid until the
-  // next Add or Clear.
+  // next Add.
   const T& Add(const TKey& key, T value) {
     if (2 * (entries_.size() + 1) > slots_.size()) Grow(std::max(FirstSlots, 2 * slots_.size()));
-    entries_.push_back(TEntry{key.hash_, texts_.size(), key.text_.size(), key.space_, std::move(value)});
+    entries_.push_back(
+        TEntry{key.hash_, texts_.size(), key.text_.size(), key.space_, std::move(value)});
     texts_.append(key.text_);
     Place(key.hash_, static_cast<std::uint32_t>(entries_.size()));
     return entries_.back().Value;
@@ -125,7 +126,9 @@ class TStringTable {
   static constexpr std::size_t FirstSlots = 1024;
 
   // The slot of a hash comes from its low bits, the tag from its high bits.
-  static std::uint32_t HashTagOf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
+  static std::uint32_t HashTagOf(std::uint64_t hash) {
+    return static_cast<std::uint32_t>(hash >> 32);
+  }
   std::size_t Mask() const { return slots_.size() - 1; }
 
   bool Holds(const TEntry& entry, const TKey& key) const {
