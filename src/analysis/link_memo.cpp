@@ -42,12 +42,13 @@ void TLinkMemo::Reset(const TPageContext& ctx) {
   Empty();
 }
 
-// The outcomes given so far stay with the findings that refer to them; the new ones get as much
-// room as those took.
+// The outcomes given so far stay with the findings that refer to them, or go first, so that the
+// new ones can take their room; the new ones get as much of it as those took.
 void TLinkMemo::Empty() {
-  auto emptied = std::make_shared<TOutcomes>();
-  emptied->ReserveLike(*outcomes_);
-  outcomes_ = std::move(emptied);
+  const TOutcomes::TRoom room = outcomes_->Room();
+  outcomes_.reset();
+  outcomes_ = std::make_shared<TOutcomes>();
+  outcomes_->Reserve(room);
   folders_.clear();
 }
 

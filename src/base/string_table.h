@@ -101,12 +101,18 @@ class TStringTable {
 
   std::size_t Size() const { return entries_.size(); }
 
-  // Room for as many entries and text bytes as other holds.
-  void ReserveLike(const TStringTable& other) {
-    entries_.reserve(other.entries_.size());
-    texts_.reserve(other.texts_.size());
+  // How many entries and text bytes the table holds.
+  struct TRoom {
+    std::size_t Entries = 0;
+    std::size_t TextBytes = 0;
+  };
+  TRoom Room() const { return {entries_.size(), texts_.size()}; }
+  // Room for as many entries and text bytes without growing.
+  void Reserve(const TRoom& room) {
+    entries_.reserve(room.Entries);
+    texts_.reserve(room.TextBytes);
     std::size_t slots = FirstSlots;
-    while (slots < 2 * (other.entries_.size() + 1)) slots *= 2;
+    while (slots < 2 * (room.Entries + 1)) slots *= 2;
     if (slots > slots_.size()) Grow(slots);
   }
 

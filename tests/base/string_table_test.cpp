@@ -40,7 +40,7 @@ TEST(StringTableTest, ATableWithTheRoomOfAnotherHoldsNoneOfItsEntries) {
   TStringTable<int> full;
   for (int k = 0; k < 2000; ++k) full.Add({1, std::to_string(k)}, k);
   TStringTable<int> table;
-  table.ReserveLike(full);
+  table.Reserve(full.Room());
   EXPECT_EQ(table.Size(), 0u);
   for (int k = 0; k < 2000; ++k) EXPECT_EQ(table.Find({1, std::to_string(k)}), nullptr) << k;
   for (int k = 0; k < 3000; ++k) table.Add({1, std::to_string(k)}, -k);
