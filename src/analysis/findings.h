@@ -5,7 +5,9 @@
 // user's "停止队列网站", the first-address rule) is left to the engine, which applies the
 // findings one by one in this order.
 
+#include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -55,17 +57,19 @@ using TFinding =
 using TFindings = std::vector<TFinding>;
 
 // Findings the analysis worked out once and gives again for every page that holds the same
-// link: shared, never copied. They count as if they stood in the group's place.
+// link, never copied: they count as if they stood in the group's place. They stay where they are
+// as long as the Groups of the page findings that hold the group.
 struct TFindingGroup {
-  std::shared_ptr<const TFindings> Items;
+  const TFinding* First = nullptr;
+  std::size_t Count = 0;
 };
 
 // Calls visit for every finding in order, the findings of groups in their place.
 template <typename Visit>
-void ForEachFinding(const TFindings& findings, Visit&& visit) {
+void ForEachFinding(std::span<const TFinding> findings, Visit&& visit) {
   for (const TFinding& finding : findings) {
     if (const auto* group = std::get_if<TFindingGroup>(&finding)) {
-      ForEachFinding(*group->Items, visit);
+      ForEachFinding(std::span(group->First, group->Count), visit);
     } else {
       visit(finding);
     }
@@ -74,6 +78,8 @@ void ForEachFinding(const TFindings& findings, Visit&& visit) {
 
 struct TPageFindings {
   TFindings Items;
+  // Keeps the findings of the groups in Items where they are.
+  std::shared_ptr<const void> Groups;
   // The page title in the program's text, trimmed, when the page gave an address (the rows of
   // the e-mail list show it); empty otherwise.
   std::string Title;

@@ -1,6 +1,7 @@
 #include "analysis/link_memo.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace quarvel::analysis {
 
@@ -15,16 +16,13 @@ void TLinkMemo::ShareBudgetAmong(unsigned threads) {
 TLinkMemo& TLinkMemo::For(const TPageContext& ctx) {
   thread_local TLinkMemo memo;
   if (memo.empty_ || !memo.KeptFor(ctx)) memo.Reset(ctx);
-  if (memo.outcomes_ > outcomeShare.load(std::memory_order_relaxed)) {
-    memo.folders_.clear();
-    memo.targets_.clear();
-    memo.outcomes_ = 0;
-  }
+  if (memo.outcomes_->Size() > outcomeShare.load(std::memory_order_relaxed)) memo.Empty();
   return memo;
 }
 
-TLinkMemo::TFolder& TLinkMemo::Folder(const std::string& pageFolder) {
-  return folders_.try_emplace(pageFolder, TFolder(*this)).first->second;
+TLinkMemo::TFolder TLinkMemo::Folder(const std::string& pageFolder) {
+  const auto space = static_cast<std::uint32_t>(2 * folders_.size() + 1);
+  return TFolder(*this, folders_.try_emplace(pageFolder, space).first->second);
 }
 
 bool TLinkMemo::KeptFor(const TPageContext& ctx) const {
@@ -41,9 +39,17 @@ void TLinkMemo::Reset(const TPageContext& ctx) {
                       ctx.FromURLFile,   ctx.SearchEngineDomains,
                       std::string(ctx.ImageExtensions), ctx.ForceDomainCheck};
   empty_ = false;
+  Empty();
+}
+
+// The outcomes given so far stay with the findings that refer to them, or go first, so that the
+// new ones can take their room; the new ones get as much of it as those took.
+void TLinkMemo::Empty() {
+  const TOutcomes::TRoom room = outcomes_->Room();
+  outcomes_.reset();
+  outcomes_ = std::make_shared<TOutcomes>();
+  outcomes_->Reserve(room);
   folders_.clear();
-  targets_.clear();
-  outcomes_ = 0;
 }
 
 }  // namespace quarvel::analysis

@@ -6,57 +6,55 @@
 // the same folder, or a link resolved before, under the same settings and site, is not worked out
 // again. Each thread keeps its own memo.
 
-#include <atomic>
 #include <cstddef>
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 #include "analysis/findings.h"
 #include "analysis/page_context.h"
+#include "base/string_table.h"
 
 namespace quarvel::analysis {
 
 // The findings of one link value and the text that stands for it in the page copy of the
 // script scan.
 struct TLinkOutcome {
-  // Shared by every page that gives it again; null when the value gives no finding.
-  std::shared_ptr<const TFindings> Findings;
+  // Given again as a group by every page that holds the value.
+  TFindings Findings;
+  // The address of a "mailto:" value, given after Findings on pages that collect addresses.
+  TFindings Mailto;
   std::string CopyText;
   // The page copy keeps the value itself (CopyText is not used).
   bool KeepValue = false;
 };
+// The memo moves outcomes as it grows; the groups of findings that refer to them stay valid only
+// as long as moving them leaves their findings where they are.
+static_assert(std::is_nothrow_move_constructible_v<TLinkOutcome>);
 
 class TLinkMemo {
  public:
   // The outcomes of the link values of one folder's pages.
   class TFolder {
    public:
+    TFolder() = default;
     // The remembered outcome of the value, or the one work() gives (remembered from now on).
     // work is any callable: asked for every link of every page, it is called without a
-    // wrapper of its own.
+    // wrapper of its own. The outcome stays valid until the memo takes the next one.
     template <typename Work>
     const TLinkOutcome& Outcome(bool valueTag, std::string_view value, const Work& work) {
-      TOutcomes& outcomes = valueTag ? valueOutcomes_ : outcomes_;
-      if (const auto it = outcomes.find(value); it != outcomes.end()) return it->second;
-      ++memo_.outcomes_;
-      return outcomes.emplace(value, work()).first->second;
+      // The values of "VALUE" attributes apart: the rules treat them otherwise.
+      return memo_->Remembered(valueTag ? space_ + 1 : space_, value, work);
     }
 
    private:
     friend class TLinkMemo;
-    struct THash {
-      using is_transparent = void;
-      std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
-    };
-    using TOutcomes = std::unordered_map<std::string, TLinkOutcome, THash, std::equal_to<>>;
-    explicit TFolder(TLinkMemo& memo) : memo_(memo) {}
-    TLinkMemo& memo_;
-    // The values of "VALUE" attributes apart: the rules treat them otherwise.
-    TOutcomes outcomes_;
-    TOutcomes valueOutcomes_;
+    TFolder(TLinkMemo& memo, std::uint32_t space) : memo_(&memo), space_(space) {}
+    TLinkMemo* memo_ = nullptr;
+    std::uint32_t space_ = 0;
   };
 
   // The memos of all threads together hold about this many outcomes at most: a thread's memo
@@ -68,13 +66,14 @@ class TLinkMemo {
 
   // This thread's memo for ctx: emptied first when ctx differs from the one it was kept for.
   static TLinkMemo& For(const TPageContext& ctx);
-  TFolder& Folder(const std::string& pageFolder);
+  TFolder Folder(const std::string& pageFolder);
+  // Keeps the outcomes given so far where they are, for the findings that refer to them, also
+  // once the memo is emptied.
+  std::shared_ptr<const void> Outcomes() const { return outcomes_; }
   // The remembered outcome of a resolved link, or the one work() gives.
   template <typename Work>
-  const TLinkOutcome& Target(const std::string& resolved, const Work& work) {
-    if (const auto it = targets_.find(resolved); it != targets_.end()) return it->second;
-    ++outcomes_;
-    return targets_.emplace(resolved, work()).first->second;
+  const TLinkOutcome& Target(std::string_view resolved, const Work& work) {
+    return Remembered(TargetSpace, resolved, work);
   }
 
  private:
@@ -88,14 +87,26 @@ class TLinkMemo {
     std::string ImageExtensions;
     bool ForceDomainCheck = false;
   };
+  // The outcomes of resolved links have space 0, those of folder k's values 2k + 1 and, of
+  // "VALUE" attributes, 2k + 2.
+  static constexpr std::uint32_t TargetSpace = 0;
+
+  template <typename Work>
+  const TLinkOutcome& Remembered(std::uint32_t space, std::string_view text, const Work& work) {
+    const TOutcomes::TKey key(space, text);
+    if (const TLinkOutcome* kept = outcomes_->Find(key)) return *kept;
+    // work() may remember outcomes of its own: the key is placed afterwards.
+    return outcomes_->Add(key, work());
+  }
   bool KeptFor(const TPageContext& ctx) const;
   void Reset(const TPageContext& ctx);
+  void Empty();
 
+  using TOutcomes = base::TStringTable<TLinkOutcome>;
   TContext context_;
   bool empty_ = true;
-  std::size_t outcomes_ = 0;
-  std::unordered_map<std::string, TFolder> folders_;
-  std::unordered_map<std::string, TLinkOutcome> targets_;
+  std::shared_ptr<TOutcomes> outcomes_ = std::make_shared<TOutcomes>();
+  std::unordered_map<std::string, std::uint32_t> folders_;
 };
 
 }  // namespace quarvel::analysis

@@ -229,7 +229,7 @@ class TTagScan {
       parentFolder_ = pageFolder_;
     }
     memo_ = &TLinkMemo::For(ctx);
-    links_ = &memo_->Folder(pageFolder_);
+    links_ = memo_->Folder(pageFolder_);
     if (buildCopy_) copy_.reserve(text.size() + text.size() / 8);
   }
 
@@ -245,6 +245,8 @@ class TTagScan {
   }
 
   bool HasCopy() const { return buildCopy_; }
+  // Keeps the findings of the groups the scan gave where they are.
+  std::shared_ptr<const void> Groups() const { return memo_->Outcomes(); }
   // A "mailto:" link gave an address.
   bool FoundMailtoAddress() const { return foundMailto_; }
   const std::string& Copy() const { return copy_; }
@@ -363,25 +365,25 @@ class TTagScan {
   // attribute text before the value holds "VALUE".
   void HandleLinkValue(bool valueTag) {
     const std::string_view value = ReadAttributeValue();
-    const TLinkOutcome& outcome = links_->Outcome(
+    const TLinkOutcome& outcome = links_.Outcome(
         valueTag, value, [&] { return OutcomeOf(valueTag, std::string(value)); });
-    if (outcome.Findings) out_.push_back(TFindingGroup{outcome.Findings});
+    GiveGroup(outcome.Findings, out_);
     if (buildCopy_) {
-      copy_ += outcome.CopyText;
+      copy_ += outcome.KeepValue ? value : std::string_view(outcome.CopyText);
       if (!AtEnd()) copy_ += Current();
     }
     attribute_ = {value, false};
-    if (extractEmail_) {
-      const std::size_t before = out_.size();
-      MailtoStep(ctx_.Settings, value, out_);
-      foundMailto_ = foundMailto_ || out_.size() > before;
+    if (extractEmail_ && !outcome.Mailto.empty()) {
+      out_.insert(out_.end(), outcome.Mailto.begin(), outcome.Mailto.end());
+      foundMailto_ = true;
     }
   }
 
   TLinkOutcome OutcomeOf(bool valueTag, const std::string& value) const {
     TLinkOutcome outcome;
+    MailtoStep(ctx_.Settings, value, outcome.Mailto);
+    outcome.KeepValue = true;
     if (valueTag && value.find('/') == std::string::npos && ExtractFileExt(value).empty()) {
-      outcome.CopyText = value;
       return outcome;
     }
     TFindings found;
@@ -390,25 +392,28 @@ class TTagScan {
     if (!IsSkippedLink(link) && !ConsiderExternalUrl(ctx_, link, found)) {
       resolved = ResolveSiteLink(ctx_, link, pageFolder_, parentFolder_, false);
     }
-    if (resolved.empty()) {
-      outcome.CopyText = value;
-    } else {
+    if (!resolved.empty()) {
       const TLinkOutcome& target =
           memo_->Target(resolved, [&] { return TargetOutcome(resolved); });
-      if (target.Findings) found.push_back(TFindingGroup{target.Findings});
-      outcome.CopyText = target.KeepValue ? value : target.CopyText;
+      GiveGroup(target.Findings, found);
+      outcome.KeepValue = target.KeepValue;
+      outcome.CopyText = target.CopyText;
     }
-    if (!found.empty()) outcome.Findings = std::make_shared<const TFindings>(std::move(found));
+    outcome.Findings = std::move(found);
     return outcome;
+  }
+
+  // The findings of an outcome, when it has any, as one group of out.
+  static void GiveGroup(const TFindings& findings, TFindings& out) {
+    if (!findings.empty()) out.emplace_back(TFindingGroup{findings.data(), findings.size()});
   }
 
   // What a resolved link gives: its site link, and its record when it leads away.
   TLinkOutcome TargetOutcome(const std::string& resolvedLink) const {
     TLinkOutcome outcome;
-    TFindings found;
-    const TQueuedLink link = QueueResolvedLink(ctx_, resolvedLink, false, found);
+    const TQueuedLink link = QueueResolvedLink(ctx_, resolvedLink, false, outcome.Findings);
     const std::string& resolved = link.ResolvedLink;
-    if (!IsSkippedLink(resolved) && !ConsiderExternalUrl(ctx_, resolved, found)) {
+    if (!IsSkippedLink(resolved) && !ConsiderExternalUrl(ctx_, resolved, outcome.Findings)) {
       // The script scan must not take the name for a link again ("location.href" before a
       // taken value would queue "1234.htm"): like a stored file's full local path, the '\'
       // makes it a skipped link.
@@ -419,7 +424,6 @@ class TTagScan {
     } else {
       outcome.KeepValue = true;
     }
-    if (!found.empty()) outcome.Findings = std::make_shared<const TFindings>(std::move(found));
     return outcome;
   }
 
@@ -429,7 +433,7 @@ class TTagScan {
   TFindings& out_;
   const bool buildCopy_;
   TLinkMemo* memo_ = nullptr;
-  TLinkMemo::TFolder* links_ = nullptr;
+  TLinkMemo::TFolder links_;
   std::string pageFolder_;
   std::string parentFolder_;
   std::string copy_;
@@ -453,6 +457,7 @@ TPageFindings AnalysePage(const TPageContext& ctx, const std::string& pageUrl,
   findings.Items.reserve(std::min<std::size_t>(bytes.size() / 192 + 16, 1024));
   TTagScan scan(ctx, pageUrl, page.Text, page.Redirects, extractEmail, findings.Items);
   scan.Run();
+  findings.Groups = scan.Groups();
   if (scan.HasCopy()) {
     ScanScriptRedirects(ctx, scan.Copy(), scan.Folder(), scan.Parent(), findings.Items);
   }
