@@ -156,7 +156,7 @@ void QueueScriptLink(const TPageContext& ctx, const std::string& target,
 }
 
 bool IsExternalUrl(const TPageContext& ctx, std::string_view url) {
-  if (url.empty() || url == "/" || !base::ContainsText(url, "http://")) return false;
+  if (url.empty() || url == "/" || !HoldsMarker(url, "http", "://")) return false;
   // Asked for every link of every page: the site's own form is worked out once per site root.
   thread_local std::string siteRootLower;
   thread_local std::string site;

@@ -78,7 +78,7 @@ std::string ResolveAgainstFolders(std::string_view link, std::string_view pageFo
     if (!root.empty()) root.remove_suffix(1);
     return Joined(root, link);
   }
-  if (base::ContainsText(link, "http://") || base::ContainsText(link, "www.")) {
+  if (HoldsMarker(link, "http", "://") || HoldsMarker(link, "www", ".")) {
     return std::string(link);
   }
   return Joined(pageFolder, link);
@@ -97,6 +97,21 @@ bool IsNameIllegalChar(char c) {
 }
 
 bool IsPrintableChar(char c) { return c >= '!' && c <= '~'; }
+
+// Asked of every link several times: only the places of the tail's first character, which has
+// one case, are looked at, and the letters before it are compared with their 0x20 bit set
+// (which gives a lower-case letter from its two cases only).
+bool HoldsMarker(std::string_view s, std::string_view letters, std::string_view tail) {
+  const std::size_t n = letters.size();
+  for (std::size_t p = s.find(tail.front(), n); p != std::string_view::npos;
+       p = s.find(tail.front(), p + 1)) {
+    if (s.substr(p, tail.size()) != tail) continue;
+    std::size_t i = 0;
+    while (i < n && (s[p - n + i] | 0x20) == letters[i]) ++i;
+    if (i == n) return true;
+  }
+  return false;
+}
 
 std::string SiteRootOf(std::string_view startFolder) {
   if (UrlDepth(startFolder) > 1) return UrlPrefix(startFolder, 1);
@@ -179,13 +194,13 @@ void AddFolderSlashTo(std::string& u) {
 // in any case (it is lowered before they are stripped), the URL's only in lower case.
 bool IsSiteRoot(std::string_view u, std::string_view siteRoot) {
   std::string_view r = siteRoot;
-  if (base::ContainsText(r, "http://")) r.remove_prefix(7);
-  if (base::ContainsText(r, "www.")) r.remove_prefix(4);
+  if (HoldsMarker(r, "http", "://")) r.remove_prefix(7);
+  if (HoldsMarker(r, "www", ".")) r.remove_prefix(4);
   return base::SameTextAnsi(DropTrailingSlash(r), DropTrailingSlash(StripHttpWwwOf(u)));
 }
 
 bool IsFollowableUrl(std::string_view u, std::string_view siteRoot) {
-  if (Contains(u, "://") && !base::ContainsText(u, "http://")) return false;
+  if (Contains(u, "://") && !HoldsMarker(u, "http", "://")) return false;
   if (base::SameTextAnsi(u, siteRoot)) return false;
   return !HasNonPrintable(u);
 }
@@ -195,10 +210,10 @@ bool IsSkippedLink(std::string_view v) {
   // The markers without letters are found as they stand; the others, and "://", hold a ':'.
   if (Contains(v, "\\") || Contains(v, "()")) return true;
   if (!Contains(v, ":")) return false;
-  for (std::string_view marker : {"mailto:", "news:", "javascript:"}) {
-    if (base::ContainsText(v, marker)) return true;
+  for (std::string_view marker : {"mailto", "news", "javascript"}) {
+    if (HoldsMarker(v, marker, ":")) return true;
   }
-  return Contains(v, "://") && !base::ContainsText(v, "http://");
+  return Contains(v, "://") && !HoldsMarker(v, "http", "://");
 }
 
 bool HasNonPrintable(std::string_view s) {
