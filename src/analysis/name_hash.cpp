@@ -19,6 +19,8 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 static_assert(std::numeric_limits<long double>::radix == 2);
 
 constexpr int SignificantDigits = 15;
+// The longest text: 15 digits with their point, "E" and a four-digit exponent.
+constexpr std::size_t MaxTextLength = 21;
 
 // General format: up to 15 significant digits, no trailing zeros, an exponent only when more
 // than 15 digits would stand before the point. A product of byte codes is 0 or at least 1.
@@ -29,19 +31,30 @@ std::string GeneralFormat(long double value) {
 
   const TDecimalDigits decimal = DecimalDigitsOf(value);
   const int exponent = decimal.Exponent;
-  std::string digits = decimal.Digits;
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string_view digits = decimal.Digits;
+  while (digits.size() > 1 && digits.back() == '0') digits.remove_suffix(1);
 
+  std::string text;
+  text.reserve(MaxTextLength);
   if (exponent >= SignificantDigits) {
-    std::string mantissa = digits.substr(0, 1);
-    if (digits.size() > 1) mantissa += "." + digits.substr(1);
-    return mantissa + "E" + std::to_string(exponent);
+    text += digits.front();
+    if (digits.size() > 1) {
+      text += '.';
+      text += digits.substr(1);
+    }
+    text += 'E';
+    text += std::to_string(exponent);
+    return text;
   }
   const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
+  text += digits.substr(0, integerDigits);
   if (digits.size() <= integerDigits) {
-    return digits + std::string(integerDigits - digits.size(), '0');
+    text.append(integerDigits - digits.size(), '0');
+  } else {
+    text += '.';
+    text += digits.substr(integerDigits);
   }
-  return digits.substr(0, integerDigits) + "." + digits.substr(integerDigits);
+  return text;
 }
 
 // The bits of an 80-bit product: they tell equal products (NaN aside) apart exactly.
@@ -59,19 +72,19 @@ TProductBits BitsOf(long double product) {
 }
 
 // The text GeneralFormat wrote for a product, in 32 bytes; an empty slot has Length 0 (no text
-// is empty). The longest text has 21 characters ("1.23456789012345E4931").
+// is empty).
 struct TKeptText {
   std::uint64_t Mantissa = 0;
   std::uint16_t SignAndExponent = 0;
   std::uint8_t Length = 0;
-  char Text[21] = {};
+  char Text[MaxTextLength] = {};
 
   bool Holds(const TProductBits& bits) const {
     return Length != 0 && Mantissa == bits.Mantissa && SignAndExponent == bits.SignAndExponent;
   }
 };
 
-constexpr int SlotBits = 12;
+constexpr int SlotBits = 14;
 constexpr std::size_t KeptTexts = std::size_t{1} << SlotBits;
 
 // The top bits of a multiplicative hash: every bit of the product has a part in them.

@@ -1,6 +1,7 @@
 #include "analysis/url_routines.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/text_compare.h"
 #include "base/text_utils.h"
@@ -53,6 +54,17 @@ void RemoveAmpEntities(std::string& r) {
   r.resize(kept);
 }
 
+// s holds letters (lower case a to z) in either case just before end. A letter with its 0x20 bit
+// set gives the lower-case letter from its two cases only.
+bool LettersEndAt(std::string_view s, std::size_t end, std::string_view letters) {
+  if (end < letters.size() || end > s.size()) return false;
+  const std::size_t from = end - letters.size();
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    if ((s[from + i] | 0x20) != letters[i]) return false;
+  }
+  return true;
+}
+
 // Steps 1 to 5 of resolving a link: the link against the page and site folders.
 std::string ResolveAgainstFolders(std::string_view link, std::string_view pageFolder,
                                   std::string_view parentFolder, std::string_view siteRoot) {
@@ -86,29 +98,16 @@ std::string ResolveAgainstFolders(std::string_view link, std::string_view pageFo
 
 }  // namespace
 
-bool IsNameIllegalChar(char c) {
-  switch (c) {
-    case '"': case '%': case '*': case '/': case ':':
-    case '<': case '>': case '?': case '\\': case '|':
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool IsPrintableChar(char c) { return c >= '!' && c <= '~'; }
 
-// Asked of every link several times: only the places of the tail's first character, which has
-// one case, are looked at, and the letters before it are compared with their 0x20 bit set
-// (which gives a lower-case letter from its two cases only).
+// Asked of every link several times. A marker is mostly where a URL begins; elsewhere only the
+// places of the tail's first character, which has one case, are looked at.
 bool HoldsMarker(std::string_view s, std::string_view letters, std::string_view tail) {
   const std::size_t n = letters.size();
-  for (std::size_t p = s.find(tail.front(), n); p != std::string_view::npos;
+  if (LettersEndAt(s, n, letters) && s.substr(n, tail.size()) == tail) return true;
+  for (std::size_t p = s.find(tail.front(), n + 1); p != std::string_view::npos;
        p = s.find(tail.front(), p + 1)) {
-    if (s.substr(p, tail.size()) != tail) continue;
-    std::size_t i = 0;
-    while (i < n && (s[p - n + i] | 0x20) == letters[i]) ++i;
-    if (i == n) return true;
+    if (s.substr(p, tail.size()) == tail && LettersEndAt(s, p, letters)) return true;
   }
   return false;
 }
@@ -187,7 +186,10 @@ void AddFolderSlashTo(std::string& u) {
   const std::size_t slash = u.rfind('/');
   const std::string_view tail =
       slash == std::string::npos ? std::string_view(u) : std::string_view(u).substr(slash + 1);
-  if (tail.find_first_of(".=#&?@") == std::string_view::npos) u += '/';
+  const auto marksFile = [](char c) {
+    return c == '.' || c == '=' || c == '#' || c == '&' || c == '?' || c == '@';
+  };
+  if (std::none_of(tail.begin(), tail.end(), marksFile)) u += '/';
 }
 
 // Asked for every link: compared without lowered copies. The site root's markers are found
@@ -209,11 +211,20 @@ bool IsSkippedLink(std::string_view v) {
   if (v.empty() || base::SameTextAnsi(v, "none") || v == ".") return true;
   // The markers without letters are found as they stand; the others, and "://", hold a ':'.
   if (Contains(v, "\\") || Contains(v, "()")) return true;
-  if (!Contains(v, ":")) return false;
-  for (std::string_view marker : {"mailto", "news", "javascript"}) {
-    if (HoldsMarker(v, marker, ":")) return true;
+  // Each ':' of v is looked at once for all of them.
+  bool authority = false;
+  bool http = false;
+  for (std::size_t p = v.find(':'); p != std::string_view::npos; p = v.find(':', p + 1)) {
+    if (LettersEndAt(v, p, "mailto") || LettersEndAt(v, p, "news") ||
+        LettersEndAt(v, p, "javascript")) {
+      return true;
+    }
+    if (v.substr(p + 1, 2) == "//") {
+      authority = true;
+      http = http || LettersEndAt(v, p, "http");
+    }
   }
-  return Contains(v, "://") && !HoldsMarker(v, "http", "://");
+  return authority && !http;
 }
 
 bool HasNonPrintable(std::string_view s) {
@@ -316,13 +327,14 @@ std::string ResolveScriptLink(std::string_view link, std::string_view pageFolder
 
 std::string ExtractFileExt(std::string_view name) { return std::string(FileExtOf(name)); }
 
+// The last '.' is found with memrchr; a '\' or ':' after it ends the name before it.
 std::string_view FileExtOf(std::string_view name) {
-  for (std::size_t i = name.size(); i-- > 0;) {
-    const char c = name[i];
-    if (c == '.') return name.substr(i);
-    if (c == '\\' || c == ':') break;
-  }
-  return {};
+  const void* found = memrchr(name.data(), '.', name.size());
+  if (found == nullptr) return {};
+  const std::string_view extension = name.substr(static_cast<const char*>(found) - name.data());
+  const auto endsName = [](char c) { return c == '\\' || c == ':'; };
+  if (std::any_of(extension.begin(), extension.end(), endsName)) return {};
+  return extension;
 }
 
 std::string ExtractFileName(std::string_view path) {

@@ -16,7 +16,15 @@
 namespace quarvel::analysis {
 
 // '"' '%' '*' '/' ':' '<' '>' '?' '\' '|': the characters a local file name never keeps.
-bool IsNameIllegalChar(char c);
+constexpr bool IsNameIllegalChar(char c) {
+  switch (c) {
+    case '"': case '%': case '*': case '/': case ':':
+    case '<': case '>': case '?': case '\\': case '|':
+      return true;
+    default:
+      return false;
+  }
+}
 // '!' (33) to '~' (126).
 bool IsPrintableChar(char c);
 // Whether letters followed by tail occurs in s, the letters in either case ("http" + "://",
