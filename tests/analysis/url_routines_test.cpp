@@ -144,6 +144,24 @@ TEST(IsSkippedLink, RefusesWhatIsNoPlainHttpLink) {
   for (const auto& [value, skipped] : cases) EXPECT_EQ(IsSkippedLink(value), skipped) << value;
 }
 
+// The marker test stands for the case-blind substring search: both agree on every pair.
+TEST(HoldsMarker, FindsWhatTheCaseBlindSearchFinds) {
+  const std::pair<std::string_view, std::string_view> markers[] = {
+      {"http", "://"}, {"www", "."}, {"mailto", ":"}, {"javascript", ":"}};
+  const std::string texts[] = {
+      "", "h", "http://", "HTTP://x", "hTtP://x", "xhttp://y", "/go?u=HtTp://x", "http:/x",
+      "ttp://x", "\xC8ttp://x", "\xE8ttp://x", "http:///", "http:http://", "http:/ /http://",
+      "www.", "WWW.x", "ww.x", "wwW.x", "a.www.b", "w.w.www", "MailTo:a", "mailto", "xjavascript:",
+      "JavaScript:go()", "news:x"};
+  for (const auto& [letters, tail] : markers) {
+    const std::string marker = std::string(letters) + std::string(tail);
+    for (const std::string& text : texts) {
+      EXPECT_EQ(HoldsMarker(text, letters, tail), base::ContainsText(text, marker))
+          << text << " / " << marker;
+    }
+  }
+}
+
 TEST(IsFollowableUrl, RefusesOtherSchemesTheSiteRootAndNonPrintableText) {
   const std::string root = "http://h/";
   EXPECT_FALSE(IsFollowableUrl("HTTPS://x", root));
@@ -174,6 +192,9 @@ TEST(Extensions, FollowTheLastSegmentWithItsQuery) {
   EXPECT_EQ(ExtractFileExt("a.b/c"), ".b/c");
   EXPECT_EQ(ExtractFileExt("c:\\x.y\\z"), "");
   EXPECT_EQ(ExtractFileExt("list.asp"), ".asp");
+  EXPECT_EQ(ExtractFileExt("6.68659813478442E29"), ".68659813478442E29");
+  EXPECT_EQ(ExtractFileExt("a.b:c"), "");
+  EXPECT_EQ(ExtractFileExt("noext"), "");
   EXPECT_EQ(ExtractFileName("c:\\a\\b.class"), "b.class");
 }
 
