@@ -62,7 +62,7 @@ std::string FlatName(const state::TSiteFolders& site, const std::string& url, st
   std::string text(first == std::string_view::npos ? path : path.substr(first, FlatNameKeep));
   std::replace(text.begin(), text.end(), '/', '_');
   FoldQueryIntoName(text);
-  std::erase_if(text, IsNameIllegalChar);
+  std::erase_if(text, [](char c) { return IsNameIllegalChar(c); });
   if (!text.empty() && text.back() == '_') text.pop_back();
   if (HasNoExtension(extensionSource)) text += ".html";
   if (text.size() > ShortNameLength) text = ShortenName(text, ShortNameLength);

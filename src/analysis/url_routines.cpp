@@ -1,6 +1,7 @@
 #include "analysis/url_routines.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "base/text_compare.h"
@@ -15,9 +16,7 @@ bool Contains(std::string_view s, std::string_view sub) {
   return s.find(sub) != std::string_view::npos;
 }
 
-bool StartsWith(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
-}
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.starts_with(prefix); }
 
 std::string_view DropTrailingSlash(std::string_view s) {
   if (!s.empty() && s.back() == '/') s.remove_suffix(1);
@@ -195,6 +194,11 @@ void AddFolderSlashTo(std::string& u) {
 // Asked for every link: compared without lowered copies. The site root's markers are found
 // in any case (it is lowered before they are stripped), the URL's only in lower case.
 bool IsSiteRoot(std::string_view u, std::string_view siteRoot) {
+  // Each side loses at most 12 characters ("http://", "www.", '/') before they are compared.
+  constexpr std::size_t MostStripped = 12;
+  if (u.size() > siteRoot.size() + MostStripped || siteRoot.size() > u.size() + MostStripped) {
+    return false;
+  }
   std::string_view r = siteRoot;
   if (HoldsMarker(r, "http", "://")) r.remove_prefix(7);
   if (HoldsMarker(r, "www", ".")) r.remove_prefix(4);
@@ -227,8 +231,23 @@ bool IsSkippedLink(std::string_view v) {
   return authority && !http;
 }
 
+// Eight bytes at a time: a byte is printable when its high bit is clear and its low seven bits
+// lie in '!'..'~'. Adding 0x80 - '!' to them sets their high bit from '!' up, adding 1 from 0x7F
+// up; no sum crosses into the next byte.
 bool HasNonPrintable(std::string_view s) {
-  return std::any_of(s.begin(), s.end(), [](char c) { return !IsPrintableChar(c); });
+  constexpr std::uint64_t ones = 0x0101010101010101ULL;
+  constexpr std::uint64_t high = 0x8080808080808080ULL;
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    const std::uint64_t low7 = w & ~high;
+    const std::uint64_t fromBang = low7 + (0x80 - '!') * ones;
+    const std::uint64_t beyondTilde = low7 + ones;
+    if (((w | ~fromBang | beyondTilde) & high) != 0) return true;
+  }
+  return std::any_of(s.begin() + static_cast<std::ptrdiff_t>(i), s.end(),
+                     [](char c) { return !IsPrintableChar(c); });
 }
 
 // The file name is the text after the last '/' (or, without one, the text behind a drive

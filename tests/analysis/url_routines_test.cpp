@@ -172,6 +172,22 @@ TEST(IsFollowableUrl, RefusesOtherSchemesTheSiteRootAndNonPrintableText) {
   EXPECT_TRUE(IsFollowableUrl("http://h/a.htm", root));
 }
 
+// Long texts are tested eight bytes at a time: a bad byte is found in every place of a block
+// and of the rest behind the blocks.
+TEST(HasNonPrintable, FindsABadByteWhereverItStands) {
+  for (const char bad : {' ', '\x7F', '\x80', '\xE4', '\0', '\x20', '\x01'}) {
+    for (std::size_t length = 1; length <= 20; ++length) {
+      for (std::size_t at = 0; at < length; ++at) {
+        std::string text(length, '~');
+        text[at] = bad;
+        EXPECT_TRUE(HasNonPrintable(text)) << length << " " << at << " " << int(bad);
+      }
+    }
+  }
+  EXPECT_FALSE(HasNonPrintable("http://h/!az~AZ09.htm?x=1"));
+  EXPECT_FALSE(HasNonPrintable(""));
+}
+
 TEST(IsSiteRoot, AcceptsTheRootWithOrWithoutSchemeWwwAndSlash) {
   const std::string root = "http://www.Example.com/";
   for (const char* u : {"http://www.example.com", "http://example.com/", "www.example.com",
@@ -179,6 +195,8 @@ TEST(IsSiteRoot, AcceptsTheRootWithOrWithoutSchemeWwwAndSlash) {
     EXPECT_TRUE(IsSiteRoot(u, root)) << u;
   }
   EXPECT_FALSE(IsSiteRoot("http://example.com/a", root));
+  EXPECT_TRUE(IsSiteRoot("EXAMPLE.COM/", "http://www.example.com/"));
+  EXPECT_FALSE(IsSiteRoot("http://www.example.com/aaaaaaaaaaaaaaaaaa", root));
 }
 
 TEST(Extensions, FollowTheLastSegmentWithItsQuery) {
