@@ -125,11 +125,11 @@ state::TSiteFolders SiteFoldersOf(std::string_view mainUrl) {
 }
 
 std::string UrlFolder(std::string_view u) {
-  const std::string t = base::Trim(u);
+  const std::string_view t = base::TrimView(u);
   const std::size_t from = PathSlashesFrom(t);
   const std::size_t k = t.rfind('/');
-  if (k != std::string::npos && k >= from) return t.substr(0, k + 1);
-  return t + "/";
+  if (k != std::string_view::npos && k >= from) return std::string(t.substr(0, k + 1));
+  return Joined(t, "/");
 }
 
 int UrlDepth(std::string_view u) {
@@ -172,7 +172,7 @@ std::string_view StripHttpWwwOf(std::string_view u) {
   return u;
 }
 
-std::string StripFragment(std::string_view u) { return std::string(u.substr(0, u.find('#'))); }
+std::string_view StripFragment(std::string_view u) { return u.substr(0, u.find('#')); }
 
 std::string AddFolderSlash(std::string_view u) {
   std::string slashed(u);
@@ -180,15 +180,19 @@ std::string AddFolderSlash(std::string_view u) {
   return slashed;
 }
 
+// The last segment is read from the end back to its '/': a folder when no character in it marks
+// a file.
 void AddFolderSlashTo(std::string& u) {
   if (!u.empty() && u.back() == '/') return;
-  const std::size_t slash = u.rfind('/');
-  const std::string_view tail =
-      slash == std::string::npos ? std::string_view(u) : std::string_view(u).substr(slash + 1);
-  const auto marksFile = [](char c) {
-    return c == '.' || c == '=' || c == '#' || c == '&' || c == '?' || c == '@';
-  };
-  if (std::none_of(tail.begin(), tail.end(), marksFile)) u += '/';
+  for (auto c = u.rbegin(); c != u.rend() && *c != '/'; ++c) {
+    switch (*c) {
+      case '.': case '=': case '#': case '&': case '?': case '@':
+        return;
+      default:
+        break;
+    }
+  }
+  u += '/';
 }
 
 // Asked for every link: compared without lowered copies. The site root's markers are found

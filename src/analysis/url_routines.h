@@ -51,7 +51,7 @@ std::string StripHttpWww(std::string_view u);
 // The same as a view into u.
 std::string_view StripHttpWwwOf(std::string_view u);
 // u cut at its first '#'.
-std::string StripFragment(std::string_view u);
+std::string_view StripFragment(std::string_view u);
 // u + "/" when its last segment holds none of '.', '=', '#', '&', '?', '@'.
 std::string AddFolderSlash(std::string_view u);
 void AddFolderSlashTo(std::string& u);
