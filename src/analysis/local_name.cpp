@@ -13,6 +13,7 @@ namespace {
 constexpr std::size_t FlatNameKeep = 200;
 constexpr std::size_t ShortNameLength = 70;
 constexpr std::size_t FragmentKeep = 500;
+constexpr std::string_view HtmlExtension = ".html";
 
 bool HasNameIllegalChar(std::string_view s) {
   for (const char c : s) {
@@ -59,12 +60,15 @@ std::string FlatName(const state::TSiteFolders& site, const std::string& url, st
   }
   // Leading '.' and '_' go, '/' counting as the '_' it becomes.
   const std::size_t first = path.find_first_not_of("._/");
-  std::string text(first == std::string_view::npos ? path : path.substr(first, FlatNameKeep));
+  const std::string_view kept = first == std::string_view::npos ? path : path.substr(first, FlatNameKeep);
+  std::string text;
+  text.reserve(kept.size() + HtmlExtension.size());
+  text = kept;
   std::replace(text.begin(), text.end(), '/', '_');
   FoldQueryIntoName(text);
   std::erase_if(text, [](char c) { return IsNameIllegalChar(c); });
   if (!text.empty() && text.back() == '_') text.pop_back();
-  if (HasNoExtension(extensionSource)) text += ".html";
+  if (HasNoExtension(extensionSource)) text += HtmlExtension;
   if (text.size() > ShortNameLength) text = ShortenName(text, ShortNameLength);
 
   const std::size_t hash = text.find('#');
