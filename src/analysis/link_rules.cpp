@@ -123,12 +123,12 @@ TQueuedLink QueueResolvedLink(const TPageContext& ctx, const std::string& resolv
                          !Contains(resolved, "../") && !(fromScript && Contains(resolved, "="));
   if (!candidate) return found;
 
-  const std::string extension = base::LowerAscii(FileExtOf(found.LocalName));
+  const std::string_view extension = FileExtOf(found.LocalName);
   found.ResolvedLink = StripFragment(resolved);
   const std::string& url = found.ResolvedLink;
   if (InUrlExcludeFilter(st, url) || !InUrlIncludeFilter(st, url)) return found;
   if (!PassesFileTypeFilter(st, extension)) return found;
-  if (!base::OccursIn(extension, ctx.ImageExtensions) && st.StayWithinFullURL &&
+  if (st.StayWithinFullURL && !base::OccursIn(base::LowerAscii(extension), ctx.ImageExtensions) &&
       !base::ContainsText(url, site.StartFolder)) {
     return found;
   }
@@ -190,7 +190,7 @@ bool InUrlIncludeFilter(const state::ExtractionSettings& settings, const std::st
   return include.empty() || base::AnyEntryOccursIn(include, base::LowerAscii(url));
 }
 
-bool PassesFileTypeFilter(const state::ExtractionSettings& settings, const std::string& extension) {
+bool PassesFileTypeFilter(const state::ExtractionSettings& settings, std::string_view extension) {
   return !base::OccursIn(base::LowerAscii(extension), settings.BinaryFilesExtList);
 }
 

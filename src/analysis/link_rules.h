@@ -47,6 +47,6 @@ bool ConsiderExternalUrl(const TPageContext& ctx, const std::string& url, TFindi
 bool InUrlExcludeFilter(const state::ExtractionSettings& settings, const std::string& url);
 bool InUrlIncludeFilter(const state::ExtractionSettings& settings, const std::string& url);
 // extension: lower case with its dot, possibly empty. Runs exclude the binary file types.
-bool PassesFileTypeFilter(const state::ExtractionSettings& settings, const std::string& extension);
+bool PassesFileTypeFilter(const state::ExtractionSettings& settings, std::string_view extension);
 
 }  // namespace quarvel::analysis

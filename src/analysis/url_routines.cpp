@@ -64,6 +64,13 @@ bool LettersEndAt(std::string_view s, std::size_t end, std::string_view letters)
   return true;
 }
 
+// The text of the last segment: after the last '/', one trailing '/' ignored.
+std::string_view LastSegmentText(std::string_view u) {
+  u = DropTrailingSlash(u);
+  const std::size_t k = u.rfind('/');
+  return k == std::string_view::npos ? u : u.substr(k + 1);
+}
+
 // Steps 1 to 5 of resolving a link: the link against the page and site folders.
 std::string ResolveAgainstFolders(std::string_view link, std::string_view pageFolder,
                                   std::string_view parentFolder, std::string_view siteRoot) {
@@ -281,14 +288,14 @@ bool HasInnerPageExtension(std::string_view u) {
              base::StartsWithText(rest, e);
     });
   }
-  return named && !Contains(LastSegment(u), ".");
+  // LastSegment holds a '.' exactly when the text of the segment does.
+  return named && !Contains(LastSegmentText(u), ".");
 }
 
 std::string LastSegment(std::string_view u) {
-  u = DropTrailingSlash(u);
-  const std::size_t k = u.rfind('/');
-  const std::string_view tail = k == std::string_view::npos ? u : u.substr(k + 1);
-  if (k == 6) return "http://" + std::string(tail) + "/";
+  const std::string_view tail = LastSegmentText(u);
+  // A segment right behind the "//" of "http://" (its '/' at position 7) is a site.
+  if (tail.data() == u.data() + 7) return "http://" + std::string(tail) + "/";
   return std::string(tail);
 }
 
