@@ -91,10 +91,10 @@ void Emit(TExternalUrl record, TFindings& out) {
 
 }  // namespace
 
-std::string ResolveSiteLink(const TPageContext& ctx, std::string value,
+std::string ResolveSiteLink(const TPageContext& ctx, std::string_view value,
                             const std::string& pageFolder, const std::string& parentFolder,
                             bool fromScript) {
-  if (!value.empty() && value.front() == '\'') value.erase(0, 1);
+  if (!value.empty() && value.front() == '\'') value.remove_prefix(1);
   if (value.empty()) return {};
   const std::string& root = ctx.Site.SiteRoot;
   return fromScript ? ResolveScriptLink(value, pageFolder, parentFolder, root)

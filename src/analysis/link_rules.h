@@ -20,7 +20,7 @@ struct TQueuedLink {
 
 // The absolute URL of a link value against the page's folder and parent folder (ResolveLink, or
 // ResolveScriptLink for script targets), one leading quote dropped; empty for an empty value.
-std::string ResolveSiteLink(const TPageContext& ctx, std::string value,
+std::string ResolveSiteLink(const TPageContext& ctx, std::string_view value,
                             const std::string& pageFolder, const std::string& parentFolder,
                             bool fromScript);
 // A resolved link as a site link of the queue; the local name is worked out whatever the rules
