@@ -22,7 +22,9 @@ bool HasNameIllegalChar(std::string_view s) {
   return false;
 }
 
-bool Contains(std::string_view s, std::string_view sub) { return s.find(sub) != std::string_view::npos; }
+bool Contains(std::string_view s, std::string_view sub) {
+  return s.find(sub) != std::string_view::npos;
+}
 
 // One-page-per-site runs name every page by the hash of its whole URL.
 std::string OnePageName(const std::string& url) {
@@ -49,7 +51,8 @@ void FoldQueryIntoName(std::string& text) {
 
 // The flattened name of a same-site URL: host dropped, '/' as '_', query folded in. low is the
 // URL in lower case; the pieces are cut as views of it and copied once.
-std::string FlatName(const state::TSiteFolders& site, const std::string& url, std::string_view low) {
+std::string FlatName(const state::TSiteFolders& site, const std::string& url,
+                     std::string_view low) {
   std::string_view extensionSource = low;
   std::string_view path = low;
   if (Contains(low, "http://")) {
@@ -60,7 +63,8 @@ std::string FlatName(const state::TSiteFolders& site, const std::string& url, st
   }
   // Leading '.' and '_' go, '/' counting as the '_' it becomes.
   const std::size_t first = path.find_first_not_of("._/");
-  const std::string_view kept = first == std::string_view::npos ? path : path.substr(first, FlatNameKeep);
+  const std::string_view kept =
+      first == std::string_view::npos ? path : path.substr(first, FlatNameKeep);
   std::string text;
   text.reserve(kept.size() + HtmlExtension.size());
   text = kept;

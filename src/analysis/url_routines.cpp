@@ -295,7 +295,7 @@ bool HasInnerPageExtension(std::string_view u) {
 std::string LastSegment(std::string_view u) {
   const std::string_view tail = LastSegmentText(u);
   // A segment right behind the "//" of "http://" (its '/' at position 7) is a site.
-  if (tail.data() == u.data() + 7) return "http://" + std::string(tail) + "/";
+  if (tail.data() - u.data() == 7) return "http://" + std::string(tail) + "/";
   return std::string(tail);
 }
 
@@ -359,6 +359,7 @@ std::string ExtractFileExt(std::string_view name) { return std::string(FileExtOf
 
 // The last '.' is found with memrchr; a '\' or ':' after it ends the name before it.
 std::string_view FileExtOf(std::string_view name) {
+  if (name.empty()) return {};
   const void* found = memrchr(name.data(), '.', name.size());
   if (found == nullptr) return {};
   const std::string_view extension = name.substr(static_cast<const char*>(found) - name.data());
