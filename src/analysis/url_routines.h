@@ -28,7 +28,8 @@ constexpr bool IsNameIllegalChar(char c) {
 // '!' (33) to '~' (126).
 bool IsPrintableChar(char c);
 // Whether letters followed by tail occurs in s, the letters in either case ("http" + "://",
-// "www" + "."). letters: lower case a to z only; tail: no letters, so it is found as it stands.
+// "www" + "."). letters: lower case a to z only; tail: not empty and without letters, so it is
+// found as it stands.
 bool HoldsMarker(std::string_view s, std::string_view letters, std::string_view tail);
 
 // The site values of a start URL: StartFolder := UrlFolder(mainUrl); SiteRoot := StartFolder,
