@@ -91,10 +91,10 @@ void Emit(TExternalUrl record, TFindings& out) {
 
 }  // namespace
 
-std::string ResolveSiteLink(const TPageContext& ctx, std::string value,
+std::string ResolveSiteLink(const TPageContext& ctx, std::string_view value,
                             const std::string& pageFolder, const std::string& parentFolder,
                             bool fromScript) {
-  if (!value.empty() && value.front() == '\'') value.erase(0, 1);
+  if (!value.empty() && value.front() == '\'') value.remove_prefix(1);
   if (value.empty()) return {};
   const std::string& root = ctx.Site.SiteRoot;
   return fromScript ? ResolveScriptLink(value, pageFolder, parentFolder, root)
@@ -123,12 +123,12 @@ TQueuedLink QueueResolvedLink(const TPageContext& ctx, const std::string& resolv
                          !Contains(resolved, "../") && !(fromScript && Contains(resolved, "="));
   if (!candidate) return found;
 
-  const std::string extension = base::LowerAscii(FileExtOf(found.LocalName));
+  const std::string_view extension = FileExtOf(found.LocalName);
   found.ResolvedLink = StripFragment(resolved);
   const std::string& url = found.ResolvedLink;
   if (InUrlExcludeFilter(st, url) || !InUrlIncludeFilter(st, url)) return found;
   if (!PassesFileTypeFilter(st, extension)) return found;
-  if (!base::OccursIn(extension, ctx.ImageExtensions) && st.StayWithinFullURL &&
+  if (st.StayWithinFullURL && !base::OccursIn(base::LowerAscii(extension), ctx.ImageExtensions) &&
       !base::ContainsText(url, site.StartFolder)) {
     return found;
   }
@@ -156,7 +156,7 @@ void QueueScriptLink(const TPageContext& ctx, const std::string& target,
 }
 
 bool IsExternalUrl(const TPageContext& ctx, std::string_view url) {
-  if (url.empty() || url == "/" || !base::ContainsText(url, "http://")) return false;
+  if (url.empty() || url == "/" || !HoldsMarker(url, "http", "://")) return false;
   // Asked for every link of every page: the site's own form is worked out once per site root.
   thread_local std::string siteRootLower;
   thread_local std::string site;
@@ -190,7 +190,7 @@ bool InUrlIncludeFilter(const state::ExtractionSettings& settings, const std::st
   return include.empty() || base::AnyEntryOccursIn(include, base::LowerAscii(url));
 }
 
-bool PassesFileTypeFilter(const state::ExtractionSettings& settings, const std::string& extension) {
+bool PassesFileTypeFilter(const state::ExtractionSettings& settings, std::string_view extension) {
   return !base::OccursIn(base::LowerAscii(extension), settings.BinaryFilesExtList);
 }
 

@@ -20,7 +20,7 @@ struct TQueuedLink {
 
 // The absolute URL of a link value against the page's folder and parent folder (ResolveLink, or
 // ResolveScriptLink for script targets), one leading quote dropped; empty for an empty value.
-std::string ResolveSiteLink(const TPageContext& ctx, std::string value,
+std::string ResolveSiteLink(const TPageContext& ctx, std::string_view value,
                             const std::string& pageFolder, const std::string& parentFolder,
                             bool fromScript);
 // A resolved link as a site link of the queue; the local name is worked out whatever the rules
@@ -47,6 +47,6 @@ bool ConsiderExternalUrl(const TPageContext& ctx, const std::string& url, TFindi
 bool InUrlExcludeFilter(const state::ExtractionSettings& settings, const std::string& url);
 bool InUrlIncludeFilter(const state::ExtractionSettings& settings, const std::string& url);
 // extension: lower case with its dot, possibly empty. Runs exclude the binary file types.
-bool PassesFileTypeFilter(const state::ExtractionSettings& settings, const std::string& extension);
+bool PassesFileTypeFilter(const state::ExtractionSettings& settings, std::string_view extension);
 
 }  // namespace quarvel::analysis

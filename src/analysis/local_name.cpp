@@ -1,5 +1,7 @@
 #include "analysis/local_name.h"
 
+#include <algorithm>
+
 #include "analysis/link_rules.h"
 #include "analysis/name_hash.h"
 #include "analysis/url_routines.h"
@@ -11,6 +13,7 @@ namespace {
 constexpr std::size_t FlatNameKeep = 200;
 constexpr std::size_t ShortNameLength = 70;
 constexpr std::size_t FragmentKeep = 500;
+constexpr std::string_view HtmlExtension = ".html";
 
 bool HasNameIllegalChar(std::string_view s) {
   for (const char c : s) {
@@ -19,9 +22,8 @@ bool HasNameIllegalChar(std::string_view s) {
   return false;
 }
 
-std::string WithoutNameIllegalChars(std::string s) {
-  std::erase_if(s, IsNameIllegalChar);
-  return s;
+bool Contains(std::string_view s, std::string_view sub) {
+  return s.find(sub) != std::string_view::npos;
 }
 
 // One-page-per-site runs name every page by the hash of its whole URL.
@@ -47,38 +49,41 @@ void FoldQueryIntoName(std::string& text) {
   text = head;
 }
 
-// The flattened name of a same-site URL: host dropped, '/' as '_', query folded in.
-std::string FlatName(const state::TSiteFolders& site, const std::string& url, std::string low) {
-  std::string extensionSource = low;
-  if (low.find("http://") != std::string::npos) {
-    if (IsSiteRoot(low, site.SiteRoot)) {
-      low = site.SiteRoot;
-      extensionSource = site.SiteRoot;
-    }
-    low.erase(0, std::min<std::size_t>(7, low.size()));
-    const std::size_t slash = low.find('/');
-    if (slash != std::string::npos && low.size() > slash + 2) low.erase(0, slash + 1);
+// The flattened name of a same-site URL: host dropped, '/' as '_', query folded in. low is the
+// URL in lower case; the pieces are cut as views of it and copied once.
+std::string FlatName(const state::TSiteFolders& site, const std::string& url,
+                     std::string_view low) {
+  std::string_view extensionSource = low;
+  std::string_view path = low;
+  if (Contains(low, "http://")) {
+    if (IsSiteRoot(low, site.SiteRoot)) path = extensionSource = site.SiteRoot;
+    path.remove_prefix(std::min<std::size_t>(7, path.size()));
+    const std::size_t slash = path.find('/');
+    if (slash != std::string_view::npos && path.size() > slash + 2) path.remove_prefix(slash + 1);
   }
-  for (char& c : low) {
-    if (c == '/') c = '_';
-  }
-  const std::size_t first = low.find_first_not_of("._");
-  std::string text = first == std::string::npos ? low : low.substr(first, FlatNameKeep);
+  // Leading '.' and '_' go, '/' counting as the '_' it becomes.
+  const std::size_t first = path.find_first_not_of("._/");
+  const std::string_view kept =
+      first == std::string_view::npos ? path : path.substr(first, FlatNameKeep);
+  std::string text;
+  text.reserve(kept.size() + HtmlExtension.size());
+  text = kept;
+  std::replace(text.begin(), text.end(), '/', '_');
   FoldQueryIntoName(text);
-  text = WithoutNameIllegalChars(text);
+  std::erase_if(text, [](char c) { return IsNameIllegalChar(c); });
   if (!text.empty() && text.back() == '_') text.pop_back();
-  if (HasNoExtension(extensionSource)) text += ".html";
+  if (HasNoExtension(extensionSource)) text += HtmlExtension;
+  if (text.size() > ShortNameLength) text = ShortenName(text, ShortNameLength);
 
-  std::string name = ShortenName(text, ShortNameLength);
-  const std::size_t hash = name.find('#');
+  const std::size_t hash = text.find('#');
   if (hash == 0) {
-    name = LastSegment(url);
+    text = LastSegment(url);
   } else if (hash != std::string::npos) {
     const std::size_t urlHash = url.find('#');
-    name.resize(hash + 1);
-    if (urlHash != std::string::npos) name += url.substr(urlHash, FragmentKeep);
+    text.resize(hash + 1);
+    if (urlHash != std::string::npos) text.append(url, urlHash, FragmentKeep);
   }
-  return name;
+  return text;
 }
 
 }  // namespace
@@ -86,19 +91,19 @@ std::string FlatName(const state::TSiteFolders& site, const std::string& url, st
 std::string LocalNameOf(const TPageContext& ctx, const std::string& url, TFindings& out) {
   if (ctx.Settings.ProcessOnlyFirstHTMLPage) return OnePageName(url);
 
-  const std::string low = base::LowerAscii(url);
+  std::string low = base::LowerAscii(url);
   std::string name;
-  if (low.find(".class") != std::string::npos) {
+  if (Contains(low, ".class")) {
     name = ExtractFileName(UrlToDiskPath(url));
-  } else if (low.find("mailto:") != std::string::npos) {
-    name = low;
-  } else if (ConsiderExternalUrl(ctx, low, out)) {
-    name = low;
+  } else if (Contains(low, "mailto:") || ConsiderExternalUrl(ctx, low, out)) {
+    name = std::move(low);
   } else {
     name = FlatName(ctx.Site, url, low);
   }
   const std::string_view extension = FileExtOf(name);
-  std::string hashed = NameHash(std::string_view(name).substr(0, name.size() - extension.size()));
+  std::string hashed;
+  hashed.reserve(24 + extension.size());
+  AppendNameHash(std::string_view(name).substr(0, name.size() - extension.size()), hashed);
   hashed += extension;
   return hashed;
 }

@@ -1,8 +1,10 @@
 #include "analysis/name_hash.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
-#include <unordered_map>
 
 #include "analysis/decimal_digits.h"
 
@@ -17,6 +19,8 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 static_assert(std::numeric_limits<long double>::radix == 2);
 
 constexpr int SignificantDigits = 15;
+// The longest text: 15 digits with their point, "E" and a four-digit exponent.
+constexpr std::size_t MaxTextLength = 21;
 
 // General format: up to 15 significant digits, no trailing zeros, an exponent only when more
 // than 15 digits would stand before the point. A product of byte codes is 0 or at least 1.
@@ -27,34 +31,101 @@ std::string GeneralFormat(long double value) {
 
   const TDecimalDigits decimal = DecimalDigitsOf(value);
   const int exponent = decimal.Exponent;
-  std::string digits = decimal.Digits;
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string_view digits = decimal.Digits;
+  while (digits.size() > 1 && digits.back() == '0') digits.remove_suffix(1);
 
+  std::string text;
+  text.reserve(MaxTextLength);
   if (exponent >= SignificantDigits) {
-    std::string mantissa = digits.substr(0, 1);
-    if (digits.size() > 1) mantissa += "." + digits.substr(1);
-    return mantissa + "E" + std::to_string(exponent);
+    text += digits.front();
+    if (digits.size() > 1) {
+      text += '.';
+      text += digits.substr(1);
+    }
+    text += 'E';
+    text += std::to_string(exponent);
+    return text;
   }
   const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
+  text += digits.substr(0, integerDigits);
   if (digits.size() <= integerDigits) {
-    return digits + std::string(integerDigits - digits.size(), '0');
+    text.append(integerDigits - digits.size(), '0');
+  } else {
+    text += '.';
+    text += digits.substr(integerDigits);
   }
-  return digits.substr(0, integerDigits) + "." + digits.substr(integerDigits);
+  return text;
+}
+
+// The bits of an 80-bit product: they tell equal products (NaN aside) apart exactly.
+struct TProductBits {
+  std::uint64_t Mantissa = 0;
+  std::uint16_t SignAndExponent = 0;
+};
+
+TProductBits BitsOf(long double product) {
+  TProductBits bits;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&product);
+  std::memcpy(&bits.Mantissa, bytes, sizeof bits.Mantissa);
+  std::memcpy(&bits.SignAndExponent, bytes + sizeof bits.Mantissa, sizeof bits.SignAndExponent);
+  return bits;
+}
+
+// The text GeneralFormat wrote for a product, in 32 bytes; an empty slot has Length 0 (no text
+// is empty).
+struct TKeptText {
+  std::uint64_t Mantissa = 0;
+  std::uint16_t SignAndExponent = 0;
+  std::uint8_t Length = 0;
+  char Text[MaxTextLength] = {};
+
+  bool Holds(const TProductBits& bits) const {
+    return Length != 0 && Mantissa == bits.Mantissa && SignAndExponent == bits.SignAndExponent;
+  }
+};
+
+constexpr int SlotBits = 14;
+constexpr std::size_t KeptTexts = std::size_t{1} << SlotBits;
+
+// The top bits of a multiplicative hash: every bit of the product has a part in them.
+std::size_t SlotOf(const TProductBits& bits) {
+  const std::uint64_t mixed = (bits.Mantissa ^ bits.SignAndExponent) * 0x9E3779B97F4A7C15ULL;
+  return static_cast<std::size_t>(mixed >> (64 - SlotBits));
 }
 
 }  // namespace
 
-std::string NameHash(std::string_view s) {
+void AppendNameHash(std::string_view s, std::string& out) {
   long double product = 1.0L;
   for (char c : s) product *= static_cast<long double>(static_cast<unsigned char>(c));
+  if (std::isnan(product)) {
+    out += GeneralFormat(product);
+    return;
+  }
   // A crawl names the same URLs again and again (every link of every page, each download at
-  // several steps), and the formatting is the dear part: the texts of recent products are kept.
-  constexpr std::size_t KeptTexts = 8192;
-  thread_local std::unordered_map<long double, std::string> texts;
-  if (std::isnan(product)) return GeneralFormat(product);
-  if (const auto it = texts.find(product); it != texts.end()) return it->second;
-  if (texts.size() >= KeptTexts) texts.clear();
-  return texts.emplace(product, GeneralFormat(product)).first->second;
+  // several steps), and the formatting is the dear part: the texts of recent products are kept,
+  // one to a slot chosen by the bits of the product.
+  thread_local std::array<TKeptText, KeptTexts> kept{};
+  const TProductBits bits = BitsOf(product);
+  TKeptText& slot = kept[SlotOf(bits)];
+  if (!slot.Holds(bits)) {
+    const std::string text = GeneralFormat(product);
+    if (text.size() > sizeof slot.Text) {
+      out += text;
+      return;
+    }
+    slot.Mantissa = bits.Mantissa;
+    slot.SignAndExponent = bits.SignAndExponent;
+    slot.Length = static_cast<std::uint8_t>(text.size());
+    std::memcpy(slot.Text, text.data(), text.size());
+  }
+  out.append(slot.Text, slot.Length);
+}
+
+std::string NameHash(std::string_view s) {
+  std::string hash;
+  AppendNameHash(s, hash);
+  return hash;
 }
 
 }  // namespace quarvel::analysis

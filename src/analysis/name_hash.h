@@ -12,5 +12,7 @@
 namespace quarvel::analysis {
 
 std::string NameHash(std::string_view s);
+// NameHash(s) appended to out.
+void AppendNameHash(std::string_view s, std::string& out);
 
 }  // namespace quarvel::analysis

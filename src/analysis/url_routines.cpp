@@ -1,6 +1,8 @@
 #include "analysis/url_routines.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "base/text_compare.h"
 #include "base/text_utils.h"
@@ -14,9 +16,7 @@ bool Contains(std::string_view s, std::string_view sub) {
   return s.find(sub) != std::string_view::npos;
 }
 
-bool StartsWith(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
-}
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.starts_with(prefix); }
 
 std::string_view DropTrailingSlash(std::string_view s) {
   if (!s.empty() && s.back() == '/') s.remove_suffix(1);
@@ -53,6 +53,24 @@ void RemoveAmpEntities(std::string& r) {
   r.resize(kept);
 }
 
+// s holds letters (lower case a to z) in either case just before end. A letter with its 0x20 bit
+// set gives the lower-case letter from its two cases only.
+bool LettersEndAt(std::string_view s, std::size_t end, std::string_view letters) {
+  if (end < letters.size() || end > s.size()) return false;
+  const std::size_t from = end - letters.size();
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    if ((s[from + i] | 0x20) != letters[i]) return false;
+  }
+  return true;
+}
+
+// The text of the last segment: after the last '/', one trailing '/' ignored.
+std::string_view LastSegmentText(std::string_view u) {
+  u = DropTrailingSlash(u);
+  const std::size_t k = u.rfind('/');
+  return k == std::string_view::npos ? u : u.substr(k + 1);
+}
+
 // Steps 1 to 5 of resolving a link: the link against the page and site folders.
 std::string ResolveAgainstFolders(std::string_view link, std::string_view pageFolder,
                                   std::string_view parentFolder, std::string_view siteRoot) {
@@ -78,7 +96,7 @@ std::string ResolveAgainstFolders(std::string_view link, std::string_view pageFo
     if (!root.empty()) root.remove_suffix(1);
     return Joined(root, link);
   }
-  if (base::ContainsText(link, "http://") || base::ContainsText(link, "www.")) {
+  if (HoldsMarker(link, "http", "://") || HoldsMarker(link, "www", ".")) {
     return std::string(link);
   }
   return Joined(pageFolder, link);
@@ -86,17 +104,19 @@ std::string ResolveAgainstFolders(std::string_view link, std::string_view pageFo
 
 }  // namespace
 
-bool IsNameIllegalChar(char c) {
-  switch (c) {
-    case '"': case '%': case '*': case '/': case ':':
-    case '<': case '>': case '?': case '\\': case '|':
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool IsPrintableChar(char c) { return c >= '!' && c <= '~'; }
+
+// Asked of every link several times. A marker is mostly where a URL begins; elsewhere only the
+// places of the tail's first character, which has one case, are looked at.
+bool HoldsMarker(std::string_view s, std::string_view letters, std::string_view tail) {
+  const std::size_t n = letters.size();
+  if (LettersEndAt(s, n, letters) && s.substr(n, tail.size()) == tail) return true;
+  for (std::size_t p = s.find(tail.front(), n + 1); p != std::string_view::npos;
+       p = s.find(tail.front(), p + 1)) {
+    if (s.substr(p, tail.size()) == tail && LettersEndAt(s, p, letters)) return true;
+  }
+  return false;
+}
 
 std::string SiteRootOf(std::string_view startFolder) {
   if (UrlDepth(startFolder) > 1) return UrlPrefix(startFolder, 1);
@@ -112,11 +132,11 @@ state::TSiteFolders SiteFoldersOf(std::string_view mainUrl) {
 }
 
 std::string UrlFolder(std::string_view u) {
-  const std::string t = base::Trim(u);
+  const std::string_view t = base::TrimView(u);
   const std::size_t from = PathSlashesFrom(t);
   const std::size_t k = t.rfind('/');
-  if (k != std::string::npos && k >= from) return t.substr(0, k + 1);
-  return t + "/";
+  if (k != std::string_view::npos && k >= from) return std::string(t.substr(0, k + 1));
+  return Joined(t, "/");
 }
 
 int UrlDepth(std::string_view u) {
@@ -159,7 +179,7 @@ std::string_view StripHttpWwwOf(std::string_view u) {
   return u;
 }
 
-std::string StripFragment(std::string_view u) { return std::string(u.substr(0, u.find('#'))); }
+std::string_view StripFragment(std::string_view u) { return u.substr(0, u.find('#')); }
 
 std::string AddFolderSlash(std::string_view u) {
   std::string slashed(u);
@@ -167,25 +187,37 @@ std::string AddFolderSlash(std::string_view u) {
   return slashed;
 }
 
+// The last segment is read from the end back to its '/': a folder when no character in it marks
+// a file.
 void AddFolderSlashTo(std::string& u) {
   if (!u.empty() && u.back() == '/') return;
-  const std::size_t slash = u.rfind('/');
-  const std::string_view tail =
-      slash == std::string::npos ? std::string_view(u) : std::string_view(u).substr(slash + 1);
-  if (tail.find_first_of(".=#&?@") == std::string_view::npos) u += '/';
+  for (auto c = u.rbegin(); c != u.rend() && *c != '/'; ++c) {
+    switch (*c) {
+      case '.': case '=': case '#': case '&': case '?': case '@':
+        return;
+      default:
+        break;
+    }
+  }
+  u += '/';
 }
 
 // Asked for every link: compared without lowered copies. The site root's markers are found
 // in any case (it is lowered before they are stripped), the URL's only in lower case.
 bool IsSiteRoot(std::string_view u, std::string_view siteRoot) {
+  // Each side loses at most 12 characters ("http://", "www.", '/') before they are compared.
+  constexpr std::size_t MostStripped = 12;
+  if (u.size() > siteRoot.size() + MostStripped || siteRoot.size() > u.size() + MostStripped) {
+    return false;
+  }
   std::string_view r = siteRoot;
-  if (base::ContainsText(r, "http://")) r.remove_prefix(7);
-  if (base::ContainsText(r, "www.")) r.remove_prefix(4);
+  if (HoldsMarker(r, "http", "://")) r.remove_prefix(7);
+  if (HoldsMarker(r, "www", ".")) r.remove_prefix(4);
   return base::SameTextAnsi(DropTrailingSlash(r), DropTrailingSlash(StripHttpWwwOf(u)));
 }
 
 bool IsFollowableUrl(std::string_view u, std::string_view siteRoot) {
-  if (Contains(u, "://") && !base::ContainsText(u, "http://")) return false;
+  if (Contains(u, "://") && !HoldsMarker(u, "http", "://")) return false;
   if (base::SameTextAnsi(u, siteRoot)) return false;
   return !HasNonPrintable(u);
 }
@@ -194,15 +226,39 @@ bool IsSkippedLink(std::string_view v) {
   if (v.empty() || base::SameTextAnsi(v, "none") || v == ".") return true;
   // The markers without letters are found as they stand; the others, and "://", hold a ':'.
   if (Contains(v, "\\") || Contains(v, "()")) return true;
-  if (!Contains(v, ":")) return false;
-  for (std::string_view marker : {"mailto:", "news:", "javascript:"}) {
-    if (base::ContainsText(v, marker)) return true;
+  // Each ':' of v is looked at once for all of them.
+  bool authority = false;
+  bool http = false;
+  for (std::size_t p = v.find(':'); p != std::string_view::npos; p = v.find(':', p + 1)) {
+    if (LettersEndAt(v, p, "mailto") || LettersEndAt(v, p, "news") ||
+        LettersEndAt(v, p, "javascript")) {
+      return true;
+    }
+    if (v.substr(p + 1, 2) == "//") {
+      authority = true;
+      http = http || LettersEndAt(v, p, "http");
+    }
   }
-  return Contains(v, "://") && !base::ContainsText(v, "http://");
+  return authority && !http;
 }
 
+// Eight bytes at a time: a byte is printable when its high bit is clear and its low seven bits
+// lie in '!'..'~'. Adding 0x80 - '!' to them sets their high bit from '!' up, adding 1 from 0x7F
+// up; no sum crosses into the next byte.
 bool HasNonPrintable(std::string_view s) {
-  return std::any_of(s.begin(), s.end(), [](char c) { return !IsPrintableChar(c); });
+  constexpr std::uint64_t ones = 0x0101010101010101ULL;
+  constexpr std::uint64_t high = 0x8080808080808080ULL;
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    const std::uint64_t low7 = w & ~high;
+    const std::uint64_t fromBang = low7 + (0x80 - '!') * ones;
+    const std::uint64_t beyondTilde = low7 + ones;
+    if (((w | ~fromBang | beyondTilde) & high) != 0) return true;
+  }
+  return std::any_of(s.begin() + static_cast<std::ptrdiff_t>(i), s.end(),
+                     [](char c) { return !IsPrintableChar(c); });
 }
 
 // The file name is the text after the last '/' (or, without one, the text behind a drive
@@ -232,14 +288,14 @@ bool HasInnerPageExtension(std::string_view u) {
              base::StartsWithText(rest, e);
     });
   }
-  return named && !Contains(LastSegment(u), ".");
+  // LastSegment holds a '.' exactly when the text of the segment does.
+  return named && !Contains(LastSegmentText(u), ".");
 }
 
 std::string LastSegment(std::string_view u) {
-  u = DropTrailingSlash(u);
-  const std::size_t k = u.rfind('/');
-  const std::string_view tail = k == std::string_view::npos ? u : u.substr(k + 1);
-  if (k == 6) return "http://" + std::string(tail) + "/";
+  const std::string_view tail = LastSegmentText(u);
+  // A segment right behind the "//" of "http://" (its '/' at position 7) is a site.
+  if (tail.data() - u.data() == 7) return "http://" + std::string(tail) + "/";
   return std::string(tail);
 }
 
@@ -301,13 +357,15 @@ std::string ResolveScriptLink(std::string_view link, std::string_view pageFolder
 
 std::string ExtractFileExt(std::string_view name) { return std::string(FileExtOf(name)); }
 
+// The last '.' is found with memrchr; a '\' or ':' after it ends the name before it.
 std::string_view FileExtOf(std::string_view name) {
-  for (std::size_t i = name.size(); i-- > 0;) {
-    const char c = name[i];
-    if (c == '.') return name.substr(i);
-    if (c == '\\' || c == ':') break;
-  }
-  return {};
+  if (name.empty()) return {};
+  const void* found = memrchr(name.data(), '.', name.size());
+  if (found == nullptr) return {};
+  const std::string_view extension = name.substr(static_cast<const char*>(found) - name.data());
+  const auto endsName = [](char c) { return c == '\\' || c == ':'; };
+  if (std::any_of(extension.begin(), extension.end(), endsName)) return {};
+  return extension;
 }
 
 std::string ExtractFileName(std::string_view path) {

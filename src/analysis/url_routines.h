@@ -16,9 +16,21 @@
 namespace quarvel::analysis {
 
 // '"' '%' '*' '/' ':' '<' '>' '?' '\' '|': the characters a local file name never keeps.
-bool IsNameIllegalChar(char c);
+constexpr bool IsNameIllegalChar(char c) {
+  switch (c) {
+    case '"': case '%': case '*': case '/': case ':':
+    case '<': case '>': case '?': case '\\': case '|':
+      return true;
+    default:
+      return false;
+  }
+}
 // '!' (33) to '~' (126).
 bool IsPrintableChar(char c);
+// Whether letters followed by tail occurs in s, the letters in either case ("http" + "://",
+// "www" + "."). letters: lower case a to z only; tail: not empty and without letters, so it is
+// found as it stands.
+bool HoldsMarker(std::string_view s, std::string_view letters, std::string_view tail);
 
 // The site values of a start URL: StartFolder := UrlFolder(mainUrl); SiteRoot := StartFolder,
 // or UrlPrefix(StartFolder, 1) when UrlDepth(StartFolder) is above 1; SiteRootLower.
@@ -40,7 +52,7 @@ std::string StripHttpWww(std::string_view u);
 // The same as a view into u.
 std::string_view StripHttpWwwOf(std::string_view u);
 // u cut at its first '#'.
-std::string StripFragment(std::string_view u);
+std::string_view StripFragment(std::string_view u);
 // u + "/" when its last segment holds none of '.', '=', '#', '&', '?', '@'.
 std::string AddFolderSlash(std::string_view u);
 void AddFolderSlashTo(std::string& u);

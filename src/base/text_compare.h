@@ -12,6 +12,13 @@ constexpr char UpperAsciiChar(char c) { return (c >= 'a' && c <= 'z') ? static_c
 std::string LowerAscii(std::string_view text);
 // <0, 0 or >0 as a case-blind byte comparison.
 int CompareTextAnsi(std::string_view a, std::string_view b);
-bool SameTextAnsi(std::string_view a, std::string_view b);
+// Inline: the link rules compare hosts and markers with it for every link.
+inline bool SameTextAnsi(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i] && LowerAsciiChar(a[i]) != LowerAsciiChar(b[i])) return false;
+  }
+  return true;
+}
 
 }  // namespace quarvel::base

@@ -18,12 +18,14 @@ std::string UpperAscii(std::string_view s) {
   return upper;
 }
 
-std::string Trim(std::string_view s) {
+std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
+
+std::string_view TrimView(std::string_view s) {
   std::size_t first = 0;
   std::size_t last = s.size();
   while (first < last && IsBlank(s[first])) ++first;
   while (last > first && IsBlank(s[last - 1])) --last;
-  return std::string(s.substr(first, last - first));
+  return s.substr(first, last - first);
 }
 
 bool SameTextA(std::string_view a, std::string_view b) { return SameTextAnsi(a, b); }

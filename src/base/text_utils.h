@@ -11,6 +11,8 @@ namespace quarvel::base {
 std::string UpperAscii(std::string_view s);
 // s without leading and trailing characters of code 32 or less ("without surrounding blanks").
 std::string Trim(std::string_view s);
+// The same as a view into s.
+std::string_view TrimView(std::string_view s);
 
 // Equal ignoring case.
 bool SameTextA(std::string_view a, std::string_view b);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "analysis/name_hash.h"
 
@@ -33,6 +34,25 @@ TEST(NameHash, DependsOnlyOnWhichBytesTheNameHolds) {
   EXPECT_NE(NameHash("dir_page"), NameHash("dir_pagf"));
   // Bytes of 128 or more count with their unsigned code.
   EXPECT_EQ(NameHash("\xE4"), "228");
+}
+
+// Texts are kept for products met before: asked again, in another order and after many other
+// names, every name keeps its text; products of one mantissa (powers of two) stay apart.
+TEST(NameHash, KeepsTheTextOfEveryProductItMeetsAgain) {
+  std::vector<std::string> names = {" ", "@", "@@", "@@@", " @", std::string(40, '@')};
+  for (int i = 0; i < 40000; ++i) names.push_back("page" + std::to_string(i) + ".x");
+  std::vector<std::string> first;
+  for (const std::string& name : names) first.push_back(NameHash(name));
+  EXPECT_EQ(first[0], "32");
+  EXPECT_EQ(first[1], "64");
+  EXPECT_EQ(first[2], "4096");
+  EXPECT_EQ(first[3], "262144");
+  EXPECT_EQ(first[4], "2048");
+  EXPECT_EQ(first[5], "1.76684706477838E72");
+  for (std::size_t i = names.size(); i-- > 0;) EXPECT_EQ(NameHash(names[i]), first[i]) << names[i];
+  std::string appended = "x";
+  AppendNameHash("ab", appended);
+  EXPECT_EQ(appended, "x9506");
 }
 
 TEST(NameHash, NamesAProductBeyondTheRangeInsteadOfFailing) {

@@ -144,6 +144,24 @@ TEST(IsSkippedLink, RefusesWhatIsNoPlainHttpLink) {
   for (const auto& [value, skipped] : cases) EXPECT_EQ(IsSkippedLink(value), skipped) << value;
 }
 
+// The marker test stands for the case-blind substring search: both agree on every pair.
+TEST(HoldsMarker, FindsWhatTheCaseBlindSearchFinds) {
+  const std::pair<std::string_view, std::string_view> markers[] = {
+      {"http", "://"}, {"www", "."}, {"mailto", ":"}, {"javascript", ":"}};
+  const std::string texts[] = {
+      "", "h", "http://", "HTTP://x", "hTtP://x", "xhttp://y", "/go?u=HtTp://x", "http:/x",
+      "ttp://x", "\xC8ttp://x", "\xE8ttp://x", "http:///", "http:http://", "http:/ /http://",
+      "www.", "WWW.x", "ww.x", "wwW.x", "a.www.b", "w.w.www", "MailTo:a", "mailto", "xjavascript:",
+      "JavaScript:go()", "news:x"};
+  for (const auto& [letters, tail] : markers) {
+    const std::string marker = std::string(letters) + std::string(tail);
+    for (const std::string& text : texts) {
+      EXPECT_EQ(HoldsMarker(text, letters, tail), base::ContainsText(text, marker))
+          << text << " / " << marker;
+    }
+  }
+}
+
 TEST(IsFollowableUrl, RefusesOtherSchemesTheSiteRootAndNonPrintableText) {
   const std::string root = "http://h/";
   EXPECT_FALSE(IsFollowableUrl("HTTPS://x", root));
@@ -154,6 +172,22 @@ TEST(IsFollowableUrl, RefusesOtherSchemesTheSiteRootAndNonPrintableText) {
   EXPECT_TRUE(IsFollowableUrl("http://h/a.htm", root));
 }
 
+// Long texts are tested eight bytes at a time: a bad byte is found in every place of a block
+// and of the rest behind the blocks.
+TEST(HasNonPrintable, FindsABadByteWhereverItStands) {
+  for (const char bad : {' ', '\x7F', '\x80', '\xE4', '\0', '\x20', '\x01'}) {
+    for (std::size_t length = 1; length <= 20; ++length) {
+      for (std::size_t at = 0; at < length; ++at) {
+        std::string text(length, '~');
+        text[at] = bad;
+        EXPECT_TRUE(HasNonPrintable(text)) << length << " " << at << " " << int(bad);
+      }
+    }
+  }
+  EXPECT_FALSE(HasNonPrintable("http://h/!az~AZ09.htm?x=1"));
+  EXPECT_FALSE(HasNonPrintable(""));
+}
+
 TEST(IsSiteRoot, AcceptsTheRootWithOrWithoutSchemeWwwAndSlash) {
   const std::string root = "http://www.Example.com/";
   for (const char* u : {"http://www.example.com", "http://example.com/", "www.example.com",
@@ -161,6 +195,8 @@ TEST(IsSiteRoot, AcceptsTheRootWithOrWithoutSchemeWwwAndSlash) {
     EXPECT_TRUE(IsSiteRoot(u, root)) << u;
   }
   EXPECT_FALSE(IsSiteRoot("http://example.com/a", root));
+  EXPECT_TRUE(IsSiteRoot("EXAMPLE.COM/", "http://www.example.com/"));
+  EXPECT_FALSE(IsSiteRoot("http://www.example.com/aaaaaaaaaaaaaaaaaa", root));
 }
 
 TEST(Extensions, FollowTheLastSegmentWithItsQuery) {
@@ -174,6 +210,9 @@ TEST(Extensions, FollowTheLastSegmentWithItsQuery) {
   EXPECT_EQ(ExtractFileExt("a.b/c"), ".b/c");
   EXPECT_EQ(ExtractFileExt("c:\\x.y\\z"), "");
   EXPECT_EQ(ExtractFileExt("list.asp"), ".asp");
+  EXPECT_EQ(ExtractFileExt("6.68659813478442E29"), ".68659813478442E29");
+  EXPECT_EQ(ExtractFileExt("a.b:c"), "");
+  EXPECT_EQ(ExtractFileExt("noext"), "");
   EXPECT_EQ(ExtractFileName("c:\\a\\b.class"), "b.class");
 }
 
