@@ -131,10 +131,20 @@ constexpr std::uint64_t PackedName(std::string_view name) {
 // Whether the letters A to Z of the gathered tag name, in upper case and everything else
 // dropped ("a1" and "A" are both "A"), name a tag that holds links.
 bool IsLinkTagName(std::string_view gathered) {
-  static constexpr auto PackedLinkTags = [] {
-    std::array<std::uint64_t, LinkTags.size()> packed{};
-    for (std::size_t k = 0; k < LinkTags.size(); ++k) packed[k] = PackedName(LinkTags[k]);
-    return packed;
+  // The packed names of the link tags leave different remainders by Slots: a name is looked up
+  // with one comparison, where a search through them all takes a branch that a page's next tag
+  // makes hard to foresee. A slot without a tag holds a number no name packs to.
+  static constexpr std::uint64_t Slots = 25;
+  static constexpr std::uint64_t NoTag = ~std::uint64_t{0};
+  static constexpr auto LinkTagSlots = [] {
+    std::array<std::uint64_t, Slots> slots{};
+    slots.fill(NoTag);
+    for (const std::string_view tag : LinkTags) {
+      std::uint64_t& slot = slots[PackedName(tag) % Slots];
+      if (slot != NoTag) throw "two link tags share a slot";
+      slot = PackedName(tag);
+    }
+    return slots;
   }();
   constexpr std::size_t Longest = 6;
   std::uint64_t name = 0;
@@ -145,7 +155,7 @@ bool IsLinkTagName(std::string_view gathered) {
     if (count++ == Longest) return false;
     name = name << 8 | static_cast<unsigned char>(up);
   }
-  return std::find(PackedLinkTags.begin(), PackedLinkTags.end(), name) != PackedLinkTags.end();
+  return LinkTagSlots[name % Slots] == name;
 }
 
 // The text the scan passed last (see TTagScan::ScanTag), in upper case when Upper.
