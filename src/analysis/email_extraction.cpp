@@ -14,9 +14,7 @@ namespace {
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-bool Contains(const std::string& s, std::string_view sub) {
-  return s.find(sub) != std::string::npos;
-}
+using base::Contains;
 
 // 1-based position of c in s, 0 when absent.
 std::size_t PosOf(const std::string& s, char c) {

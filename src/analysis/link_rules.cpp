@@ -11,7 +11,7 @@
 namespace quarvel::analysis {
 namespace {
 
-bool Contains(std::string_view s, std::string_view sub) { return s.find(sub) != std::string::npos; }
+using base::Contains;
 
 std::string WithoutTrailingSlash(std::string s) {
   if (!s.empty() && s.back() == '/') s.pop_back();

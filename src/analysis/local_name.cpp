@@ -5,6 +5,7 @@
 #include "analysis/link_rules.h"
 #include "analysis/name_hash.h"
 #include "analysis/url_routines.h"
+#include "base/byte_search.h"
 #include "base/text_compare.h"
 
 namespace quarvel::analysis {
@@ -22,9 +23,7 @@ bool HasNameIllegalChar(std::string_view s) {
   return false;
 }
 
-bool Contains(std::string_view s, std::string_view sub) {
-  return s.find(sub) != std::string_view::npos;
-}
+using base::Contains;
 
 // One-page-per-site runs name every page by the hash of its whole URL.
 std::string OnePageName(const std::string& url) {

@@ -5,6 +5,7 @@
 #include "analysis/html_tokenizer.h"
 #include "analysis/link_rules.h"
 #include "analysis/tls_links.h"
+#include "base/byte_search.h"
 #include "base/list_search.h"
 #include "base/text_compare.h"
 #include "base/text_utils.h"
@@ -15,7 +16,7 @@ namespace {
 constexpr int MaxCandidatesPerPass = 10000;
 constexpr std::string_view ContactQueryTail = "&btnG=Google+Search";
 
-bool Contains(std::string_view s, std::string_view sub) { return s.find(sub) != std::string::npos; }
+using base::Contains;
 
 bool IsUrlTextChar(char c) {
   const auto u = static_cast<unsigned char>(c);

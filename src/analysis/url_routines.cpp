@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/byte_search.h"
 #include "base/text_compare.h"
 #include "base/text_utils.h"
 
@@ -12,9 +13,7 @@ namespace {
 
 using base::LowerAscii;
 
-bool Contains(std::string_view s, std::string_view sub) {
-  return s.find(sub) != std::string_view::npos;
-}
+using base::Contains;
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.starts_with(prefix); }
 

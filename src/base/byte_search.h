@@ -9,6 +9,11 @@ namespace quarvel::base {
 
 std::size_t FindBytes(std::string_view s, std::string_view sub, std::size_t from = 0);
 std::size_t FindFolded(std::string_view s, std::string_view sub, std::size_t from = 0);
+// Whether s holds sub (every text holds the empty one): find's own search, quick on the short
+// texts of links and URLs.
+inline bool Contains(std::string_view s, std::string_view sub) {
+  return s.find(sub) != std::string_view::npos;
+}
 // Whether s holds any of the bytes of chars: one memchr over s for each of them, where
 // find_first_of calls it on chars for every byte of s.
 bool HoldsAnyOf(std::string_view s, std::string_view chars);
