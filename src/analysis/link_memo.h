@@ -59,8 +59,9 @@ class TLinkMemo {
 
   // The memos of all threads together hold about this many outcomes at most: a thread's memo
   // is emptied once it holds its share. The links of a site repeat within a few pages, so a
-  // small memo keeps nearly all of its use.
-  static constexpr std::size_t OutcomeBudget = 32000;
+  // small memo keeps nearly all of its use; an outcome with its findings takes about half a
+  // kilobyte, and a crawl at 20 downloads stays within its memory this way.
+  static constexpr std::size_t OutcomeBudget = 16000;
   // From now on the budget is shared among this many threads (0 or 1: one has it all).
   static void ShareBudgetAmong(unsigned threads);
 
