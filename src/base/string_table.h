@@ -138,9 +138,9 @@ class TStringTable {
   std::size_t Mask() const { return slots_.size() - 1; }
 
   bool Holds(const TEntry& entry, const TKey& key) const {
+    // As views: an empty text may have no data at all, which memcmp must not be given.
     return entry.Hash == key.hash_ && entry.Space == key.space_ &&
-           entry.TextLength == key.text_.size() &&
-           std::memcmp(texts_.data() + entry.TextStart, key.text_.data(), entry.TextLength) == 0;
+           std::string_view(texts_).substr(entry.TextStart, entry.TextLength) == key.text_;
   }
 
   void Place(std::uint64_t hash, std::uint32_t entry) {
