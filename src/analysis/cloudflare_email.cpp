@@ -27,14 +27,17 @@ std::size_t NextMarker(std::string_view text, std::size_t from, std::string_view
   const auto blockHits = [](const char* at) {
     base::TBlock hits{};
     for (const std::string_view m : Markers) {
-      hits |= (base::LoadBlock(at) == base::Splat(static_cast<unsigned char>(m.front()))) &
-              (base::LoadBlock(at + m.size() - 1) == base::Splat(static_cast<unsigned char>(m.back())));
+      hits |= base::Equals(base::LoadBlock(at), m.front()) &
+              base::Equals(base::LoadBlock(at + m.size() - 1), m.back());
     }
     return base::HitBits(hits);
   };
   const auto byteHit = [&](std::size_t at) { return !markerAt(at).empty(); };
-  for (std::size_t at = base::FindFirstWhere(text, from, Reach, blockHits, byteHit);
-       at != std::string_view::npos; at = base::FindFirstWhere(text, at + 1, Reach, blockHits, byteHit)) {
+  const auto candidateFrom = [&](std::size_t at) {
+    return base::FindFirstWhere(text, at, Reach, blockHits, byteHit);
+  };
+  for (std::size_t at = candidateFrom(from); at != std::string_view::npos;
+       at = candidateFrom(at + 1)) {
     marker = markerAt(at);
     if (!marker.empty()) return at;
   }

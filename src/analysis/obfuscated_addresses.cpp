@@ -107,13 +107,14 @@ std::size_t NextWrittenOutMark(std::string_view text, std::size_t from) {
   return base::FindFirstWhere(
       text, from, 3,
       [](const char* at) {
-        const auto is = [](TBlock block, char c) -> TBlock { return block == Splat(static_cast<unsigned char>(c)); };
         const TBlock c = base::LoadBlock(at);
         const TBlock a = base::LoadBlock(at + 1) | Splat(0x20);
         const TBlock t = base::LoadBlock(at + 2) | Splat(0x20);
         const TBlock blank = base::LoadBlock(at + 3);
-        return base::HitBits(is(c, ']') | is(c, ')') | is(c, '}') |
-                             (is(c, ' ') & is(a, 'a') & is(t, 't') & is(blank, ' ')));
+        using base::Equals;
+        const TBlock closing = Equals(c, ']') | Equals(c, ')') | Equals(c, '}');
+        const TBlock bareAt = Equals(c, ' ') & Equals(a, 'a') & Equals(t, 't') & Equals(blank, ' ');
+        return base::HitBits(closing | bareAt);
       },
       [&](std::size_t i) {
         return IsClosing(text[i]) || (text[i] == ' ' && SameLetters(text, i + 1, "at") &&

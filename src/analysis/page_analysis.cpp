@@ -60,10 +60,10 @@ std::uint32_t NameStartsInBlock(const char* at) {
   using base::Splat;
   const base::TBlock first = base::LoadBlock(at) | Splat(0x20);
   const base::TBlock second = base::LoadBlock(at + 1) | Splat(0x20);
-  const auto is = [](base::TBlock block, char c) -> base::TBlock { return block == Splat(static_cast<unsigned char>(c)); };
-  return base::HitBits((((is(first, 'h') | is(first, 's')) & is(second, 'r')) |
-                        ((is(first, 'b') | is(first, 'v')) & is(second, 'a')) |
-                        (is(first, 'c') & is(second, 'o'))));
+  using base::Equals;
+  return base::HitBits((((Equals(first, 'h') | Equals(first, 's')) & Equals(second, 'r')) |
+                        ((Equals(first, 'b') | Equals(first, 'v')) & Equals(second, 'a')) |
+                        (Equals(first, 'c') & Equals(second, 'o'))));
 }
 
 // Which link attributes' names stand in text, in any case. The page's bytes run on to
@@ -91,7 +91,10 @@ TAttributeNames AttributeNamesIn(std::string_view text, const char* readableEnd)
     return found.Value;
   };
   std::size_t i = 0;
-  for (; i < text.size() && text.data() + i + base::BlockSize + 1 <= readableEnd; i += base::BlockSize) {
+  const auto blockReadable = [&](std::size_t at) {
+    return text.data() + at + base::BlockSize + 1 <= readableEnd;
+  };
+  for (; i < text.size() && blockReadable(i); i += base::BlockSize) {
     std::uint32_t starts = NameStartsInBlock(text.data() + i);
     if (text.size() - i < base::BlockSize) starts &= (1u << (text.size() - i)) - 1;
     for (; starts != 0; starts &= starts - 1) {
@@ -113,7 +116,8 @@ std::size_t NextMark(std::string_view text, std::size_t from) {
       [](const char* at) {
         const base::TBlock here = base::LoadBlock(at);
         const base::TBlock next = base::LoadBlock(at + 1) | Splat(0x20);
-        return base::HitBits((here == Splat('<')) | ((here == Splat('.')) & (next == Splat('s'))));
+        return base::HitBits(base::Equals(here, '<') |
+                             (base::Equals(here, '.') & base::Equals(next, 's')));
       },
       [&](std::size_t i) {
         return text[i] == '<' ||

@@ -18,6 +18,11 @@ constexpr std::size_t BlockSize = sizeof(TBlock);
 
 inline TBlock Splat(unsigned char c) { return TBlock{} + c; }
 
+// Each byte of block that is c, as all ones.
+inline TBlock Equals(TBlock block, char c) {
+  return block == Splat(static_cast<unsigned char>(c));
+}
+
 inline TBlock LoadBlock(const char* at) {
   TBlock block;
   std::memcpy(&block, at, BlockSize);
@@ -64,7 +69,7 @@ std::size_t FindFirstOf(std::string_view s, std::size_t from = 0) {
       s, from, 0,
       [](const char* at) {
         const TBlock block = LoadBlock(at);
-        return HitBits(((block == Splat(static_cast<unsigned char>(Chars))) | ...));
+        return HitBits((Equals(block, Chars) | ...));
       },
       [&](std::size_t i) { return ((s[i] == Chars) || ...); });
 }
