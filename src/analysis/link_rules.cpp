@@ -101,43 +101,57 @@ std::string ResolveSiteLink(const TPageContext& ctx, std::string_view value,
                     : ResolveLink(value, pageFolder, parentFolder, root);
 }
 
-TQueuedLink QueueResolvedLink(const TPageContext& ctx, const std::string& resolved,
-                              bool fromScript, TFindings& out) {
+TLinkVerdict LinkVerdictOf(const TPageContext& ctx, std::string_view resolved, bool fromScript) {
   const state::ExtractionSettings& st = ctx.Settings;
   const state::TSiteFolders& site = ctx.Site;
+  TLinkVerdict verdict;
+  verdict.Followable = IsFollowableUrl(resolved, site.SiteRoot);
+  if (!verdict.Followable) return verdict;
+  verdict.External = IsExternalUrl(ctx, resolved);
+  if (verdict.External) return verdict;
+  verdict.Candidate = !base::HoldsAnyOf(resolved, "<>") && !Contains(resolved, "../") &&
+                      !(fromScript && Contains(resolved, "="));
+  if (!verdict.Candidate) return verdict;
+  const std::string_view url = StripFragment(resolved);
+  verdict.PassesUrlRules = !InUrlExcludeFilter(st, url) && InUrlIncludeFilter(st, url) &&
+                           !(st.Depth != 0 && UrlDepth(url) > st.Depth) &&
+                           !HasInnerPageExtension(url) &&
+                           !(st.ProcessOnlyFirstHTMLPage && !(ctx.FromURLFile && st.FollowExternalURL));
+  verdict.InStartFolder = !st.StayWithinFullURL || base::ContainsText(url, site.StartFolder);
+  return verdict;
+}
+
+TQueuedLink QueueJudgedLink(const TPageContext& ctx, const std::string& resolved,
+                            const TLinkVerdict& verdict, TFindings& out) {
+  const state::ExtractionSettings& st = ctx.Settings;
   TQueuedLink found{resolved, LocalNameOf(ctx, resolved, out)};
   if (found.LocalName.empty()) return found;
-  if (!HasSafeLocalName(found.LocalName) || !IsFollowableUrl(resolved, site.SiteRoot)) {
-    return found;
-  }
+  if (!HasSafeLocalName(found.LocalName) || !verdict.Followable) return found;
   // What is left is tested only when no file of this name is in the run folder yet.
   TSiteLink link{found.LocalName, {}, {}};
-  if (IsExternalUrl(ctx, resolved)) {
+  if (verdict.External) {
     link.External = RecordOf(ctx, resolved);
     if (!link.External.SavedUrl.empty() || !link.External.SiteUrl.empty()) {
       out.push_back(std::move(link));
     }
     return found;
   }
-  const bool candidate = !base::HoldsAnyOf(resolved, "<>") &&
-                         !Contains(resolved, "../") && !(fromScript && Contains(resolved, "="));
-  if (!candidate) return found;
+  if (!verdict.Candidate) return found;
 
   const std::string_view extension = FileExtOf(found.LocalName);
   found.ResolvedLink = StripFragment(resolved);
-  const std::string& url = found.ResolvedLink;
-  if (InUrlExcludeFilter(st, url) || !InUrlIncludeFilter(st, url)) return found;
-  if (!PassesFileTypeFilter(st, extension)) return found;
-  if (st.StayWithinFullURL && !base::OccursIn(base::LowerAscii(extension), ctx.ImageExtensions) &&
-      !base::ContainsText(url, site.StartFolder)) {
+  if (!verdict.PassesUrlRules || !PassesFileTypeFilter(st, extension)) return found;
+  if (!verdict.InStartFolder && !base::OccursIn(base::LowerAscii(extension), ctx.ImageExtensions)) {
     return found;
   }
-  if (st.Depth != 0 && UrlDepth(url) > st.Depth) return found;
-  if (HasInnerPageExtension(url)) return found;
-  if (st.ProcessOnlyFirstHTMLPage && !(ctx.FromURLFile && st.FollowExternalURL)) return found;
-  link.Url = url;
+  link.Url = found.ResolvedLink;
   out.push_back(std::move(link));
   return found;
+}
+
+TQueuedLink QueueResolvedLink(const TPageContext& ctx, const std::string& resolved,
+                              bool fromScript, TFindings& out) {
+  return QueueJudgedLink(ctx, resolved, LinkVerdictOf(ctx, resolved, fromScript), out);
 }
 
 TQueuedLink QueueSiteLink(const TPageContext& ctx, const std::string& value,
@@ -180,12 +194,12 @@ bool ConsiderExternalUrl(const TPageContext& ctx, const std::string& url, TFindi
   return true;
 }
 
-bool InUrlExcludeFilter(const state::ExtractionSettings& settings, const std::string& url) {
+bool InUrlExcludeFilter(const state::ExtractionSettings& settings, std::string_view url) {
   const auto& exclude = settings.Filter_URL_Exclude;
   return !exclude.empty() && base::AnyEntryOccursIn(exclude, base::LowerAscii(url));
 }
 
-bool InUrlIncludeFilter(const state::ExtractionSettings& settings, const std::string& url) {
+bool InUrlIncludeFilter(const state::ExtractionSettings& settings, std::string_view url) {
   const auto& include = settings.Filter_URL_Include;
   return include.empty() || base::AnyEntryOccursIn(include, base::LowerAscii(url));
 }

@@ -173,6 +173,17 @@ struct TPassedText {
   }
 };
 
+// Links that differ only in a fragment of letters, digits, '-' and '_' get one verdict of the
+// link rules: no marker the rules look for can stand in such a fragment or begin in it (each holds
+// a ':', '.', '/', '\\', '@', '<', '>' or '('), the link cut at its '#' is the same, and a site
+// root without a '#' is neither of them.
+bool IsPlainFragment(std::string_view fragment) {
+  return std::all_of(fragment.begin(), fragment.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_';
+  });
+}
+
 bool HoldsScriptRedirect(std::string_view text) { return base::ContainsText(text, "location.href"); }
 
 std::string WithoutLineEnds(std::string_view bytes) {
@@ -242,6 +253,7 @@ class TTagScan {
     } else {
       parentFolder_ = pageFolder_;
     }
+    stemsShareVerdicts_ = ctx.Site.SiteRoot.find('#') == std::string::npos;
     memo_ = &TLinkMemo::For(ctx);
     links_ = memo_->Folder(pageFolder_);
     if (buildCopy_) copy_.reserve(text.size() + text.size() / 8);
@@ -393,7 +405,7 @@ class TTagScan {
     }
   }
 
-  TLinkOutcome OutcomeOf(bool valueTag, const std::string& value) const {
+  TLinkOutcome OutcomeOf(bool valueTag, const std::string& value) {
     TLinkOutcome outcome;
     MailtoStep(ctx_.Settings, value, outcome.Mailto);
     outcome.KeepValue = true;
@@ -422,24 +434,70 @@ class TTagScan {
     if (!findings.empty()) out.emplace_back(TFindingGroup{findings.data(), findings.size()});
   }
 
+  // The verdict of the link rules on a resolved link. A page's table of contents links the
+  // sections of one page in a row: the verdict on the last link with a plain fragment serves the
+  // links that differ from it only in their plain fragment.
+  TLinkVerdict VerdictOf(const std::string& resolved) {
+    const std::size_t hash = resolved.find('#');
+    if (hash == std::string::npos || !stemsShareVerdicts_ ||
+        !IsPlainFragment(std::string_view(resolved).substr(hash + 1))) {
+      return LinkVerdictOf(ctx_, resolved, false);
+    }
+    const std::string_view stem = std::string_view(resolved).substr(0, hash + 1);
+    if (stem != lastStem_) {
+      lastStem_ = stem;
+      lastStemVerdict_ = LinkVerdictOf(ctx_, resolved, false);
+    }
+    return lastStemVerdict_;
+  }
+
   // What a resolved link gives: its site link, and its record when it leads away.
-  TLinkOutcome TargetOutcome(const std::string& resolvedLink) const {
+  TLinkOutcome TargetOutcome(const std::string& resolvedLink) {
     TLinkOutcome outcome;
-    const TQueuedLink link = QueueResolvedLink(ctx_, resolvedLink, false, outcome.Findings);
+    const TQueuedLink link =
+        QueueJudgedLink(ctx_, resolvedLink, VerdictOf(resolvedLink), outcome.Findings);
     const std::string& resolved = link.ResolvedLink;
-    if (!IsSkippedLink(resolved) && !ConsiderExternalUrl(ctx_, resolved, outcome.Findings)) {
-      // The script scan must not take the name for a link again ("location.href" before a
-      // taken value would queue "1234.htm"): like a stored file's full local path, the '\'
-      // makes it a skipped link.
-      if (IsFollowableUrl(resolved, ctx_.Site.SiteRoot) ||
-          IsSiteRoot(resolved, ctx_.Site.SiteRoot)) {
+    switch (CopyOf(resolved)) {
+      case TCopy::External:
+        ConsiderExternalUrl(ctx_, resolved, outcome.Findings);
+        outcome.KeepValue = true;
+        break;
+      case TCopy::Value:
+        outcome.KeepValue = true;
+        break;
+      case TCopy::Name:
         outcome.CopyText = "\\" + link.LocalName;
-      }
-    } else {
-      outcome.KeepValue = true;
+        break;
+      case TCopy::Nothing:
+        break;
     }
     return outcome;
   }
+
+  // What stands for a site link in the page copy of the script scan: the value itself (for a
+  // skipped or external link, whose record goes with it), the local name, or nothing.
+  enum class TCopy { Value, External, Name, Nothing };
+  // The fragment variants of a link mostly come in a row and are cut to one site link: the
+  // answer for the last link is kept.
+  TCopy CopyOf(const std::string& resolved) {
+    if (resolved == lastCopied_) return lastCopy_;
+    TCopy copy = TCopy::Nothing;
+    if (IsSkippedLink(resolved)) {
+      copy = TCopy::Value;
+    } else if (IsExternalUrl(ctx_, resolved)) {
+      copy = TCopy::External;
+    } else if (IsFollowableUrl(resolved, ctx_.Site.SiteRoot) ||
+               IsSiteRoot(resolved, ctx_.Site.SiteRoot)) {
+      // The script scan must not take the name for a link again ("location.href" before a
+      // taken value would queue "1234.htm"): like a stored file's full local path, the '\'
+      // makes it a skipped link.
+      copy = TCopy::Name;
+    }
+    lastCopied_ = resolved;
+    lastCopy_ = copy;
+    return copy;
+  }
+
 
   const TPageContext& ctx_;
   const std::string_view text_;
@@ -451,6 +509,14 @@ class TTagScan {
   std::string pageFolder_;
   std::string parentFolder_;
   std::string copy_;
+  // The site root holds no '#' (see IsPlainFragment).
+  bool stemsShareVerdicts_ = false;
+  // The last resolved link with a plain fragment, up to and including its '#', and its verdict.
+  std::string lastStem_;
+  TLinkVerdict lastStemVerdict_;
+  // The last link CopyOf answered for, and its answer.
+  std::string lastCopied_;
+  TCopy lastCopy_ = TCopy::Nothing;
   TPassedText attribute_;
   bool foundMailto_ = false;
   std::size_t pos_ = static_cast<std::size_t>(-1);
