@@ -63,10 +63,18 @@ bool LettersEndAt(std::string_view s, std::size_t end, std::string_view letters)
   return true;
 }
 
+// The index of the last '/' of u, or npos. Asked of every new link: memrchr instead of the byte
+// by byte search of rfind.
+std::size_t LastSlash(std::string_view u) {
+  if (u.empty()) return std::string_view::npos;
+  const void* found = memrchr(u.data(), '/', u.size());
+  return found == nullptr ? std::string_view::npos : static_cast<const char*>(found) - u.data();
+}
+
 // The text of the last segment: after the last '/', one trailing '/' ignored.
 std::string_view LastSegmentText(std::string_view u) {
   u = DropTrailingSlash(u);
-  const std::size_t k = u.rfind('/');
+  const std::size_t k = LastSlash(u);
   return k == std::string_view::npos ? u : u.substr(k + 1);
 }
 
@@ -133,7 +141,7 @@ state::TSiteFolders SiteFoldersOf(std::string_view mainUrl) {
 std::string UrlFolder(std::string_view u) {
   const std::string_view t = base::TrimView(u);
   const std::size_t from = PathSlashesFrom(t);
-  const std::size_t k = t.rfind('/');
+  const std::size_t k = LastSlash(t);
   if (k != std::string_view::npos && k >= from) return std::string(t.substr(0, k + 1));
   return Joined(t, "/");
 }
@@ -265,7 +273,7 @@ bool HasNonPrintable(std::string_view s) {
 bool HasNoExtension(std::string_view u) {
   constexpr std::size_t MaxName = 255;
   constexpr std::size_t DrivePrefix = 3;
-  const std::size_t slash = u.rfind('/');
+  const std::size_t slash = LastSlash(u);
   const std::string_view name = slash == std::string_view::npos
                                     ? u.substr(0, MaxName - DrivePrefix)
                                     : u.substr(slash + 1, MaxName);
