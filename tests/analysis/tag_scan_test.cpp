@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/html_tokenizer.h"
+#include "analysis/local_name.h"
 #include "analysis/page_analysis.h"
 #include "analysis_fixture.h"
 
@@ -77,6 +78,31 @@ TEST_F(TagScan, ScriptSourcesAndRedirectsAreQueued) {
       {"location.href", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(Analyse(c.body), c.queued) << c.body;
+}
+
+// Links that differ only in their fragment share what the rules decide only while the fragment
+// holds nothing the rules look at: a "../", a '<' or a byte below '!' in the fragment still
+// keeps its link from the queue, also between variants that are queued, and every variant keeps
+// its own local name.
+TEST_F(TagScan, FragmentVariantsOfALinkAreEachJudgedWhole) {
+  const std::string d = "http://www.example.com/d/";
+  const std::vector<std::string> fragments = {"up/../x", "a", "b/../c", "B-2_c", "<x>",
+                                              "tab\tx", "c"};
+  std::string body;
+  std::vector<std::string> names;
+  for (const std::string& fragment : fragments) {
+    body += "<a href=\"page.htm#" + fragment + "\">";
+    TFindings ignored;
+    names.push_back(LocalNameOf(Context(), d + "page.htm#" + fragment, ignored));
+  }
+  EXPECT_EQ(Analyse(body), std::vector<std::string>(3, d + "page.htm"));
+  std::vector<std::string> queuedNames;
+  ForEachFinding(findings.Items, [&](const TFinding& f) {
+    if (const auto* link = std::get_if<TSiteLink>(&f); link && !link->Url.empty()) {
+      queuedNames.push_back(link->LocalName);
+    }
+  });
+  EXPECT_EQ(queuedNames, (std::vector<std::string>{names[1], names[3], names[6]}));
 }
 
 TEST_F(TagScan, TakenLinksAreNotTakenAgainAsScriptTargets) {
