@@ -122,9 +122,9 @@ TLinkVerdict LinkVerdictOf(const TPageContext& ctx, std::string_view resolved, b
 }
 
 TQueuedLink QueueJudgedLink(const TPageContext& ctx, const std::string& resolved,
-                            const TLinkVerdict& verdict, TFindings& out) {
+                            const TLinkVerdict& verdict, std::string localName, TFindings& out) {
   const state::ExtractionSettings& st = ctx.Settings;
-  TQueuedLink found{resolved, LocalNameOf(ctx, resolved, out)};
+  TQueuedLink found{resolved, std::move(localName)};
   if (found.LocalName.empty()) return found;
   if (!HasSafeLocalName(found.LocalName) || !verdict.Followable) return found;
   // What is left is tested only when no file of this name is in the run folder yet.
@@ -151,7 +151,9 @@ TQueuedLink QueueJudgedLink(const TPageContext& ctx, const std::string& resolved
 
 TQueuedLink QueueResolvedLink(const TPageContext& ctx, const std::string& resolved,
                               bool fromScript, TFindings& out) {
-  return QueueJudgedLink(ctx, resolved, LinkVerdictOf(ctx, resolved, fromScript), out);
+  std::string localName = LocalNameOf(ctx, resolved, out);
+  return QueueJudgedLink(ctx, resolved, LinkVerdictOf(ctx, resolved, fromScript),
+                         std::move(localName), out);
 }
 
 TQueuedLink QueueSiteLink(const TPageContext& ctx, const std::string& value,

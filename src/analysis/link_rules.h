@@ -44,9 +44,10 @@ TLinkVerdict LinkVerdictOf(const TPageContext& ctx, std::string_view resolved, b
 // then decide. A script target holding '=' is refused.
 TQueuedLink QueueResolvedLink(const TPageContext& ctx, const std::string& resolved,
                               bool fromScript, TFindings& out);
-// The same, with the link's verdict given: what is left are the rules of its local name.
+// The same, with the link's verdict and local name (LocalNameOf, whose findings come first)
+// given: what is left are the rules of the name.
 TQueuedLink QueueJudgedLink(const TPageContext& ctx, const std::string& resolved,
-                            const TLinkVerdict& verdict, TFindings& out);
+                            const TLinkVerdict& verdict, std::string localName, TFindings& out);
 
 // Resolves a same-site link value against the page's folder and parent folder into a site link.
 TQueuedLink QueueSiteLink(const TPageContext& ctx, const std::string& value,

@@ -89,20 +89,21 @@ std::string FlatName(const state::TSiteFolders& site, const std::string& url,
 
 std::string LocalNameOf(const TPageContext& ctx, const std::string& url, TFindings& out) {
   if (ctx.Settings.ProcessOnlyFirstHTMLPage) return OnePageName(url);
+  return HashedName(NameTextOf(ctx, url, out).Text);
+}
 
+TNameText NameTextOf(const TPageContext& ctx, const std::string& url, TFindings& out) {
   std::string low = base::LowerAscii(url);
-  std::string name;
-  if (Contains(low, ".class")) {
-    name = ExtractFileName(UrlToDiskPath(url));
-  } else if (Contains(low, "mailto:") || ConsiderExternalUrl(ctx, low, out)) {
-    name = std::move(low);
-  } else {
-    name = FlatName(ctx.Site, url, low);
-  }
-  const std::string_view extension = FileExtOf(name);
+  if (Contains(low, ".class")) return {ExtractFileName(UrlToDiskPath(url)), false};
+  if (Contains(low, "mailto:") || ConsiderExternalUrl(ctx, low, out)) return {std::move(low), false};
+  return {FlatName(ctx.Site, url, low), true};
+}
+
+std::string HashedName(std::string_view text) {
+  const std::string_view extension = FileExtOf(text);
   std::string hashed;
   hashed.reserve(24 + extension.size());
-  AppendNameHash(std::string_view(name).substr(0, name.size() - extension.size()), hashed);
+  AppendNameHash(text.substr(0, text.size() - extension.size()), hashed);
   hashed += extension;
   return hashed;
 }

@@ -9,6 +9,7 @@
 #include "analysis/email_extraction.h"
 #include "analysis/link_memo.h"
 #include "analysis/link_rules.h"
+#include "analysis/local_name.h"
 #include "analysis/page_title.h"
 #include "analysis/result_pages.h"
 #include "analysis/script_redirects.h"
@@ -434,28 +435,53 @@ class TTagScan {
     if (!findings.empty()) out.emplace_back(TFindingGroup{findings.data(), findings.size()});
   }
 
-  // The verdict of the link rules on a resolved link. A page's table of contents links the
-  // sections of one page in a row: the verdict on the last link with a plain fragment serves the
-  // links that differ from it only in their plain fragment.
-  TLinkVerdict VerdictOf(const std::string& resolved) {
+  // The resolved link up to and including its '#' when a plain fragment follows and the site
+  // root holds no '#': the stem that its fragment variants share (see IsPlainFragment). Empty
+  // otherwise.
+  std::string_view StemOf(std::string_view resolved) const {
     const std::size_t hash = resolved.find('#');
-    if (hash == std::string::npos || !stemsShareVerdicts_ ||
-        !IsPlainFragment(std::string_view(resolved).substr(hash + 1))) {
-      return LinkVerdictOf(ctx_, resolved, false);
+    if (!stemsShareVerdicts_ || hash == std::string_view::npos ||
+        !IsPlainFragment(resolved.substr(hash + 1))) {
+      return {};
     }
-    const std::string_view stem = std::string_view(resolved).substr(0, hash + 1);
-    if (stem != lastStem_) {
-      lastStem_ = stem;
-      lastStemVerdict_ = LinkVerdictOf(ctx_, resolved, false);
+    return resolved.substr(0, hash + 1);
+  }
+
+  // The local name of a fragment variant of stem_. The name text of a link of at most
+  // MostSharedNameLength characters is at most six longer (the query folded in adds a '_', the
+  // extension ".html"), so it is never shortened; then it holds the link's plain fragment at
+  // its end, after a part that the fragment has no say in: the variants' name texts differ only
+  // in their fragments.
+  std::string VariantName(const std::string& resolved, TFindings& out) {
+    constexpr std::size_t MostSharedNameLength = 64;
+    const std::string_view fragment = std::string_view(resolved).substr(stem_.Text.size());
+    if (ctx_.Settings.ProcessOnlyFirstHTMLPage || fragment.empty() ||
+        resolved.size() > MostSharedNameLength) {
+      return LocalNameOf(ctx_, resolved, out);
     }
-    return lastStemVerdict_;
+    if (stem_.Named) return HashedName(stem_.NameText + std::string(fragment));
+    const TNameText name = NameTextOf(ctx_, resolved, out);
+    if (name.Flat && name.Text.ends_with(fragment)) {
+      stem_.Named = true;
+      stem_.NameText = name.Text.substr(0, name.Text.size() - fragment.size());
+    }
+    return HashedName(name.Text);
   }
 
   // What a resolved link gives: its site link, and its record when it leads away.
+  // A page's table of contents links the sections of one page in a row: the variants of the last
+  // stem share its verdict and name text.
   TLinkOutcome TargetOutcome(const std::string& resolvedLink) {
     TLinkOutcome outcome;
+    const std::string_view stem = StemOf(resolvedLink);
+    if (!stem.empty() && stem != stem_.Text) {
+      stem_ = TStem{std::string(stem), LinkVerdictOf(ctx_, resolvedLink, false)};
+    }
+    std::string localName = stem.empty() ? LocalNameOf(ctx_, resolvedLink, outcome.Findings)
+                                          : VariantName(resolvedLink, outcome.Findings);
+    const TLinkVerdict verdict = stem.empty() ? LinkVerdictOf(ctx_, resolvedLink, false) : stem_.Verdict;
     const TQueuedLink link =
-        QueueJudgedLink(ctx_, resolvedLink, VerdictOf(resolvedLink), outcome.Findings);
+        QueueJudgedLink(ctx_, resolvedLink, verdict, std::move(localName), outcome.Findings);
     const std::string& resolved = link.ResolvedLink;
     switch (CopyOf(resolved)) {
       case TCopy::External:
@@ -511,9 +537,15 @@ class TTagScan {
   std::string copy_;
   // The site root holds no '#' (see IsPlainFragment).
   bool stemsShareVerdicts_ = false;
-  // The last resolved link with a plain fragment, up to and including its '#', and its verdict.
-  std::string lastStem_;
-  TLinkVerdict lastStemVerdict_;
+  // What the fragment variants of the last stem share: the verdict of the link rules and, once a
+  // variant was named, the part of its name text before the fragment.
+  struct TStem {
+    std::string Text;
+    TLinkVerdict Verdict;
+    bool Named = false;
+    std::string NameText;
+  };
+  TStem stem_;
   // The last link CopyOf answered for, and its answer.
   std::string lastCopied_;
   TCopy lastCopy_ = TCopy::Nothing;
