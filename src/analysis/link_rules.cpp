@@ -113,10 +113,11 @@ TLinkVerdict LinkVerdictOf(const TPageContext& ctx, std::string_view resolved, b
                       !(fromScript && Contains(resolved, "="));
   if (!verdict.Candidate) return verdict;
   const std::string_view url = StripFragment(resolved);
+  const bool onePageOnly =
+      st.ProcessOnlyFirstHTMLPage && !(ctx.FromURLFile && st.FollowExternalURL);
   verdict.PassesUrlRules = !InUrlExcludeFilter(st, url) && InUrlIncludeFilter(st, url) &&
                            !(st.Depth != 0 && UrlDepth(url) > st.Depth) &&
-                           !HasInnerPageExtension(url) &&
-                           !(st.ProcessOnlyFirstHTMLPage && !(ctx.FromURLFile && st.FollowExternalURL));
+                           !HasInnerPageExtension(url) && !onePageOnly;
   verdict.InStartFolder = !st.StayWithinFullURL || base::ContainsText(url, site.StartFolder);
   return verdict;
 }

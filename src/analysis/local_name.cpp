@@ -95,7 +95,9 @@ std::string LocalNameOf(const TPageContext& ctx, const std::string& url, TFindin
 TNameText NameTextOf(const TPageContext& ctx, const std::string& url, TFindings& out) {
   std::string low = base::LowerAscii(url);
   if (Contains(low, ".class")) return {ExtractFileName(UrlToDiskPath(url)), false};
-  if (Contains(low, "mailto:") || ConsiderExternalUrl(ctx, low, out)) return {std::move(low), false};
+  if (Contains(low, "mailto:") || ConsiderExternalUrl(ctx, low, out)) {
+    return {std::move(low), false};
+  }
   return {FlatName(ctx.Site, url, low), true};
 }
 

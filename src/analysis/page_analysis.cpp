@@ -176,8 +176,8 @@ struct TPassedText {
 
 // Links that differ only in a fragment of letters, digits, '-' and '_' get one verdict of the
 // link rules: no marker the rules look for can stand in such a fragment or begin in it (each holds
-// a ':', '.', '/', '\\', '@', '<', '>' or '('), the link cut at its '#' is the same, and a site
-// root without a '#' is neither of them.
+// a ':', '.', '/', '\\', '@', '<', '>' or '('), the links cut at their '#' are the same, and
+// neither link equals a site root that holds no '#'.
 bool IsPlainFragment(std::string_view fragment) {
   return std::all_of(fragment.begin(), fragment.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -254,7 +254,7 @@ class TTagScan {
     } else {
       parentFolder_ = pageFolder_;
     }
-    stemsShareVerdicts_ = ctx.Site.SiteRoot.find('#') == std::string::npos;
+    stemsShared_ = ctx.Site.SiteRoot.find('#') == std::string::npos;
     memo_ = &TLinkMemo::For(ctx);
     links_ = memo_->Folder(pageFolder_);
     if (buildCopy_) copy_.reserve(text.size() + text.size() / 8);
@@ -440,18 +440,18 @@ class TTagScan {
   // otherwise.
   std::string_view StemOf(std::string_view resolved) const {
     const std::size_t hash = resolved.find('#');
-    if (!stemsShareVerdicts_ || hash == std::string_view::npos ||
+    if (!stemsShared_ || hash == std::string_view::npos ||
         !IsPlainFragment(resolved.substr(hash + 1))) {
       return {};
     }
     return resolved.substr(0, hash + 1);
   }
 
-  // The local name of a fragment variant of stem_. The name text of a link of at most
-  // MostSharedNameLength characters is at most six longer (the query folded in adds a '_', the
-  // extension ".html"), so it is never shortened; then it holds the link's plain fragment at
-  // its end, after a part that the fragment has no say in: the variants' name texts differ only
-  // in their fragments.
+  // The local name of a fragment variant of stem_. The name text of a link of at most 64
+  // characters has at most 70 (a query folded in adds a '_', a missing extension ".html"), so it
+  // is never shortened; it then ends in the link's fragment as the link writes it, after a part
+  // that a plain fragment has no say in (it holds none of the characters that the flattening
+  // drops, moves or looks for): the name texts of the variants differ only in their fragments.
   std::string VariantName(const std::string& resolved, TFindings& out) {
     constexpr std::size_t MostSharedNameLength = 64;
     const std::string_view fragment = std::string_view(resolved).substr(stem_.Text.size());
@@ -468,9 +468,9 @@ class TTagScan {
     return HashedName(name.Text);
   }
 
-  // What a resolved link gives: its site link, and its record when it leads away.
-  // A page's table of contents links the sections of one page in a row: the variants of the last
-  // stem share its verdict and name text.
+  // What a resolved link gives: its site link, and its record when it leads away. A page's table
+  // of contents links the sections of one page in a row: the variants of the last stem share its
+  // verdict and name text.
   TLinkOutcome TargetOutcome(const std::string& resolvedLink) {
     TLinkOutcome outcome;
     const std::string_view stem = StemOf(resolvedLink);
@@ -479,7 +479,8 @@ class TTagScan {
     }
     std::string localName = stem.empty() ? LocalNameOf(ctx_, resolvedLink, outcome.Findings)
                                           : VariantName(resolvedLink, outcome.Findings);
-    const TLinkVerdict verdict = stem.empty() ? LinkVerdictOf(ctx_, resolvedLink, false) : stem_.Verdict;
+    const TLinkVerdict verdict =
+        stem.empty() ? LinkVerdictOf(ctx_, resolvedLink, false) : stem_.Verdict;
     const TQueuedLink link =
         QueueJudgedLink(ctx_, resolvedLink, verdict, std::move(localName), outcome.Findings);
     const std::string& resolved = link.ResolvedLink;
@@ -524,7 +525,6 @@ class TTagScan {
     return copy;
   }
 
-
   const TPageContext& ctx_;
   const std::string_view text_;
   const bool extractEmail_;
@@ -535,8 +535,8 @@ class TTagScan {
   std::string pageFolder_;
   std::string parentFolder_;
   std::string copy_;
-  // The site root holds no '#' (see IsPlainFragment).
-  bool stemsShareVerdicts_ = false;
+  // The site root holds no '#': fragment variants share a stem (see IsPlainFragment).
+  bool stemsShared_ = false;
   // What the fragment variants of the last stem share: the verdict of the link rules and, once a
   // variant was named, the part of its name text before the fragment.
   struct TStem {

@@ -142,7 +142,9 @@ TEST_F(TagScan, FragmentVariantsGetTheLocalNamesAndLinksOfTheRulesAlone) {
   const auto links = [](const TFindings& found) {
     std::vector<std::string> texts;
     ForEachFinding(found, [&](const TFinding& f) {
-      if (const auto* link = std::get_if<TSiteLink>(&f)) texts.push_back(link->LocalName + " " + link->Url);
+      if (const auto* link = std::get_if<TSiteLink>(&f)) {
+        texts.push_back(link->LocalName + " " + link->Url);
+      }
     });
     return texts;
   };
