@@ -208,7 +208,13 @@ bool InUrlIncludeFilter(const state::ExtractionSettings& settings, std::string_v
 }
 
 bool PassesFileTypeFilter(const state::ExtractionSettings& settings, std::string_view extension) {
-  return !base::OccursIn(base::LowerAscii(extension), settings.BinaryFilesExtList);
+  const std::string& list = settings.BinaryFilesExtList;
+  // The local names of fragment links hold the '#' in their extension, which a list of file
+  // types does not: it is no place for them.
+  if (extension.find('#') != std::string_view::npos && list.find('#') == std::string::npos) {
+    return true;
+  }
+  return !base::OccursIn(base::LowerAscii(extension), list);
 }
 
 }  // namespace quarvel::analysis
