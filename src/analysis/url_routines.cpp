@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/byte_blocks.h"
 #include "base/byte_search.h"
 #include "base/text_compare.h"
 #include "base/text_utils.h"
@@ -194,18 +195,13 @@ std::string AddFolderSlash(std::string_view u) {
   return slashed;
 }
 
-// The last segment is read from the end back to its '/': a folder when no character in it marks
-// a file.
+// A folder when no character in the last segment marks a file; the segment is searched sixteen
+// bytes at a time (fragments make it long).
 void AddFolderSlashTo(std::string& u) {
   if (!u.empty() && u.back() == '/') return;
-  for (auto c = u.rbegin(); c != u.rend() && *c != '/'; ++c) {
-    switch (*c) {
-      case '.': case '=': case '#': case '&': case '?': case '@':
-        return;
-      default:
-        break;
-    }
-  }
+  const std::size_t slash = LastSlash(u);
+  const std::size_t segment = slash == std::string::npos ? 0 : slash + 1;
+  if (base::FindFirstOf<'.', '=', '#', '&', '?', '@'>(u, segment) != std::string::npos) return;
   u += '/';
 }
 
