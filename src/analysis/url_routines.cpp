@@ -79,6 +79,24 @@ std::string_view LastSegmentText(std::string_view u) {
   return k == std::string_view::npos ? u : u.substr(k + 1);
 }
 
+// The length of the folder of a trimmed URL, up to its last '/' after "//"; npos when it has
+// none there (its folder is the URL + "/").
+std::size_t FolderLength(std::string_view t) {
+  const std::size_t k = LastSlash(t);
+  return k != std::string_view::npos && k >= PathSlashesFrom(t) ? k + 1 : std::string_view::npos;
+}
+
+// u := UrlFolder(u), mostly by cutting u where it stands.
+void CutToUrlFolder(std::string& u) {
+  const std::string_view t = base::TrimView(u);
+  const std::size_t length = FolderLength(t);
+  if (t.data() == u.data() && length != std::string_view::npos) {
+    u.resize(length);
+  } else {
+    u = UrlFolder(u);
+  }
+}
+
 // Steps 1 to 5 of resolving a link: the link against the page and site folders.
 std::string ResolveAgainstFolders(std::string_view link, std::string_view pageFolder,
                                   std::string_view parentFolder, std::string_view siteRoot) {
@@ -89,7 +107,7 @@ std::string ResolveAgainstFolders(std::string_view link, std::string_view pageFo
     while (StartsWith(t, "../")) {
       t.remove_prefix(3);
       if (!b.empty() && b.back() == '/') b.pop_back();
-      b = UrlFolder(b);
+      CutToUrlFolder(b);
     }
     if (!b.empty() && b.back() == '/' && t.size() > 1 && t.front() == '/') t.remove_prefix(1);
     return Joined(b, t);
@@ -141,9 +159,8 @@ state::TSiteFolders SiteFoldersOf(std::string_view mainUrl) {
 
 std::string UrlFolder(std::string_view u) {
   const std::string_view t = base::TrimView(u);
-  const std::size_t from = PathSlashesFrom(t);
-  const std::size_t k = LastSlash(t);
-  if (k != std::string_view::npos && k >= from) return std::string(t.substr(0, k + 1));
+  const std::size_t length = FolderLength(t);
+  if (length != std::string_view::npos) return std::string(t.substr(0, length));
   return Joined(t, "/");
 }
 
