@@ -1,9 +1,11 @@
 #include "analysis/decimal_digits.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace quarvel::analysis {
@@ -17,12 +19,21 @@ constexpr long double Beyond15Digits = 1e15L;
 constexpr long double Doubt = 1e-2L;
 constexpr double Log10Of2 = 0.30102999566398120;
 
-// The 15 digits of a number from 10^14 to 10^15 - 1.
+// The 15 digits of a number from 10^14 to 10^15 - 1, two at a time.
 std::string FifteenDigits(std::uint64_t digits) {
+  static constexpr auto Pairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t k = 0; k < 100; ++k) {
+      pairs[2 * k] = static_cast<char>('0' + k / 10);
+      pairs[2 * k + 1] = static_cast<char>('0' + k % 10);
+    }
+    return pairs;
+  }();
   std::string text(SignificantDigits, '0');
-  for (std::size_t i = text.size(); i-- > 0; digits /= 10) {
-    text[i] = static_cast<char>('0' + digits % 10);
+  for (std::size_t end = text.size(); end > 1; end -= 2, digits /= 100) {
+    std::memcpy(&text[end - 2], &Pairs[2 * (digits % 100)], 2);
   }
+  text[0] = static_cast<char>('0' + digits);
   return text;
 }
 
