@@ -1,5 +1,8 @@
 #include "analysis/link_rules.h"
 
+#include <algorithm>
+#include <bitset>
+
 #include "analysis/local_name.h"
 #include "analysis/url_model.h"
 #include "analysis/url_routines.h"
@@ -83,6 +86,22 @@ TExternalUrl ExternalRecordOf(const TPageContext& ctx, std::string url) {
 TExternalUrl RecordOf(const TPageContext& ctx, const std::string& url) {
   if (!ctx.Settings.FollowExternalURL && !ctx.Settings.ExtractExternalURL) return {};
   return ExternalRecordOf(ctx, url);
+}
+
+// Whether every byte of text in lower case occurs in list (a text that holds another cannot
+// occur in it). The names of fragment links and those without an extension give extensions of
+// their own, each searched for once: the bytes of the list are kept for the last list asked.
+bool HoldsOnlyBytesOf(const std::string& list, std::string_view text) {
+  thread_local std::string keptList;
+  thread_local std::bitset<256> listBytes;
+  if (list != keptList) {
+    keptList = list;
+    listBytes.reset();
+    for (const char c : list) listBytes.set(static_cast<unsigned char>(c));
+  }
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return listBytes.test(static_cast<unsigned char>(base::LowerAsciiChar(c)));
+  });
 }
 
 void Emit(TExternalUrl record, TFindings& out) {
@@ -209,12 +228,7 @@ bool InUrlIncludeFilter(const state::ExtractionSettings& settings, std::string_v
 
 bool PassesFileTypeFilter(const state::ExtractionSettings& settings, std::string_view extension) {
   const std::string& list = settings.BinaryFilesExtList;
-  // The local names of fragment links hold the '#' in their extension, which a list of file
-  // types does not: it is no place for them.
-  if (extension.find('#') != std::string_view::npos && list.find('#') == std::string::npos) {
-    return true;
-  }
-  return !base::OccursIn(base::LowerAscii(extension), list);
+  return !(HoldsOnlyBytesOf(list, extension) &&
+           base::OccursIn(base::LowerAscii(extension), list));
 }
-
 }  // namespace quarvel::analysis
