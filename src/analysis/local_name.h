@@ -20,6 +20,10 @@ struct TNameText {
   std::string Text;
   // The flattened URL: not a ".class" file's name nor a "mailto:" or external URL in lower case.
   bool Flat = false;
+  // Of a flattened URL: the length of the part of it that was flattened (after its host and
+  // leading '.', '_' and '/'). A part of at most 64 characters gives a text of at most 70 (a
+  // query folded in adds a '_', a missing extension ".html"), which is never cut or shortened.
+  std::size_t Flattened = 0;
 };
 TNameText NameTextOf(const TPageContext& ctx, const std::string& url, TFindings& out);
 // The local name of a name text: the hash of all but its extension, then the extension.

@@ -447,23 +447,25 @@ class TTagScan {
     return resolved.substr(0, hash + 1);
   }
 
-  // The local name of a fragment variant of stem_. The name text of a link of at most 64
-  // characters has at most 70 (a query folded in adds a '_', a missing extension ".html"), so it
-  // is never shortened; it then ends in the link's fragment as the link writes it, after a part
-  // that a plain fragment has no say in (it holds none of the characters that the flattening
-  // drops, moves or looks for): the name texts of the variants differ only in their fragments.
+  // The local name of a fragment variant of stem_. When the part of the link that its name text
+  // is made of is short enough for the text to stay whole (see TNameText), the text ends in the
+  // link's fragment as the link writes it, after a part that a plain fragment has no say in (it
+  // holds none of the characters that the flattening drops, moves or looks for): the name texts
+  // of the variants differ only in their fragments.
   std::string VariantName(const std::string& resolved, TFindings& out) {
-    constexpr std::size_t MostSharedNameLength = 64;
+    constexpr std::size_t MostFlattenedWhole = 64;
     const std::string_view fragment = std::string_view(resolved).substr(stem_.Text.size());
-    if (ctx_.Settings.ProcessOnlyFirstHTMLPage || fragment.empty() ||
-        resolved.size() > MostSharedNameLength) {
+    if (ctx_.Settings.ProcessOnlyFirstHTMLPage || fragment.empty()) {
       return LocalNameOf(ctx_, resolved, out);
     }
-    if (stem_.Named) return HashedName(stem_.NameText + std::string(fragment));
+    if (stem_.Named && stem_.FlattenedBeforeFragment + fragment.size() <= MostFlattenedWhole) {
+      return HashedName(stem_.NameText + std::string(fragment));
+    }
     const TNameText name = NameTextOf(ctx_, resolved, out);
-    if (name.Flat && name.Text.ends_with(fragment)) {
+    if (name.Flat && name.Flattened <= MostFlattenedWhole && name.Text.ends_with(fragment)) {
       stem_.Named = true;
       stem_.NameText = name.Text.substr(0, name.Text.size() - fragment.size());
+      stem_.FlattenedBeforeFragment = name.Flattened - fragment.size();
     }
     return HashedName(name.Text);
   }
@@ -538,12 +540,14 @@ class TTagScan {
   // The site root holds no '#': fragment variants share a stem (see IsPlainFragment).
   bool stemsShared_ = false;
   // What the fragment variants of the last stem share: the verdict of the link rules and, once a
-  // variant was named, the part of its name text before the fragment.
+  // variant was named, the part of its name text before the fragment and the length of the part
+  // of the link flattened into it.
   struct TStem {
     std::string Text;
     TLinkVerdict Verdict;
     bool Named = false;
     std::string NameText;
+    std::size_t FlattenedBeforeFragment = 0;
   };
   TStem stem_;
   // The last link CopyOf answered for, and its answer.
