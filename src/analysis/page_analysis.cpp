@@ -459,7 +459,9 @@ class TTagScan {
       return LocalNameOf(ctx_, resolved, out);
     }
     if (stem_.Named && stem_.FlattenedBeforeFragment + fragment.size() <= MostFlattenedWhole) {
-      return HashedName(stem_.NameText + std::string(fragment));
+      std::string text = stem_.NameText;
+      text += fragment;
+      return HashedName(text);
     }
     const TNameText name = NameTextOf(ctx_, resolved, out);
     if (name.Flat && name.Flattened <= MostFlattenedWhole && name.Text.ends_with(fragment)) {
