@@ -406,7 +406,7 @@ class TTagScan {
     }
   }
 
-  TLinkOutcome OutcomeOf(bool valueTag, const std::string& value) {
+  TLinkOutcome OutcomeOf(bool valueTag, std::string value) {
     TLinkOutcome outcome;
     MailtoStep(ctx_.Settings, value, outcome.Mailto);
     outcome.KeepValue = true;
@@ -414,7 +414,7 @@ class TTagScan {
       return outcome;
     }
     TFindings found;
-    const std::string link = TlsLinkIntake(ctx_, value, found);
+    const std::string link = TlsLinkIntake(ctx_, std::move(value), found);
     std::string resolved;
     if (!IsSkippedLink(link) && !ConsiderExternalUrl(ctx_, link, found)) {
       resolved = ResolveSiteLink(ctx_, link, pageFolder_, parentFolder_, false);
