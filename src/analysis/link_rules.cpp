@@ -1,5 +1,8 @@
 #include "analysis/link_rules.h"
 
+#include <algorithm>
+#include <bitset>
+
 #include "analysis/local_name.h"
 #include "analysis/url_model.h"
 #include "analysis/url_routines.h"
@@ -85,6 +88,22 @@ TExternalUrl RecordOf(const TPageContext& ctx, const std::string& url) {
   return ExternalRecordOf(ctx, url);
 }
 
+// Whether every byte of text in lower case occurs in list (a text that holds another cannot
+// occur in it). The names of fragment links and those without an extension give extensions of
+// their own, each searched for once: the bytes of the list are kept for the last list asked.
+bool HoldsOnlyBytesOf(const std::string& list, std::string_view text) {
+  thread_local std::string keptList;
+  thread_local std::bitset<256> listBytes;
+  if (list != keptList) {
+    keptList = list;
+    listBytes.reset();
+    for (const char c : list) listBytes.set(static_cast<unsigned char>(c));
+  }
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return listBytes.test(static_cast<unsigned char>(base::LowerAsciiChar(c)));
+  });
+}
+
 void Emit(TExternalUrl record, TFindings& out) {
   if (!record.SavedUrl.empty() || !record.SiteUrl.empty()) out.push_back(std::move(record));
 }
@@ -101,43 +120,60 @@ std::string ResolveSiteLink(const TPageContext& ctx, std::string_view value,
                     : ResolveLink(value, pageFolder, parentFolder, root);
 }
 
-TQueuedLink QueueResolvedLink(const TPageContext& ctx, const std::string& resolved,
-                              bool fromScript, TFindings& out) {
+TLinkVerdict LinkVerdictOf(const TPageContext& ctx, std::string_view resolved, bool fromScript) {
   const state::ExtractionSettings& st = ctx.Settings;
   const state::TSiteFolders& site = ctx.Site;
-  TQueuedLink found{resolved, LocalNameOf(ctx, resolved, out)};
+  TLinkVerdict verdict;
+  verdict.Followable = IsFollowableUrl(resolved, site.SiteRoot);
+  if (!verdict.Followable) return verdict;
+  verdict.External = IsExternalUrl(ctx, resolved);
+  if (verdict.External) return verdict;
+  verdict.Candidate = !base::HoldsAnyOf(resolved, "<>") && !Contains(resolved, "../") &&
+                      !(fromScript && Contains(resolved, "="));
+  if (!verdict.Candidate) return verdict;
+  const std::string_view url = StripFragment(resolved);
+  const bool onePageOnly =
+      st.ProcessOnlyFirstHTMLPage && !(ctx.FromURLFile && st.FollowExternalURL);
+  verdict.PassesUrlRules = !InUrlExcludeFilter(st, url) && InUrlIncludeFilter(st, url) &&
+                           !(st.Depth != 0 && UrlDepth(url) > st.Depth) &&
+                           !HasInnerPageExtension(url) && !onePageOnly;
+  verdict.InStartFolder = !st.StayWithinFullURL || base::ContainsText(url, site.StartFolder);
+  return verdict;
+}
+
+TQueuedLink QueueJudgedLink(const TPageContext& ctx, const std::string& resolved,
+                            const TLinkVerdict& verdict, std::string localName, TFindings& out) {
+  const state::ExtractionSettings& st = ctx.Settings;
+  TQueuedLink found{resolved, std::move(localName)};
   if (found.LocalName.empty()) return found;
-  if (!HasSafeLocalName(found.LocalName) || !IsFollowableUrl(resolved, site.SiteRoot)) {
-    return found;
-  }
+  if (!HasSafeLocalName(found.LocalName) || !verdict.Followable) return found;
   // What is left is tested only when no file of this name is in the run folder yet.
   TSiteLink link{found.LocalName, {}, {}};
-  if (IsExternalUrl(ctx, resolved)) {
+  if (verdict.External) {
     link.External = RecordOf(ctx, resolved);
     if (!link.External.SavedUrl.empty() || !link.External.SiteUrl.empty()) {
       out.push_back(std::move(link));
     }
     return found;
   }
-  const bool candidate = !base::HoldsAnyOf(resolved, "<>") &&
-                         !Contains(resolved, "../") && !(fromScript && Contains(resolved, "="));
-  if (!candidate) return found;
+  if (!verdict.Candidate) return found;
 
   const std::string_view extension = FileExtOf(found.LocalName);
   found.ResolvedLink = StripFragment(resolved);
-  const std::string& url = found.ResolvedLink;
-  if (InUrlExcludeFilter(st, url) || !InUrlIncludeFilter(st, url)) return found;
-  if (!PassesFileTypeFilter(st, extension)) return found;
-  if (st.StayWithinFullURL && !base::OccursIn(base::LowerAscii(extension), ctx.ImageExtensions) &&
-      !base::ContainsText(url, site.StartFolder)) {
+  if (!verdict.PassesUrlRules || !PassesFileTypeFilter(st, extension)) return found;
+  if (!verdict.InStartFolder && !base::OccursIn(base::LowerAscii(extension), ctx.ImageExtensions)) {
     return found;
   }
-  if (st.Depth != 0 && UrlDepth(url) > st.Depth) return found;
-  if (HasInnerPageExtension(url)) return found;
-  if (st.ProcessOnlyFirstHTMLPage && !(ctx.FromURLFile && st.FollowExternalURL)) return found;
-  link.Url = url;
+  link.Url = found.ResolvedLink;
   out.push_back(std::move(link));
   return found;
+}
+
+TQueuedLink QueueResolvedLink(const TPageContext& ctx, const std::string& resolved,
+                              bool fromScript, TFindings& out) {
+  std::string localName = LocalNameOf(ctx, resolved, out);
+  return QueueJudgedLink(ctx, resolved, LinkVerdictOf(ctx, resolved, fromScript),
+                         std::move(localName), out);
 }
 
 TQueuedLink QueueSiteLink(const TPageContext& ctx, const std::string& value,
@@ -180,18 +216,19 @@ bool ConsiderExternalUrl(const TPageContext& ctx, const std::string& url, TFindi
   return true;
 }
 
-bool InUrlExcludeFilter(const state::ExtractionSettings& settings, const std::string& url) {
+bool InUrlExcludeFilter(const state::ExtractionSettings& settings, std::string_view url) {
   const auto& exclude = settings.Filter_URL_Exclude;
   return !exclude.empty() && base::AnyEntryOccursIn(exclude, base::LowerAscii(url));
 }
 
-bool InUrlIncludeFilter(const state::ExtractionSettings& settings, const std::string& url) {
+bool InUrlIncludeFilter(const state::ExtractionSettings& settings, std::string_view url) {
   const auto& include = settings.Filter_URL_Include;
   return include.empty() || base::AnyEntryOccursIn(include, base::LowerAscii(url));
 }
 
 bool PassesFileTypeFilter(const state::ExtractionSettings& settings, std::string_view extension) {
-  return !base::OccursIn(base::LowerAscii(extension), settings.BinaryFilesExtList);
+  const std::string& list = settings.BinaryFilesExtList;
+  return !(HoldsOnlyBytesOf(list, extension) &&
+           base::OccursIn(base::LowerAscii(extension), list));
 }
-
 }  // namespace quarvel::analysis

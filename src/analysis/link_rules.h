@@ -23,10 +23,31 @@ struct TQueuedLink {
 std::string ResolveSiteLink(const TPageContext& ctx, std::string_view value,
                             const std::string& pageFolder, const std::string& parentFolder,
                             bool fromScript);
+// What the rules decide about a resolved link whatever its local name.
+struct TLinkVerdict {
+  // IsFollowableUrl; nothing below is asked when it fails.
+  bool Followable = false;
+  // IsExternalUrl: the link is recorded as an external URL; nothing below is asked.
+  bool External = false;
+  // The link holds no '<', '>' or "../" (nor, as a script target, '='); nothing below is asked
+  // when it does.
+  bool Candidate = false;
+  // The link without its fragment passes the URL filters, the depth and the rules against
+  // inner page names and for one-page runs.
+  bool PassesUrlRules = false;
+  // The link without its fragment holds the start folder, or the run does not ask for it.
+  bool InStartFolder = false;
+};
+TLinkVerdict LinkVerdictOf(const TPageContext& ctx, std::string_view resolved, bool fromScript);
+
 // A resolved link as a site link of the queue; the local name is worked out whatever the rules
 // then decide. A script target holding '=' is refused.
 TQueuedLink QueueResolvedLink(const TPageContext& ctx, const std::string& resolved,
                               bool fromScript, TFindings& out);
+// The same, with the link's verdict and local name (LocalNameOf, whose findings come first)
+// given: what is left are the rules of the name.
+TQueuedLink QueueJudgedLink(const TPageContext& ctx, const std::string& resolved,
+                            const TLinkVerdict& verdict, std::string localName, TFindings& out);
 
 // Resolves a same-site link value against the page's folder and parent folder into a site link.
 TQueuedLink QueueSiteLink(const TPageContext& ctx, const std::string& value,
@@ -44,8 +65,8 @@ bool IsExternalUrl(const TPageContext& ctx, std::string_view url);
 // recorded goes to out (nothing when it fails a rule).
 bool ConsiderExternalUrl(const TPageContext& ctx, const std::string& url, TFindings& out);
 
-bool InUrlExcludeFilter(const state::ExtractionSettings& settings, const std::string& url);
-bool InUrlIncludeFilter(const state::ExtractionSettings& settings, const std::string& url);
+bool InUrlExcludeFilter(const state::ExtractionSettings& settings, std::string_view url);
+bool InUrlIncludeFilter(const state::ExtractionSettings& settings, std::string_view url);
 // extension: lower case with its dot, possibly empty. Runs exclude the binary file types.
 bool PassesFileTypeFilter(const state::ExtractionSettings& settings, std::string_view extension);
 

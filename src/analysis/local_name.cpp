@@ -50,8 +50,7 @@ void FoldQueryIntoName(std::string& text) {
 
 // The flattened name of a same-site URL: host dropped, '/' as '_', query folded in. low is the
 // URL in lower case; the pieces are cut as views of it and copied once.
-std::string FlatName(const state::TSiteFolders& site, const std::string& url,
-                     std::string_view low) {
+TNameText FlatName(const state::TSiteFolders& site, const std::string& url, std::string_view low) {
   std::string_view extensionSource = low;
   std::string_view path = low;
   if (Contains(low, "http://")) {
@@ -62,8 +61,9 @@ std::string FlatName(const state::TSiteFolders& site, const std::string& url,
   }
   // Leading '.' and '_' go, '/' counting as the '_' it becomes.
   const std::size_t first = path.find_first_not_of("._/");
+  const std::string_view flattened = first == std::string_view::npos ? path : path.substr(first);
   const std::string_view kept =
-      first == std::string_view::npos ? path : path.substr(first, FlatNameKeep);
+      first == std::string_view::npos ? path : flattened.substr(0, FlatNameKeep);
   std::string text;
   text.reserve(kept.size() + HtmlExtension.size());
   text = kept;
@@ -82,27 +82,30 @@ std::string FlatName(const state::TSiteFolders& site, const std::string& url,
     text.resize(hash + 1);
     if (urlHash != std::string::npos) text.append(url, urlHash, FragmentKeep);
   }
-  return text;
+  return {std::move(text), true, flattened.size()};
 }
 
 }  // namespace
 
 std::string LocalNameOf(const TPageContext& ctx, const std::string& url, TFindings& out) {
   if (ctx.Settings.ProcessOnlyFirstHTMLPage) return OnePageName(url);
+  return HashedName(NameTextOf(ctx, url, out).Text);
+}
 
+TNameText NameTextOf(const TPageContext& ctx, const std::string& url, TFindings& out) {
   std::string low = base::LowerAscii(url);
-  std::string name;
-  if (Contains(low, ".class")) {
-    name = ExtractFileName(UrlToDiskPath(url));
-  } else if (Contains(low, "mailto:") || ConsiderExternalUrl(ctx, low, out)) {
-    name = std::move(low);
-  } else {
-    name = FlatName(ctx.Site, url, low);
+  if (Contains(low, ".class")) return {ExtractFileName(UrlToDiskPath(url))};
+  if (Contains(low, "mailto:") || ConsiderExternalUrl(ctx, low, out)) {
+    return {std::move(low)};
   }
-  const std::string_view extension = FileExtOf(name);
+  return FlatName(ctx.Site, url, low);
+}
+
+std::string HashedName(std::string_view text) {
+  const std::string_view extension = FileExtOf(text);
   std::string hashed;
   hashed.reserve(24 + extension.size());
-  AppendNameHash(std::string_view(name).substr(0, name.size() - extension.size()), hashed);
+  AppendNameHash(text.substr(0, text.size() - extension.size()), hashed);
   hashed += extension;
   return hashed;
 }

@@ -1,10 +1,13 @@
 #include "analysis/name_hash.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "analysis/decimal_digits.h"
 
@@ -23,38 +26,45 @@ constexpr int SignificantDigits = 15;
 constexpr std::size_t MaxTextLength = 21;
 
 // General format: up to 15 significant digits, no trailing zeros, an exponent only when more
-// than 15 digits would stand before the point. A product of byte codes is 0 or at least 1.
-std::string GeneralFormat(long double value) {
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-  if (value == 0) return "0";
-
-  const TDecimalDigits decimal = DecimalDigitsOf(value);
-  const int exponent = decimal.Exponent;
-  std::string_view digits = decimal.Digits;
-  while (digits.size() > 1 && digits.back() == '0') digits.remove_suffix(1);
-
-  std::string text;
-  text.reserve(MaxTextLength);
-  if (exponent >= SignificantDigits) {
-    text += digits.front();
-    if (digits.size() > 1) {
-      text += '.';
-      text += digits.substr(1);
-    }
-    text += 'E';
-    text += std::to_string(exponent);
-    return text;
-  }
-  const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
-  text += digits.substr(0, integerDigits);
-  if (digits.size() <= integerDigits) {
-    text.append(integerDigits - digits.size(), '0');
+// than 15 digits would stand before the point. A product of byte codes is 0 or at least 1. The
+// text is written to text, which has room for MaxTextLength characters; its length is returned.
+std::size_t WriteGeneralFormat(long double value, char* text) {
+  char* end = text;
+  const auto put = [&](std::string_view part) {
+    std::memcpy(end, part.data(), part.size());
+    end += part.size();
+  };
+  if (std::isnan(value)) {
+    put("NAN");
+  } else if (std::isinf(value)) {
+    put(value > 0 ? "INF" : "-INF");
+  } else if (value == 0) {
+    put("0");
   } else {
-    text += '.';
-    text += digits.substr(integerDigits);
+    const TDecimalDigits decimal = DecimalDigitsOf(value);
+    const int exponent = decimal.Exponent;
+    std::string_view digits = decimal.Digits;
+    while (digits.size() > 1 && digits.back() == '0') digits.remove_suffix(1);
+    if (exponent >= SignificantDigits) {
+      put(digits.substr(0, 1));
+      if (digits.size() > 1) {
+        put(".");
+        put(digits.substr(1));
+      }
+      put("E");
+      end = std::to_chars(end, text + MaxTextLength, exponent).ptr;
+    } else {
+      const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
+      put(digits.substr(0, integerDigits));
+      if (digits.size() <= integerDigits) {
+        end = std::fill_n(end, integerDigits - digits.size(), '0');
+      } else {
+        put(".");
+        put(digits.substr(integerDigits));
+      }
+    }
   }
-  return text;
+  return static_cast<std::size_t>(end - text);
 }
 
 // The bits of an 80-bit product: they tell equal products (NaN aside) apart exactly.
@@ -99,7 +109,8 @@ void AppendNameHash(std::string_view s, std::string& out) {
   long double product = 1.0L;
   for (char c : s) product *= static_cast<long double>(static_cast<unsigned char>(c));
   if (std::isnan(product)) {
-    out += GeneralFormat(product);
+    char text[MaxTextLength];
+    out.append(text, WriteGeneralFormat(product, text));
     return;
   }
   // A crawl names the same URLs again and again (every link of every page, each download at
@@ -109,15 +120,9 @@ void AppendNameHash(std::string_view s, std::string& out) {
   const TProductBits bits = BitsOf(product);
   TKeptText& slot = kept[SlotOf(bits)];
   if (!slot.Holds(bits)) {
-    const std::string text = GeneralFormat(product);
-    if (text.size() > sizeof slot.Text) {
-      out += text;
-      return;
-    }
     slot.Mantissa = bits.Mantissa;
     slot.SignAndExponent = bits.SignAndExponent;
-    slot.Length = static_cast<std::uint8_t>(text.size());
-    std::memcpy(slot.Text, text.data(), text.size());
+    slot.Length = static_cast<std::uint8_t>(WriteGeneralFormat(product, slot.Text));
   }
   out.append(slot.Text, slot.Length);
 }

@@ -22,6 +22,6 @@ std::string TlsFormOf(std::string_view plainUrl);
 std::string TlsHostKey(std::string_view url);
 // A link value as the link rules take it: an https:// value in its http:// form, its host
 // given to out as a TLS host, when the run reaches HTTPS sites; any other value as it is.
-std::string TlsLinkIntake(const TPageContext& ctx, const std::string& value, TFindings& out);
+std::string TlsLinkIntake(const TPageContext& ctx, std::string value, TFindings& out);
 
 }  // namespace quarvel::analysis

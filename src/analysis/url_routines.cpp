@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/byte_blocks.h"
 #include "base/byte_search.h"
 #include "base/text_compare.h"
 #include "base/text_utils.h"
@@ -63,11 +64,37 @@ bool LettersEndAt(std::string_view s, std::size_t end, std::string_view letters)
   return true;
 }
 
+// The index of the last '/' of u, or npos. Asked of every new link: memrchr instead of the byte
+// by byte search of rfind.
+std::size_t LastSlash(std::string_view u) {
+  if (u.empty()) return std::string_view::npos;
+  const void* found = memrchr(u.data(), '/', u.size());
+  return found == nullptr ? std::string_view::npos : static_cast<const char*>(found) - u.data();
+}
+
 // The text of the last segment: after the last '/', one trailing '/' ignored.
 std::string_view LastSegmentText(std::string_view u) {
   u = DropTrailingSlash(u);
-  const std::size_t k = u.rfind('/');
+  const std::size_t k = LastSlash(u);
   return k == std::string_view::npos ? u : u.substr(k + 1);
+}
+
+// The length of the folder of a trimmed URL, up to its last '/' after "//"; npos when it has
+// none there (its folder is the URL + "/").
+std::size_t FolderLength(std::string_view t) {
+  const std::size_t k = LastSlash(t);
+  return k != std::string_view::npos && k >= PathSlashesFrom(t) ? k + 1 : std::string_view::npos;
+}
+
+// u := UrlFolder(u), mostly by cutting u where it stands.
+void CutToUrlFolder(std::string& u) {
+  const std::string_view t = base::TrimView(u);
+  const std::size_t length = FolderLength(t);
+  if (t.data() == u.data() && length != std::string_view::npos) {
+    u.resize(length);
+  } else {
+    u = UrlFolder(u);
+  }
 }
 
 // Steps 1 to 5 of resolving a link: the link against the page and site folders.
@@ -80,7 +107,7 @@ std::string ResolveAgainstFolders(std::string_view link, std::string_view pageFo
     while (StartsWith(t, "../")) {
       t.remove_prefix(3);
       if (!b.empty() && b.back() == '/') b.pop_back();
-      b = UrlFolder(b);
+      CutToUrlFolder(b);
     }
     if (!b.empty() && b.back() == '/' && t.size() > 1 && t.front() == '/') t.remove_prefix(1);
     return Joined(b, t);
@@ -132,9 +159,8 @@ state::TSiteFolders SiteFoldersOf(std::string_view mainUrl) {
 
 std::string UrlFolder(std::string_view u) {
   const std::string_view t = base::TrimView(u);
-  const std::size_t from = PathSlashesFrom(t);
-  const std::size_t k = t.rfind('/');
-  if (k != std::string_view::npos && k >= from) return std::string(t.substr(0, k + 1));
+  const std::size_t length = FolderLength(t);
+  if (length != std::string_view::npos) return std::string(t.substr(0, length));
   return Joined(t, "/");
 }
 
@@ -186,18 +212,13 @@ std::string AddFolderSlash(std::string_view u) {
   return slashed;
 }
 
-// The last segment is read from the end back to its '/': a folder when no character in it marks
-// a file.
+// A folder when no character in the last segment marks a file; the segment is searched sixteen
+// bytes at a time (fragments make it long).
 void AddFolderSlashTo(std::string& u) {
   if (!u.empty() && u.back() == '/') return;
-  for (auto c = u.rbegin(); c != u.rend() && *c != '/'; ++c) {
-    switch (*c) {
-      case '.': case '=': case '#': case '&': case '?': case '@':
-        return;
-      default:
-        break;
-    }
-  }
+  const std::size_t slash = LastSlash(u);
+  const std::size_t segment = slash == std::string::npos ? 0 : slash + 1;
+  if (base::FindFirstOf<'.', '=', '#', '&', '?', '@'>(u, segment) != std::string::npos) return;
   u += '/';
 }
 
@@ -265,7 +286,7 @@ bool HasNonPrintable(std::string_view s) {
 bool HasNoExtension(std::string_view u) {
   constexpr std::size_t MaxName = 255;
   constexpr std::size_t DrivePrefix = 3;
-  const std::size_t slash = u.rfind('/');
+  const std::size_t slash = LastSlash(u);
   const std::string_view name = slash == std::string_view::npos
                                     ? u.substr(0, MaxName - DrivePrefix)
                                     : u.substr(slash + 1, MaxName);

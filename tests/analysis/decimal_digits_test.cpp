@@ -37,6 +37,14 @@ TEST(DecimalDigits, AgreeWithPrintfAtTheEdgesOfTheRounding) {
                                 99999999999999950.0L, 1.0L, 255.0L}) {
     ExpectPrintfDigits(tie);
   }
+  // Whole numbers of 15 to 20 digits: ties of each length, both ways, and roundings that reach
+  // the next power of ten.
+  for (const unsigned long long whole :
+       {1234567890123450ULL, 12345678901234550ULL, 123456789012345500ULL, 1234567890123465000ULL,
+        12345678901234650000ULL, 12345678901234650001ULL, 99999999999999950ULL,
+        99999999999999949ULL, 18446744073709551615ULL, 100000000000000ULL, 999999999999999ULL}) {
+    ExpectPrintfDigits(static_cast<long double>(whole));
+  }
 }
 
 }  // namespace

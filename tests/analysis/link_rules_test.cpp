@@ -229,6 +229,11 @@ TEST_F(LinkRules, PassesFileTypeFilterIsAPlainSubstringTest) {
   }
   settings.BinaryFilesExtList = "*.html;";
   EXPECT_FALSE(PassesFileTypeFilter(settings, ".htm"));
+  // The extension of a fragment link's name, also when a list holds a '#'.
+  EXPECT_TRUE(PassesFileTypeFilter(settings, ".html##top"));
+  settings.BinaryFilesExtList = "*.html##top;";
+  EXPECT_FALSE(PassesFileTypeFilter(settings, ".HTML##top"));
+  EXPECT_TRUE(PassesFileTypeFilter(settings, ".html##tops"));
 }
 
 TEST_F(LinkRules, ExternalUrlsAreRecordedWhenTheyPassEveryFilter) {

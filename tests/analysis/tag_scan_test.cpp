@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "analysis/html_tokenizer.h"
+#include "analysis/link_rules.h"
+#include "analysis/local_name.h"
 #include "analysis/page_analysis.h"
 #include "analysis_fixture.h"
 
@@ -77,6 +81,75 @@ TEST_F(TagScan, ScriptSourcesAndRedirectsAreQueued) {
       {"location.href", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(Analyse(c.body), c.queued) << c.body;
+}
+
+// Links that differ only in their fragment share what the rules decide only while the fragment
+// holds nothing the rules look at: a "../", a '<' or a byte below '!' in the fragment still
+// keeps its link from the queue, also between variants that are queued, and every variant keeps
+// its own local name.
+TEST_F(TagScan, FragmentVariantsOfALinkAreEachJudgedWhole) {
+  const std::string d = "http://www.example.com/d/";
+  const std::vector<std::string> fragments = {"up/../x", "a", "b/../c", "B-2_c", "<x>",
+                                              "tab\tx", "c"};
+  std::string body;
+  std::vector<std::string> names;
+  for (const std::string& fragment : fragments) {
+    body += "<a href=\"page.htm#" + fragment + "\">";
+    TFindings ignored;
+    names.push_back(LocalNameOf(Context(), d + "page.htm#" + fragment, ignored));
+  }
+  EXPECT_EQ(Analyse(body), std::vector<std::string>(3, d + "page.htm"));
+  std::vector<std::string> queuedNames;
+  ForEachFinding(findings.Items, [&](const TFinding& f) {
+    if (const auto* link = std::get_if<TSiteLink>(&f); link && !link->Url.empty()) {
+      queuedNames.push_back(link->LocalName);
+    }
+  });
+  EXPECT_EQ(queuedNames, (std::vector<std::string>{names[1], names[3], names[6]}));
+}
+
+// The same on links drawn at random from pieces the rules react to, against the link rules
+// asked for each link alone.
+TEST_F(TagScan, FragmentVariantsGetTheLocalNamesAndLinksOfTheRulesAlone) {
+  const std::string d = "http://www.example.com/d/";
+  const std::string starts[] = {"", "../", "/", "sub/", "http://www.example.com/",
+                                "http://WWW.Example.com/x/", "http://other.test/", "?q="};
+  const std::string pieces[] = {"a", "B", "9", ".", "_", "-", "?", "=", "&", "/", "%", "|",
+                                ":", "..", ".html", ".class", "www.", "#"};
+  const std::string plain = "abcXYZ019-_";
+  std::mt19937 random(11);
+  const auto draw = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  std::string body;
+  TFindings alone;
+  for (int stems = 0; stems < 2000; ++stems) {
+    std::string stem = starts[draw(std::size(starts))];
+    for (std::size_t k = draw(12); k > 0; --k) stem += pieces[draw(std::size(pieces))];
+    for (std::size_t variants = 1 + draw(6); variants > 0; --variants) {
+      // Mostly plain fragments of any length, now and then with a piece in them.
+      std::string fragment;
+      for (std::size_t k = draw(60); k > 0; --k) {
+        fragment += draw(30) == 0 ? pieces[draw(std::size(pieces))]
+                                  : std::string(1, plain[draw(plain.size())]);
+      }
+      const std::string value = stem + "#" + fragment;
+      body += "<a href=\"" + value + "\">";
+      if (IsSkippedLink(value) || ConsiderExternalUrl(Context(), value, alone)) continue;
+      const std::string resolved =
+          ResolveSiteLink(Context(), value, d, "http://www.example.com/", false);
+      if (!resolved.empty()) QueueResolvedLink(Context(), resolved, false, alone);
+    }
+  }
+  const auto links = [](const TFindings& found) {
+    std::vector<std::string> texts;
+    ForEachFinding(found, [&](const TFinding& f) {
+      if (const auto* link = std::get_if<TSiteLink>(&f)) {
+        texts.push_back(link->LocalName + " " + link->Url);
+      }
+    });
+    return texts;
+  };
+  Analyse(body);
+  EXPECT_EQ(links(findings.Items), links(alone));
 }
 
 TEST_F(TagScan, TakenLinksAreNotTakenAgainAsScriptTargets) {

@@ -79,6 +79,11 @@ TEST(AddFolderSlash, AddsItOnlyToAFolderLikeLastSegment) {
       {"http://h/me@x", "http://h/me@x"},
       {"http://h/d/", "http://h/d/"},
       {"sub", "sub/"},
+      {"", "/"},
+      // Marks before the last '/' do not count; long segments are read to their end.
+      {"http://h/a.b/segment-longer-than-a-block", "http://h/a.b/segment-longer-than-a-block/"},
+      {"http://h/segment-longer-than-two-blocks-of-bytes&x",
+       "http://h/segment-longer-than-two-blocks-of-bytes&x"},
   };
   for (const auto& c : cases) EXPECT_EQ(AddFolderSlash(c.input), c.expected) << c.input;
 }
