@@ -9,7 +9,7 @@
 #include "analysis/email_extraction.h"
 #include "analysis/link_memo.h"
 #include "analysis/link_rules.h"
-#include "analysis/local_name.h"
+#include "analysis/fragment_variants.h"
 #include "analysis/page_title.h"
 #include "analysis/result_pages.h"
 #include "analysis/script_redirects.h"
@@ -174,17 +174,6 @@ struct TPassedText {
   }
 };
 
-// Links that differ only in a fragment of letters, digits, '-' and '_' get one verdict of the
-// link rules: no marker the rules look for can stand in such a fragment or begin in it (each holds
-// a ':', '.', '/', '\\', '@', '<', '>' or '('), the links cut at their '#' are the same, and
-// neither link equals a site root that holds no '#'.
-bool IsPlainFragment(std::string_view fragment) {
-  return std::all_of(fragment.begin(), fragment.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '_';
-  });
-}
-
 bool HoldsScriptRedirect(std::string_view text) { return base::ContainsText(text, "location.href"); }
 
 std::string WithoutLineEnds(std::string_view bytes) {
@@ -254,7 +243,6 @@ class TTagScan {
     } else {
       parentFolder_ = pageFolder_;
     }
-    stemsShared_ = ctx.Site.SiteRoot.find('#') == std::string::npos;
     memo_ = &TLinkMemo::For(ctx);
     links_ = memo_->Folder(pageFolder_);
     if (buildCopy_) copy_.reserve(text.size() + text.size() / 8);
@@ -435,58 +423,10 @@ class TTagScan {
     if (!findings.empty()) out.emplace_back(TFindingGroup{findings.data(), findings.size()});
   }
 
-  // The resolved link up to and including its '#' when a plain fragment follows and the site
-  // root holds no '#': the stem that its fragment variants share (see IsPlainFragment). Empty
-  // otherwise.
-  std::string_view StemOf(std::string_view resolved) const {
-    const std::size_t hash = resolved.find('#');
-    if (!stemsShared_ || hash == std::string_view::npos ||
-        !IsPlainFragment(resolved.substr(hash + 1))) {
-      return {};
-    }
-    return resolved.substr(0, hash + 1);
-  }
-
-  // The local name of a fragment variant of stem_. When the part of the link that its name text
-  // is made of is short enough for the text to stay whole (see TNameText), the text ends in the
-  // link's fragment as the link writes it, after a part that a plain fragment has no say in (it
-  // holds none of the characters that the flattening drops, moves or looks for): the name texts
-  // of the variants differ only in their fragments.
-  std::string VariantName(const std::string& resolved, TFindings& out) {
-    constexpr std::size_t MostFlattenedWhole = 64;
-    const std::string_view fragment = std::string_view(resolved).substr(stem_.Text.size());
-    if (ctx_.Settings.ProcessOnlyFirstHTMLPage || fragment.empty()) {
-      return LocalNameOf(ctx_, resolved, out);
-    }
-    if (stem_.Named && stem_.FlattenedBeforeFragment + fragment.size() <= MostFlattenedWhole) {
-      std::string text = stem_.NameText;
-      text += fragment;
-      return HashedName(text);
-    }
-    const TNameText name = NameTextOf(ctx_, resolved, out);
-    if (name.Flat && name.Flattened <= MostFlattenedWhole && name.Text.ends_with(fragment)) {
-      stem_.Named = true;
-      stem_.NameText = name.Text.substr(0, name.Text.size() - fragment.size());
-      stem_.FlattenedBeforeFragment = name.Flattened - fragment.size();
-    }
-    return HashedName(name.Text);
-  }
-
-  // What a resolved link gives: its site link, and its record when it leads away. A page's table
-  // of contents links the sections of one page in a row: the variants of the last stem share its
-  // verdict and name text.
+  // What a resolved link gives: its site link, and its record when it leads away.
   TLinkOutcome TargetOutcome(const std::string& resolvedLink) {
     TLinkOutcome outcome;
-    const std::string_view stem = StemOf(resolvedLink);
-    if (!stem.empty() && stem != stem_.Text) {
-      stem_ = TStem{std::string(stem), LinkVerdictOf(ctx_, resolvedLink, false)};
-    }
-    std::string localName = stem.empty() ? LocalNameOf(ctx_, resolvedLink, outcome.Findings)
-                                          : VariantName(resolvedLink, outcome.Findings);
-    const TLinkVerdict verdict =
-        stem.empty() ? LinkVerdictOf(ctx_, resolvedLink, false) : stem_.Verdict;
-    const TQueuedLink link =
-        QueueJudgedLink(ctx_, resolvedLink, verdict, std::move(localName), outcome.Findings);
+    const TQueuedLink link = variants_.Queue(resolvedLink, outcome.Findings);
     const std::string& resolved = link.ResolvedLink;
     switch (CopyOf(resolved)) {
       case TCopy::External:
@@ -539,19 +479,7 @@ class TTagScan {
   std::string pageFolder_;
   std::string parentFolder_;
   std::string copy_;
-  // The site root holds no '#': fragment variants share a stem (see IsPlainFragment).
-  bool stemsShared_ = false;
-  // What the fragment variants of the last stem share: the verdict of the link rules and, once a
-  // variant was named, the part of its name text before the fragment and the length of the part
-  // of the link flattened into it.
-  struct TStem {
-    std::string Text;
-    TLinkVerdict Verdict;
-    bool Named = false;
-    std::string NameText;
-    std::size_t FlattenedBeforeFragment = 0;
-  };
-  TStem stem_;
+  TFragmentVariants variants_{ctx_};
   // The last link CopyOf answered for, and its answer.
   std::string lastCopied_;
   TCopy lastCopy_ = TCopy::Nothing;
