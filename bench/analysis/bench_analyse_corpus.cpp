@@ -4,10 +4,11 @@
 // and pages cut at the size cap of a download (150 KB). Each pass meets the pages as a crawl
 // does, once: every pass reads them in a folder of its own ("pass1/", "pass2/"...), so their URLs
 // and local names are new to everything the analysis keeps from the pass before (the link memo,
-// the texts of names), and the passes go on as one long crawl of a site would. Each benchmark runs without and with the full decoding of addresses and
-// the refusal of junk addresses. It first prints a digest of everything one pass over the capped
-// pages finds, without and with the full decoding, so that a change meant only to make the
-// analysis faster can be checked to find exactly what it found before.
+// the texts of names), and the passes go on as one long crawl of a site would. Each benchmark
+// runs without and with the full decoding of addresses and the refusal of junk addresses. It
+// first prints a digest of everything one pass over the capped pages finds, without and with the
+// full decoding, so that a change meant only to make the analysis faster can be checked to find
+// exactly what it found before.
 //
 //   build/bin/bench_analyse_corpus "$(bench/kernel_docs.sh)"
 #include <benchmark/benchmark.h>

@@ -69,7 +69,7 @@ TNameText FlatName(const state::TSiteFolders& site, const std::string& url, std:
   text = kept;
   std::replace(text.begin(), text.end(), '/', '_');
   FoldQueryIntoName(text);
-  std::erase_if(text, [](char c) { return IsNameIllegalChar(c); });
+  std::erase_if(text, IsNameIllegalChar);
   if (!text.empty() && text.back() == '_') text.pop_back();
   if (HasNoExtension(extensionSource)) text += HtmlExtension;
   if (text.size() > ShortNameLength) text = ShortenName(text, ShortNameLength);

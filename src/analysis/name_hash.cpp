@@ -81,7 +81,7 @@ TProductBits BitsOf(long double product) {
   return bits;
 }
 
-// The text GeneralFormat wrote for a product, in 32 bytes; an empty slot has Length 0 (no text
+// The text WriteGeneralFormat wrote for a product, in 32 bytes; an empty slot has Length 0 (no text
 // is empty).
 struct TKeptText {
   std::uint64_t Mantissa = 0;

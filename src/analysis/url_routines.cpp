@@ -53,36 +53,31 @@ void RemoveAmpEntities(std::string& r) {
   r.resize(kept);
 }
 
-// s holds letters (lower case a to z) in either case just before end. A letter with its 0x20 bit
-// set gives the lower-case letter from its two cases only.
+// s holds letters (lower case a to z) in either case just before end.
 bool LettersEndAt(std::string_view s, std::size_t end, std::string_view letters) {
-  if (end < letters.size() || end > s.size()) return false;
-  const std::size_t from = end - letters.size();
-  for (std::size_t i = 0; i < letters.size(); ++i) {
-    if ((s[from + i] | 0x20) != letters[i]) return false;
-  }
-  return true;
+  return end >= letters.size() && end <= s.size() &&
+         base::SameTextAnsi(s.substr(end - letters.size(), letters.size()), letters);
 }
 
-// The index of the last '/' of u, or npos. Asked of every new link: memrchr instead of the byte
-// by byte search of rfind.
-std::size_t LastSlash(std::string_view u) {
-  if (u.empty()) return std::string_view::npos;
-  const void* found = memrchr(u.data(), '/', u.size());
-  return found == nullptr ? std::string_view::npos : static_cast<const char*>(found) - u.data();
+// The index of the last c of u, or npos: memrchr, where rfind searches byte by byte (asked of
+// every new link).
+std::size_t LastIndexOf(std::string_view u, char c) {
+  const void* found = u.empty() ? nullptr : memrchr(u.data(), c, u.size());
+  return found == nullptr ? std::string_view::npos
+                          : static_cast<std::size_t>(static_cast<const char*>(found) - u.data());
 }
 
 // The text of the last segment: after the last '/', one trailing '/' ignored.
 std::string_view LastSegmentText(std::string_view u) {
   u = DropTrailingSlash(u);
-  const std::size_t k = LastSlash(u);
+  const std::size_t k = LastIndexOf(u, '/');
   return k == std::string_view::npos ? u : u.substr(k + 1);
 }
 
 // The length of the folder of a trimmed URL, up to its last '/' after "//"; npos when it has
 // none there (its folder is the URL + "/").
 std::size_t FolderLength(std::string_view t) {
-  const std::size_t k = LastSlash(t);
+  const std::size_t k = LastIndexOf(t, '/');
   return k != std::string_view::npos && k >= PathSlashesFrom(t) ? k + 1 : std::string_view::npos;
 }
 
@@ -216,7 +211,7 @@ std::string AddFolderSlash(std::string_view u) {
 // bytes at a time (fragments make it long).
 void AddFolderSlashTo(std::string& u) {
   if (!u.empty() && u.back() == '/') return;
-  const std::size_t slash = LastSlash(u);
+  const std::size_t slash = LastIndexOf(u, '/');
   const std::size_t segment = slash == std::string::npos ? 0 : slash + 1;
   if (base::FindFirstOf<'.', '=', '#', '&', '?', '@'>(u, segment) != std::string::npos) return;
   u += '/';
@@ -286,7 +281,7 @@ bool HasNonPrintable(std::string_view s) {
 bool HasNoExtension(std::string_view u) {
   constexpr std::size_t MaxName = 255;
   constexpr std::size_t DrivePrefix = 3;
-  const std::size_t slash = LastSlash(u);
+  const std::size_t slash = LastIndexOf(u, '/');
   const std::string_view name = slash == std::string_view::npos
                                     ? u.substr(0, MaxName - DrivePrefix)
                                     : u.substr(slash + 1, MaxName);
@@ -377,12 +372,11 @@ std::string ResolveScriptLink(std::string_view link, std::string_view pageFolder
 
 std::string ExtractFileExt(std::string_view name) { return std::string(FileExtOf(name)); }
 
-// The last '.' is found with memrchr; a '\' or ':' after it ends the name before it.
+// A '\' or ':' after the last '.' ends the name before it.
 std::string_view FileExtOf(std::string_view name) {
-  if (name.empty()) return {};
-  const void* found = memrchr(name.data(), '.', name.size());
-  if (found == nullptr) return {};
-  const std::string_view extension = name.substr(static_cast<const char*>(found) - name.data());
+  const std::size_t dot = LastIndexOf(name, '.');
+  if (dot == std::string_view::npos) return {};
+  const std::string_view extension = name.substr(dot);
   const auto endsName = [](char c) { return c == '\\' || c == ':'; };
   if (std::any_of(extension.begin(), extension.end(), endsName)) return {};
   return extension;

@@ -79,7 +79,8 @@ TEST(ByteSearch, AgreesWithThePlainSearchOnRandomTexts) {
     ASSERT_EQ(CountByte(s, sub[0]), static_cast<std::size_t>(std::count(s.begin(), s.end(), sub[0])));
     ASSERT_EQ(HoldsAnyOf(s, sub), s.find_first_of(sub) != std::string::npos) << s << " / " << sub;
     ASSERT_EQ((FindFirstOf<'a', '@', '\xE0'>(s, from)), s.find_first_of("a@\xE0", from)) << s;
-    ASSERT_EQ(FindPairOf(s, sub[0], from), s.find(std::string{sub[0], '.'}, from)) << s << " / " << sub;
+    ASSERT_EQ(FindPairOf(s, sub[0], from), s.find(std::string{sub[0], '.'}, from))
+        << s << " / " << sub;
   }
 }
 
