@@ -7,7 +7,7 @@
 #include <unordered_set>
 
 #include "platform/curl_http_client.h"
-#include "state/crawl_state.h"
+#include "state/http_cli.h"
 
 namespace quarvel::platform {
 

@@ -17,8 +17,6 @@
 
 namespace quarvel::state {
 
-inline constexpr int MaxThreadsLimit = 25;
-
 // Counters are shown with thousands separators and never wrap.
 using TCounter = long double;
 

@@ -22,6 +22,9 @@
 
 namespace quarvel::state {
 
+// A run makes at most this many downloads at once.
+inline constexpr int MaxThreadsLimit = 25;
+
 class THttpCli;
 
 using THttpEvent = std::function<void(THttpCli& sender)>;
