@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   analysis::AnalysePage(context, "http://www.example.com/d/index.htm", page, true);
 
   // The pieces the page reading is made of, straight on the bytes.
-  analysis::ExtractUrlsFromText(analysis::HtmlToText(page));
+  analysis::ExtractUrlsFromText(analysis::HtmlToText(page), settings.HttpsReach);
   analysis::CutAfterPageExtension(page);
   analysis::ResultUrlOf(page);
   analysis::DecodeCharRefs(page);

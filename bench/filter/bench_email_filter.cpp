@@ -7,6 +7,8 @@
 // BM_RemoveDuplicatesCommand: `quarvel-cli filter` removing repeated addresses from the list
 // file, side by side with awk doing the same (first of each address, case ignored), as whole
 // commands on the same file; reports awk's time and the ratio.
+// BM_RowOfManyFields: one loaded line of 0.5 to 4 MB (fields of about 25 bytes) made a row, as
+// `filter` reads a list file; the fitted complexity must stay O(N) in the line's length.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -167,11 +170,28 @@ void BM_RemoveDuplicatesCommand(benchmark::State& state) {
   fs::remove_all(folder);
 }
 
+void BM_RowOfManyFields(benchmark::State& state) {
+  const auto bytes = static_cast<std::size_t>(state.range(0));
+  std::string line = "Contact,info@shop.com,http://www.shop.com/";
+  for (int i = 0; line.size() < bytes; ++i) line += ",word-of-the-title-" + std::to_string(i);
+  for (auto _ : state) {
+    const std::optional<filter::TListRow> row = filter::RowOfFields(base::CommaTextFields(line));
+    benchmark::DoNotOptimize(row);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * line.size()));
+  state.SetComplexityN(static_cast<std::int64_t>(line.size()));
+}
+
 BENCHMARK(BM_FilterWindowRun)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RemoveDuplicatesCommand)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5);
+BENCHMARK(BM_RowOfManyFields)
+    ->Unit(benchmark::kMillisecond)
+    ->RangeMultiplier(2)
+    ->Range(512 << 10, 4 << 20)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
 

@@ -54,9 +54,15 @@ void ExtractPass(const std::string& text, std::string_view pattern, std::string&
   }
 }
 
+// The URL a result line stands for: an https:// result (found only when the run reaches HTTPS
+// sites) in its http:// form with its host given to out, then completed as a plain one.
+std::string ResultOf(const TPageContext& ctx, const std::string& line, TFindings& out) {
+  return ResultUrlOf(TlsLinkIntake(ctx, line, out));
+}
+
 // The results of a contact query that lie on the queried host.
-void ContactResults(const std::vector<std::string>& lines, const std::string& queryUrl,
-                    TFindings& out) {
+void ContactResults(const TPageContext& ctx, const std::vector<std::string>& lines,
+                    const std::string& queryUrl, TFindings& out) {
   std::string host = queryUrl;
   if (const std::size_t site = host.find("site:"); site != std::string::npos) {
     host.erase(0, site + 5);
@@ -67,12 +73,13 @@ void ContactResults(const std::vector<std::string>& lines, const std::string& qu
   host = base::LowerAscii(host);
   for (const std::string& line : lines) {
     if (!base::OccursIn(host, base::LowerAscii(line)) || base::Trim(line).empty()) continue;
-    out.push_back(TContactResult{ResultUrlOf(line)});
+    out.push_back(TContactResult{ResultOf(ctx, line, out)});
   }
 }
 
-std::vector<std::string> ResultLines(std::string_view bytes) {
-  return SplitLines(ExtractUrlsFromText(HtmlToText(base::StringListText(bytes))));
+std::vector<std::string> ResultLines(const TPageContext& ctx, std::string_view bytes) {
+  return SplitLines(
+      ExtractUrlsFromText(HtmlToText(base::StringListText(bytes)), ctx.Settings.HttpsReach));
 }
 
 }  // namespace
@@ -85,21 +92,21 @@ bool IsSearchQueryUrl(const std::string& url, const std::string& contactSearchAd
 void ParseResultPage(const TPageContext& ctx, std::string_view bytes, TFindings& out) {
   TPageContext results = ctx;
   results.ForceDomainCheck = true;
-  for (const std::string& line : ResultLines(bytes)) {
-    if (!base::Trim(line).empty()) {
-      ConsiderExternalUrl(results, TlsLinkIntake(results, ResultUrlOf(line), out), out);
-    }
+  for (const std::string& line : ResultLines(ctx, bytes)) {
+    if (!base::Trim(line).empty()) ConsiderExternalUrl(results, ResultOf(results, line, out), out);
   }
 }
 
-void ParseContactResults(std::string_view bytes, const std::string& queryUrl, TFindings& out) {
-  ContactResults(ResultLines(bytes), queryUrl, out);
+void ParseContactResults(const TPageContext& ctx, std::string_view bytes,
+                         const std::string& queryUrl, TFindings& out) {
+  ContactResults(ctx, ResultLines(ctx, bytes), queryUrl, out);
 }
 
-std::string ExtractUrlsFromText(const std::string& text) {
+std::string ExtractUrlsFromText(const std::string& text, bool httpsReach) {
   std::string result;
   ExtractPass(text, "www.", result);
   ExtractPass(text, "http://", result);
+  if (httpsReach) ExtractPass(text, "https://", result);
   return result;
 }
 

@@ -23,11 +23,12 @@ inline constexpr std::size_t MaxContactResults = 5;
 void ParseResultPage(const TPageContext& ctx, std::string_view bytes, TFindings& out);
 // Reads a contact query's result page: the results on the queried host, in page order (the
 // engine queues up to MaxContactResults of them that are not waiting yet).
-void ParseContactResults(std::string_view bytes, const std::string& queryUrl, TFindings& out);
+void ParseContactResults(const TPageContext& ctx, std::string_view bytes,
+                         const std::string& queryUrl, TFindings& out);
 
-// Two passes ("www." then "http://") picking URL candidates out of plain text; one per line,
-// each followed by CR LF.
-std::string ExtractUrlsFromText(const std::string& text);
+// Passes picking URL candidates out of plain text, "www." then "http://", and "https://" as a
+// third when the run reaches HTTPS sites; one per line, each followed by CR LF.
+std::string ExtractUrlsFromText(const std::string& text, bool httpsReach);
 std::string CutAfterPageExtension(const std::string& candidate);
 std::string ResultUrlOf(const std::string& line);
 

@@ -20,7 +20,7 @@ analysis::TPageFindings AnalyseJob(const TPageJob& job) {
                                        job.ContentType};
   if (job.ContactResults) {
     analysis::TPageFindings findings;
-    analysis::ParseContactResults(job.Bytes, job.Url, findings.Items);
+    analysis::ParseContactResults(context, job.Bytes, job.Url, findings.Items);
     return findings;
   }
   return analysis::AnalysePage(context, job.Url, job.Bytes, job.ExtractEmail);

@@ -21,6 +21,21 @@ std::size_t LastField(const std::vector<std::string>& fields, std::size_t except
   return std::string::npos;
 }
 
+// Adds a field to the title in place, so that a long row costs its length and not its length
+// times its fields: a blank field is left out, the first other one is taken without its
+// surrounding blanks, every later one follows a ";" as it stands. The title is therefore empty
+// or begins with a non-blank.
+void AddToTitle(std::string& title, std::string_view field) {
+  const std::string_view trimmed = base::TrimView(field);
+  if (trimmed.empty()) return;
+  if (title.empty()) {
+    title = trimmed;
+    return;
+  }
+  title += ';';
+  title += field;
+}
+
 }  // namespace
 
 std::optional<TListRow> RowOfFields(const std::vector<std::string>& fields) {
@@ -31,7 +46,7 @@ std::optional<TListRow> RowOfFields(const std::vector<std::string>& fields) {
   const std::size_t url = LastField(fields, address, LooksLikeUrl);
   TListRow row{fields[address], url == std::string::npos ? std::string() : fields[url], {}};
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i != address && i != url) row.Title = base::JoinNonEmpty(row.Title, fields[i], ";");
+    if (i != address && i != url) AddToTitle(row.Title, fields[i]);
   }
   return row;
 }

@@ -77,9 +77,13 @@ void TOptions::LoadOptions(const std::string& fileName) {
   // The one place where a broken options file is passed over: the tool starts with what could
   // be read, the rest keeps its values.
   try {
-    TextToComponent(base::LoadTextFile(fileName), *this);
+    ReadOptions(fileName);
   } catch (const std::exception&) {
   }
+}
+
+void TOptions::ReadOptions(const std::string& fileName) {
+  TextToComponent(base::LoadTextFile(fileName), *this);
 }
 
 void TOptions::SaveOptions(const std::string& fileName) const {

@@ -44,6 +44,9 @@ class TOptions : public TStreamableComponent {
   // ones keep their values. A file that cannot be read, or the rest of the file after a
   // property that does not read, changes nothing more.
   void LoadOptions(const std::string& fileName);
+  // The same for a file that must read whole: throws base::EFileError when it cannot be read
+  // and EComponentTextError at the first fault of its text (the properties before it are set).
+  void ReadOptions(const std::string& fileName);
   // Writes the options, replacing the file. Throws base::EFileError.
   void SaveOptions(const std::string& fileName) const;
 

@@ -99,7 +99,15 @@ int RunFilter(int argc, char** argv) {
     std::cerr << "quarvel-cli filter: no options file '" << arguments.OptionsFile << "'\n";
     return 2;
   } else {
-    options.LoadOptions(arguments.OptionsFile);
+    // Rules the user named must be the rules the run uses: a file that does not read whole
+    // refuses the run rather than filtering by the defaults.
+    try {
+      options.ReadOptions(arguments.OptionsFile);
+    } catch (const std::exception& error) {
+      std::cerr << "quarvel-cli filter: options file '" << arguments.OptionsFile
+                << "' cannot be used: " << error.what() << "\n";
+      return 2;
+    }
   }
 
   try {

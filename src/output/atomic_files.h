@@ -26,4 +26,14 @@ struct TTextFileContent {
 TWriteResult ReplaceTextFiles(const std::vector<TTextFileContent>& files,
                               const std::function<void(std::size_t written)>& progress = {});
 
+// Writes fileName anew through write(name) so that the old file is replaced only by a whole
+// new one: write gets a new file beside it (with the old file's permissions), which is flushed
+// to the disk and renamed over the old one once write has returned. If write or the
+// replacement fails, the new file is removed and the old one stays as it was; a base::EFileError
+// is thrown again with the file's own name in place of the new file's. A name that is a symbolic
+// link replaces the file it names; one that is neither such a file nor absent (a device, a pipe,
+// a folder) cannot be replaced and goes to write as it is.
+void ReplaceFile(const std::string& fileName,
+                 const std::function<void(const std::string& writeName)>& write);
+
 }  // namespace quarvel::output

@@ -5,6 +5,7 @@
 
 #include "base/registry.h"
 #include "base/text_file_writer.h"
+#include "output/atomic_files.h"
 #include "output/excel_save.h"
 #include "output/html_report.h"
 #include "output/text_save.h"
@@ -29,16 +30,11 @@ bool ConfirmReplace(ui::Services& app, const std::string& fileName) {
                         ui::MsgKind::Confirmation, ui::MsgButtons::YesNo) == ui::MsgAnswer::Yes;
 }
 
-// A workbook or report replaces an existing file only after the user agreed and the old file
-// is gone.
-bool ClearForNewFile(ui::Services& app, const std::string& fileName) {
-  if (!Exists(fileName)) return true;
-  if (!ConfirmReplace(app, fileName)) return false;
-  std::error_code error;
-  fs::remove(fileName, error);
-  if (!Exists(fileName)) return true;
-  app.MessageBox("无法删除文件:\r\r" + fileName, ui::MsgKind::Error, ui::MsgButtons::OK);
-  return false;
+// A workbook or report replaces an existing file only after the user agreed. The old file is
+// not deleted first: ReplaceFile puts the new one in its place only once it is whole, so that a
+// save that fails (a full disk) leaves the old file as it was.
+bool MayReplace(ui::Services& app, const std::string& fileName) {
+  return !Exists(fileName) || ConfirmReplace(app, fileName);
 }
 
 TSaveJob JobOf(const TSaveResultsForm& form, const ui::ListView& list) {
@@ -98,32 +94,38 @@ std::string ReportHomePage(const base::SettingsStore& store) {
 
 bool SaveInactiveSites(const TSaveResultsForm& form, const std::string& fileName) {
   ui::WaitCursor wait(form.App());
-  TTextFileWriter file(fileName, TTextFileWriter::TMode::Create);
-  for (const std::string& site : form.InactiveSites().Items()) file.WriteLine(site);
-  file.Close();
+  ReplaceFile(fileName, [&form](const std::string& name) {
+    TTextFileWriter file(name, TTextFileWriter::TMode::Create);
+    for (const std::string& site : form.InactiveSites().Items()) file.WriteLine(site);
+    file.Close();
+  });
   return true;
 }
 
 bool SaveListAsExcel(const TSaveResultsForm& form, const ui::ListView& list,
                      const std::string& fileName, TSaveDisplay display) {
-  if (!ClearForNewFile(form.App(), fileName)) return false;
+  if (!MayReplace(form.App(), fileName)) return false;
   TSaveJob job = JobOf(form, list);
   WithProgress(form.App(), display, job, [&] {
-    const auto writer = MakeWorkbookWriter(fileName);
-    WriteWorkbook(*writer, fileName, job);
+    ReplaceFile(fileName, [&](const std::string& name) {
+      const auto writer = MakeWorkbookWriter(fileName);
+      WriteWorkbook(*writer, name, job);
+    });
   });
   return true;
 }
 
 bool SaveListAsHTML(const TSaveResultsForm& form, const ui::ListView& list,
                     const std::string& fileName, TSaveDisplay display) {
-  if (!ClearForNewFile(form.App(), fileName)) return false;
+  if (!MayReplace(form.App(), fileName)) return false;
   TSaveJob job = JobOf(form, list);
   const std::string homePage = ReportHomePage(form.App().Settings());
   WithProgress(form.App(), display, job, [&] {
-    TTextFileWriter file(fileName, TTextFileWriter::TMode::Create);
-    WriteHtmlReport(file, job, homePage);
-    file.Close();
+    ReplaceFile(fileName, [&](const std::string& name) {
+      TTextFileWriter file(name, TTextFileWriter::TMode::Create);
+      WriteHtmlReport(file, job, homePage);
+      file.Close();
+    });
   });
   return true;
 }
@@ -135,11 +137,18 @@ bool SaveListAsText(const TSaveResultsForm& form, const ui::ListView& list,
   if (exists && !append && !ConfirmReplace(form.App(), fileName)) return false;
   const TDelimiterForm delimiter = DelimiterForm(form.RadioGroup1.ItemIndex(), form.txtOtherChar.Text());
   TSaveJob job = JobOf(form, list);
-  WithProgress(form.App(), display, job, [&] {
-    TTextFileWriter file(fileName, append && exists ? TTextFileWriter::TMode::Append
-                                                    : TTextFileWriter::TMode::Create);
+  const auto write = [&](const std::string& name, TTextFileWriter::TMode mode) {
+    TTextFileWriter file(name, mode);
     WriteDelimitedText(file, job, delimiter);
     file.Close();
+  };
+  WithProgress(form.App(), display, job, [&] {
+    if (append && exists) {
+      // Rows added to the end leave what the file held before.
+      write(fileName, TTextFileWriter::TMode::Append);
+    } else {
+      ReplaceFile(fileName, [&](const std::string& name) { write(name, TTextFileWriter::TMode::Create); });
+    }
   });
   return true;
 }

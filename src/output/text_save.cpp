@@ -1,5 +1,7 @@
 #include "output/text_save.h"
 
+#include <string_view>
+
 #include "base/text_utils.h"
 
 namespace quarvel::output {
@@ -14,8 +16,15 @@ bool IsOneCharacter(const std::string& text) {
   return characters == 1;
 }
 
+// A cell a spreadsheet program would read as a formula (a harvested title "=HYPERLINK(…)")
+// gets a leading "'", which makes it text there.
+bool ReadsAsFormula(const std::string& text) {
+  return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
+
 std::string CsvCell(const std::string& text) {
-  return "\"" + base::ReplaceAll(text, "\"", "\"\"", true) + "\"";
+  return "\"" + std::string(ReadsAsFormula(text) ? "'" : "") +
+         base::ReplaceAll(text, "\"", "\"\"", true) + "\"";
 }
 
 // The cells of one line, each followed by its delimiter, then trimmed: a one-column save in

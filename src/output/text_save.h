@@ -5,8 +5,9 @@
 //   2 "CSV"      each cell in double quotes, "," between, a header line of quoted captions
 //   3 "其他字符"  the character of the box between cells (CR LF when it is empty), no header
 // A delimiter that is a TAB gets the header line whatever the form. In the CSV form a double
-// quote inside a cell is doubled, so that every CSV reader gets the rows whole; the other
-// forms write cells unchanged.
+// quote inside a cell is doubled, so that every CSV reader gets the rows whole, and a cell
+// that begins with "=", "+", "-", "@", a TAB or a CR gets a leading "'", so that no
+// spreadsheet program runs it as a formula; the other forms write cells unchanged.
 
 #include <string>
 

@@ -1,6 +1,7 @@
 #include "settings/data_folder_names.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "analysis/url_model.h"
 #include "base/text_utils.h"
@@ -49,6 +50,17 @@ std::string CutAtCharacter(const std::string& text, std::size_t max) {
   return text.substr(0, end);
 }
 
+// A last part "." or ".." would make the folder the root itself or its parent: its dots
+// become "_" as the characters a file name cannot hold do.
+std::string WithinRoot(std::string folder) {
+  const std::size_t start = folder.rfind('/') + 1;  // 0 when there is no separator
+  const std::size_t length = folder.size() - start;
+  if ((length == 1 || length == 2) && folder.find_first_not_of('.', start) == std::string::npos) {
+    folder.replace(start, length, length, '_');
+  }
+  return folder;
+}
+
 }  // namespace
 
 std::string SiteFolderName(const std::string& rootDataFolder, const std::string& address) {
@@ -57,15 +69,15 @@ std::string SiteFolderName(const std::string& rootDataFolder, const std::string&
   std::string folder = ReplaceNameBreakers(WithSeparator(rootDataFolder) + site, true);
   if (!folder.empty() && folder.back() == '-') folder.pop_back();
   if (folder.size() >= 2 && folder.back() == '_') folder.pop_back();
-  return folder;
+  return WithinRoot(std::move(folder));
 }
 
 std::string KeywordFolderName(const std::string& rootDataFolder, const std::string& firstKeyword) {
-  return WithSeparator(rootDataFolder) + ReplaceNameBreakers(firstKeyword, false);
+  return WithinRoot(WithSeparator(rootDataFolder) + ReplaceNameBreakers(firstKeyword, false));
 }
 
 std::string FileFolderName(const std::string& rootDataFolder, const std::string& dateTimeText) {
-  return WithSeparator(rootDataFolder) + ReplaceNameBreakers(dateTimeText, false);
+  return WithinRoot(WithSeparator(rootDataFolder) + ReplaceNameBreakers(dateTimeText, false));
 }
 
 }  // namespace quarvel::settings

@@ -1,7 +1,8 @@
 #pragma once
 // The default run folder the dialog proposes for each source, under the data root (which ends
 // in "/"). Characters a file name cannot hold become "_"; only characters from the blank to
-// code 127 are touched.
+// code 127 are touched. A name "." or ".." has its dots made "_" too, so that the folder
+// never is the root itself or lies outside it.
 
 #include <string>
 

@@ -21,7 +21,33 @@ TEST(ResultPages, ExtractUrlsFromText) {
       {"a www.example.com/my page.htm Title\n", "http://www.example.com/mypage.htm\r\n"},
       {"x \"http://a.test/p\" y", "http://a.test/p\r\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ExtractUrlsFromText(c.text), c.urls) << c.text;
+  for (const Case& c : cases) {
+    EXPECT_EQ(ExtractUrlsFromText(c.text, false), c.urls) << c.text;
+    EXPECT_EQ(ExtractUrlsFromText(c.text, true), c.urls) << c.text;
+  }
+}
+
+// Reaching HTTPS sites adds a third pass for "https://" after the two of plain text; without
+// it an https:// result is found only through its "www.".
+TEST(ResultPages, HttpsResultsAreAThirdPassWhenHttpsSitesAreReached) {
+  struct Case {
+    const char* text;
+    const char* plain;
+    const char* withHttps;
+  };
+  const Case cases[] = {
+      {"1 https://name.example/shoes - shop\n", "",
+       "https://name.example/shoes\r\n"},
+      {"2 https://www.name.example/ x\n", "http://www.name.example/\r\n",
+       "http://www.name.example/\r\nhttps://www.name.example/\r\n"},
+      {"3 https://a.example/my page.htm T http://b.example/ .\n", "http://b.example/\r\n",
+       "http://b.example/\r\nhttps://a.example/mypage.htm\r\n"},
+      {"4 HTTPS://upper.example/ x\n", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ExtractUrlsFromText(c.text, false), c.plain) << c.text;
+    EXPECT_EQ(ExtractUrlsFromText(c.text, true), c.withHttps) << c.text;
+  }
 }
 
 TEST(ResultPages, CutAfterPageExtensionAndResultUrlOf) {
@@ -64,6 +90,46 @@ TEST_F(ParseResults, ResultsAreOfferedAsExternalSitesWithTheDomainCheckOn) {
   EXPECT_EQ(Sites(found), (std::vector<std::string>{"http://www.found.com/", "http://two.com/dir/"}));
 }
 
+// An https:// result is taken in its http:// form, its host remembered as one fetched over TLS,
+// and read like a plain one; with HTTPS sites not reached the page reads as it always did.
+TEST_F(ParseResults, HttpsResultsBecomeSitesWhenHttpsSitesAreReached) {
+  const std::string page =
+      "<html><p>https://secure.com/shop - 12k<br>https://www.found.com/<br>"
+      "http://plain.com/ page<p>end";
+  for (const bool reach : {false, true}) {
+    settings.HttpsReach = reach;
+    TFindings found;
+    ParseResultPage(Context(), page, found);
+    std::vector<std::string> tlsHosts;
+    for (const TFinding& f : found) {
+      if (const auto* host = std::get_if<TTlsHost>(&f)) tlsHosts.push_back(host->Host);
+    }
+    if (reach) {
+      // A result with "www." is found by two passes, as one with "http://www." is; the run
+      // keeps each site once.
+      EXPECT_EQ(Sites(found), (std::vector<std::string>{"http://www.found.com/", "http://plain.com/",
+                                                        "http://secure.com/shop/",
+                                                        "http://www.found.com/"}));
+      EXPECT_EQ(tlsHosts, (std::vector<std::string>{"secure.com", "www.found.com"}));
+    } else {
+      EXPECT_EQ(Sites(found), (std::vector<std::string>{"http://www.found.com/", "http://plain.com/"}));
+      EXPECT_TRUE(tlsHosts.empty());
+    }
+  }
+
+  settings.HttpsReach = true;
+  TFindings contact;
+  ParseContactResults(Context(),
+                      "<p>https://shop.com/contact Shop<p>https://other.com/shop.com<br>",
+                      "http://search.test/search?q=+contact+OR+email+site:shop.com&btnG=Google+Search",
+                      contact);
+  std::vector<std::string> urls;
+  for (const TFinding& f : contact) {
+    if (const auto* result = std::get_if<TContactResult>(&f)) urls.push_back(result->Url);
+  }
+  EXPECT_EQ(urls, (std::vector<std::string>{"http://shop.com/contact/", "http://other.com/shop.com"}));
+}
+
 TEST_F(ParseResults, AContactResultOffersTheUrlsOnTheQueriedHostInOrder) {
   std::string page;
   for (int i = 1; i <= 7; ++i) {
@@ -72,7 +138,7 @@ TEST_F(ParseResults, AContactResultOffersTheUrlsOnTheQueriedHostInOrder) {
   }
   TFindings found;
   ParseContactResults(
-      page, "http://search.test/search?q=+contact+OR+email+site:Shop.com&btnG=Google+Search",
+      Context(), page, "http://search.test/search?q=+contact+OR+email+site:Shop.com&btnG=Google+Search",
       found);
   std::vector<std::string> urls;
   for (const TFinding& f : found) urls.push_back(std::get<TContactResult>(f).Url);

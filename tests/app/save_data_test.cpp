@@ -1,6 +1,11 @@
 // "保存": the main window's save command with its dialog, as a user drives it.
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <set>
 
 #include "main_form_fixture.h"
 #include "output/save_results_form.h"
@@ -12,6 +17,28 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string ReadAll(const std::string& path) { return quarvel::testing::ReadWholeFile(path); }
+
+// Every file of this process may grow to limit bytes only while it lives, as on a disk that
+// fills up: a write beyond fails (EFBIG) instead of raising SIGXFSZ.
+class TFileSizeLimit {
+ public:
+  explicit TFileSizeLimit(rlim_t limit) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limited{limit, saved_.rlim_max};
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  }
+  ~TFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, signal_);
+  }
+  TFileSizeLimit(const TFileSizeLimit&) = delete;
+  TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*signal_)(int) = SIG_DFL;
+};
 
 class SaveDataTest : public MainFormTest {
  protected:
@@ -142,6 +169,82 @@ TEST_F(SaveDataTest, WorkbookAndReportReplaceAnExistingFileAfterYes) {
   EXPECT_EQ(ReadAll(File("list.xls")).substr(0, 4), "\xD0\xCF\x11\xE0");
   EXPECT_EQ(ReadAll(File("list.xlsx")).substr(0, 2), "PK");
   EXPECT_NE(ReadAll(File("list.html")).find(">a@x.com</font>"), std::string::npos);
+}
+
+// A save that cannot be written whole (every file may grow to 64 KB only, as on a disk that
+// fills up) ends with the reason and leaves the file it was to replace as it was, in every
+// form, with nothing beside it; with room the same saves replace the files.
+TEST_F(SaveDataTest, ASaveThatCannotBeWrittenWholeLeavesTheOldFileAsItWas) {
+  // 2,000 rows of letters no compression makes small: every form is far above 64 KB.
+  std::mt19937 random(24);
+  const auto letters = [&random] {
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += static_cast<char>('a' + random() % 26);
+    return text;
+  };
+  form_->ListView_Email.Clear();
+  for (int i = 0; i < 2000; ++i) {
+    form_->ListView_Email.Add(letters() + "@x.com", {"http://x.com/" + letters(), letters()});
+  }
+  fs::create_directories(root_ / "saves");
+  const std::pair<const char*, int> saves[] = {
+      {"list.txt", 1}, {"list.csv", 2}, {"list.xls", 0}, {"list.xlsx", 0}, {"list.htm", 0}};
+  std::set<std::string> names;
+  for (const auto& [name, delimiter] : saves) {
+    SCOPED_TRACE(name);
+    const std::string file = File(std::string("saves/") + name);
+    const std::string old = std::string("the previous ") + name + "\r\n";
+    std::ofstream(file, std::ios::binary) << old;
+    names.insert(name);
+    QueueDialog(file, delimiter);
+    services_.QueueMessageAnswer(ui::MsgAnswer::Yes);
+    {
+      TFileSizeLimit fullDisk(64 * 1024);
+      EXPECT_FALSE(form_->btnSaveDataClick());
+    }
+    EXPECT_EQ(LastMessage().Kind, ui::MsgKind::Error);
+    EXPECT_NE(LastMessage().Text.find(file), std::string::npos) << LastMessage().Text;
+    const std::string now = ReadAll(file);
+    EXPECT_TRUE(now == old) << "the file holds " << now.size() << " bytes now";
+    ExpectDisplayRestored();
+  }
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(root_ / "saves")) {
+    left.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, names);
+
+  for (const auto& [name, delimiter] : saves) {
+    const std::string file = File(std::string("saves/") + name);
+    QueueDialog(file, delimiter);
+    services_.QueueMessageAnswer(ui::MsgAnswer::Yes);
+    EXPECT_TRUE(form_->btnSaveDataClick()) << name;
+    EXPECT_GT(fs::file_size(file), 64u * 1024) << name;
+  }
+  EXPECT_EQ(ReadAll(File("saves/list.csv")).substr(0, 22), "\"Email\",\"URL\",\"标题\"");
+}
+
+// A name that is a symbolic link keeps being one: the file it names is replaced, with the
+// permissions it had.
+TEST_F(SaveDataTest, ASaveThroughASymbolicLinkReplacesTheFileItNames) {
+  fs::create_directories(root_ / "real");
+  for (const char* name : {"list.csv", "list.xls"}) {
+    SCOPED_TRACE(name);
+    const fs::path target = root_ / "real" / name;
+    std::ofstream(target) << "old";
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    const fs::path link = root_ / (std::string("link-") + name);
+    fs::create_symlink(target, link);
+    QueueDialog(link.string(), 2);
+    services_.QueueMessageAnswer(ui::MsgAnswer::Yes);
+    EXPECT_TRUE(form_->btnSaveDataClick());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_NE(ReadAll(target.string()), "old");
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "real"), fs::directory_iterator()),
+              name == std::string("list.csv") ? 1 : 2);
+  }
 }
 
 TEST_F(SaveDataTest, InactiveSitesAreSavedAsLinesWithoutAQuestion) {

@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QProcess>
 
+#include <sys/resource.h>
+
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -346,6 +348,39 @@ TEST_F(CliRunTest, SaveOverAnExistingFileNeedsYes) {
   Run(SiteArguments() << "--save" << QString::fromStdString(file) << "--yes");
   EXPECT_EQ(Finish(), 0) << err;
   EXPECT_EQ(ReadFile(file), Lines({"only@cli.com", site->Root(), "T", ""}));
+}
+
+// A save that cannot be written whole - every file of the program may grow to 16 KB only, as
+// on a disk that fills up, while the run's own files stay smaller - exits with 3 and leaves
+// the files it was to replace as they were.
+TEST_F(CliRunTest, SaveThatCannotBeWrittenWholeKeepsTheOldFile) {
+  std::string mailto;
+  for (int i = 0; i < 40; ++i) mailto += "<a href=\"mailto:" + Address(i) + "\">m</a>\n";
+  std::string title;
+  for (int i = 0; i < 2000; ++i) title += static_cast<char>('a' + (i * 7919) % 26);
+  site->Page("index.html", mailto, title);
+  fs::create_directories(temp / "out");
+  const std::vector<std::string> files = {(temp / "out" / "list.txt").string(),
+                                          (temp / "out" / "list.htm").string()};
+  QStringList arguments = SiteArguments() << "--yes";
+  for (const std::string& file : files) {
+    std::ofstream(file, std::ios::binary) << "the previous save\r\n";
+    arguments << "--save" << QString::fromStdString(file);
+  }
+  process.setChildProcessModifier([] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{16 * 1024, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  });
+  Run(arguments);
+  EXPECT_EQ(Finish(), 3) << err;
+  for (const std::string& file : files) {
+    EXPECT_NE(err.find(file), std::string::npos) << err;
+    const std::string now = ReadFile(file);
+    EXPECT_TRUE(now == "the previous save\r\n") << file << " holds " << now.size() << " bytes now";
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(temp / "out"), fs::directory_iterator()), 2);
+  EXPECT_NE(ReadFile(Folder() + "/EMail.txt").find(Address(39)), std::string::npos);
 }
 
 TEST_F(CliRunTest, UnknownSaveColumnIsRefusedBeforeTheRun) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "allocated_bytes.h"
+#include "base/comma_text.h"
 #include "support/temp_folder.h"
 
 namespace quarvel::filter {
@@ -30,6 +32,30 @@ TEST(ListRows, TellTheFieldsApartByTheirLook) {
   }
   EXPECT_FALSE(RowOfFields({"no address here", "http://b.com/"}).has_value());
   EXPECT_FALSE(RowOfFields({}).has_value());
+}
+
+// A row of 200,000 fields (4 MB) is read whole, and the work grows with the row: the title is
+// made by appending each field, never by copying what it holds so far once per field.
+TEST(ListRows, AVeryLongRowCostsWorkInProportionToItsSize) {
+  constexpr int Words = 200000;
+  std::string line = "Contact,info@shop.com,http://www.shop.com/";
+  for (int i = 0; i < Words; ++i) line += ",word-of-the-title-" + std::to_string(100000 + i);
+  ASSERT_GT(line.size(), 4u << 20);
+  const Fields fields = base::CommaTextFields(line);
+  ASSERT_EQ(fields.size(), Words + 3u);
+
+  const std::size_t before = testing::AllocatedBytes();
+  const auto row = RowOfFields(fields);
+  const std::size_t allocated = testing::AllocatedBytes() - before;
+
+  ASSERT_TRUE(row.has_value());
+  EXPECT_EQ(row->Address, "info@shop.com");
+  EXPECT_EQ(row->URL, "http://www.shop.com/");
+  EXPECT_TRUE(row->Title.starts_with("Contact;word-of-the-title-100000;word-of-the-title-100001;"));
+  EXPECT_TRUE(row->Title.ends_with(";word-of-the-title-" + std::to_string(100000 + Words - 1)));
+  EXPECT_EQ(row->Title.size(), line.size() - std::string(",info@shop.com,http://www.shop.com/").size());
+  // The title's own growth (doubling) and the copies of the address and URL: a few times the row.
+  EXPECT_LT(allocated, 4 * line.size()) << allocated << " bytes allocated for a row of " << line.size();
 }
 
 class ListFile : public testing::TempFolderTest {};

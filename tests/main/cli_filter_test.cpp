@@ -101,4 +101,32 @@ TEST_F(CliFilter, BadArgumentsAndUnreadableFilesExitWithTwo) {
   }
 }
 
+// An options file given on the command line is the user's rules: one that does not read whole
+// refuses the run instead of filtering by the defaults.
+TEST_F(CliFilter, OptionsFileThatDoesNotReadIsRefusedWithTheReason) {
+  fs::create_directories(folder_ / "folder.txt");
+  struct Case {
+    std::string file;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {Write("empty.txt", ""), "a name was expected"},
+      {Write("cut.txt", "object TOptions\r\n  NoDuplicateDomains = True\r\n  RemoveDu"),
+       "was expected"},
+      {Write("open.txt", "object TOptions\r\n  MailServicesList.Strings = (\r\n    'a.com"),
+       "a string does not end"},
+      {Write("other.txt", "object TOptions\r\n  KeepAll = True\r\nend\r\n"),
+       "unknown property KeepAll"},
+      {Write("binary.txt", std::string("\x89PNG\r\n\x1a\n\0\0", 10)), "was expected"},
+      {(folder_ / "folder.txt").string(), "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    const TResult r = Run({list_, "--options", c.file});
+    EXPECT_EQ(r.Status, 2) << c.file << ": " << r.Err;
+    EXPECT_NE(r.Err.find(c.file), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find(c.reason), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Out, "") << c.file;
+  }
+}
+
 }  // namespace

@@ -107,6 +107,29 @@ with open(sys.argv[1], newline="", encoding="utf-8") as f:
             "3 c@z.net||\n");
 }
 
+// A cell that a spreadsheet program would run as a formula gets a leading "'" in the CSV form,
+// the guard that makes it text; the other forms write it as it is.
+TEST_F(TextSaveTest, CsvCellsThatWouldRunAsFormulasAreGuarded) {
+  const std::vector<ui::ListItem> rows = {
+      {"@sum@x.com", {"=HYPERLINK(\"http://evil.example/\",\"click\")", "+1 offer"}},
+      {"-2+3@x.com", {"\tpadded", "\rreturn"}},
+      {"a=b@x.com", {"http://x.com/?q=1", " =not first"}},
+      {"", {"'quoted", "-"}}};
+  WriteText(Job(EmailSource, {0, 1, 2}, rows, EmailCaptions), DelimiterForm(2, ";"));
+  EXPECT_EQ(Read("out.txt"),
+            "\"Email\",\"URL\",\"标题\"\r\n"
+            "\"'@sum@x.com\",\"'=HYPERLINK(\"\"http://evil.example/\"\",\"\"click\"\")\","
+            "\"'+1 offer\"\r\n"
+            "\"'-2+3@x.com\",\"'\tpadded\",\"'\rreturn\"\r\n"
+            "\"a=b@x.com\",\"http://x.com/?q=1\",\" =not first\"\r\n"
+            "\"\",\"'quoted\",\"'-\"\r\n");
+  EXPECT_EQ(WriteText(Job(EmailSource, {0, 1}, rows, EmailCaptions), DelimiterForm(3, ";")),
+            "@sum@x.com;=HYPERLINK(\"http://evil.example/\",\"click\")\r\n"
+            "-2+3@x.com;\tpadded\r\n"
+            "a=b@x.com;http://x.com/?q=1\r\n"
+            ";'quoted\r\n");
+}
+
 TEST_F(TextSaveTest, TextIsWrittenInTheFileCodePage) {
   base::SetFileCodePage("GB18030");
   WriteText(Job(EmailSource, {2}, TwoEmails, EmailCaptions), DelimiterForm(0, ";"));

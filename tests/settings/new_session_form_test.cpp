@@ -162,6 +162,28 @@ TEST_F(NewSessionFormTest, KeywordAndUrlFileFolders) {
   EXPECT_EQ(name[13], '_');
 }
 
+// A keyword or site that is "." or ".." would name the data root or its parent: its dots are
+// replaced like the characters a file name cannot hold, so that every run folder the dialog
+// proposes lies inside the root. Longer runs of dots are names like any other.
+TEST_F(NewSessionFormTest, FolderNamesNeverLeaveTheDataRoot) {
+  struct Case {
+    std::string Folder, Expected;
+  };
+  for (const Case& c : {Case{KeywordFolderName(Root, ".."), Root + "__"},
+                        Case{KeywordFolderName(Root, "."), Root + "_"},
+                        Case{KeywordFolderName(Root, "..."), Root + "..."},
+                        Case{KeywordFolderName(Root, "../etc"), Root + ".._etc"},
+                        Case{KeywordFolderName(Root, ".. "), Root + ".. "},
+                        Case{SiteFolderName(Root, "http://../"), Root + "__"},
+                        Case{SiteFolderName(Root, "http://www../"), Root + "_"},
+                        Case{SiteFolderName(Root, "http://.-"), Root + "_"},
+                        Case{SiteFolderName(Root, "http://../x"), Root + ".._x"}}) {
+    EXPECT_EQ(c.Folder, c.Expected);
+  }
+  form.memKeywords.SetText("..\r\nsecond");
+  EXPECT_EQ(form.cboSaveFolder.Text(), Root + "__");
+}
+
 TEST_F(NewSessionFormTest, ReopeningKeepsTheFolder) {
   testing::TempFolder run;
   state.Reopening = true;
