@@ -66,15 +66,6 @@ std::string DoubleQuoted(std::string_view s) {
   return quoted;
 }
 
-std::string JoinNonEmpty(std::string_view a, std::string_view b, std::string_view separator) {
-  if (Trim(a).empty()) return Trim(b);
-  if (Trim(b).empty()) return std::string(a);
-  std::string joined(a);
-  joined += separator;
-  joined += b;
-  return joined;
-}
-
 std::string ReplaceAll(std::string_view s, std::string_view oldText, std::string_view newText,
                        bool caseSensitive) {
   if (oldText.empty()) return std::string(s);

@@ -29,9 +29,6 @@ std::size_t LastPos(std::string_view sub, std::string_view s, std::ptrdiff_t sta
 // s in double quotes, every double quote inside doubled (the quoted fields of comma text).
 std::string DoubleQuoted(std::string_view s);
 
-// When a is blank: b without surrounding blanks; when b is blank: a unchanged; else a+sep+b.
-std::string JoinNonEmpty(std::string_view a, std::string_view b, std::string_view separator);
-
 // Every occurrence of oldText replaced by newText, left to right, never re-examining replaced
 // text; caseSensitive false finds occurrences ignoring case. An empty oldText replaces nothing.
 std::string ReplaceAll(std::string_view s, std::string_view oldText, std::string_view newText,

@@ -56,11 +56,7 @@ TEST(StripLeading, RemovesThePrefixAsOftenAsItStands) {
   EXPECT_EQ(StripLeading("abc", ""), "abc");
 }
 
-TEST(JoinNonEmpty, LeavesOutABlankSide) {
-  EXPECT_EQ(JoinNonEmpty(" ", "x", ", "), "x");
-  EXPECT_EQ(JoinNonEmpty(" ", " x ", ", "), "x");
-  EXPECT_EQ(JoinNonEmpty("a", " ", ", "), "a");
-  EXPECT_EQ(JoinNonEmpty("a", "b", ", "), "a, b");
+TEST(Trim, DropsBlanksAtBothEnds) {
   EXPECT_EQ(Trim("\t a b \r\n"), "a b");
 }
 
