@@ -235,6 +235,7 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   void CoolAfterRequest(const std::string& url);
   void StartCooling(const std::string& host);
   void HostCooled(const std::string& host);
+  void ReleaseHostWaits();
   void ResetPoliteHosts();
 
   // Site switching (site_switch.cpp).

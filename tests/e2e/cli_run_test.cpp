@@ -217,6 +217,40 @@ TEST_F(CliRunTest, SignalsStopTheWholeRunKeepWhatWasFoundAndLeaveTheLog) {
   }
 }
 
+// A URL waiting for its host's delay (the host delay, or a robots.txt Crawl-delay of 28 hours)
+// holds up no stop: the signal ends the run at once, the URL kept in the log's queue.
+TEST_F(CliRunTest, ASignalEndsTheRunAtOnceWhileAPageWaitsForItsHostDelay) {
+  struct Case {
+    int signal;
+    const char* hostDelay;
+    const char* robots;
+  };
+  for (const Case& c : {Case{SIGINT, "600000", ""}, Case{SIGTERM, "0", "User-agent: *\nCrawl-delay: 100000\n"}}) {
+    SCOPED_TRACE(c.signal);
+    fs::remove_all(Folder());
+    out.clear();
+    err.clear();
+    site = std::make_unique<TSite>(temp / ("site" + std::to_string(c.signal)));
+    site->Page("index.html", "waiting@cli.com");
+    if (*c.robots != '\0') site->File("robots.txt", c.robots);
+    Run(SiteArguments() << "--set" << "chkPoliteCrawling=1" << "--set"
+                        << QString("txtHostDelay=") + c.hostDelay);
+    // robots.txt has been answered and two progress lines have come since: the start page now
+    // waits for its host.
+    ASSERT_TRUE(ReadErrorUntil([&] { return !site->Server.RequestsTo("/robots.txt").empty(); }));
+    const std::size_t from = err.size();
+    ASSERT_TRUE(ReadErrorUntil([&] {
+      const std::size_t first = err.find("queued ", from);
+      return first != std::string::npos && err.find("queued ", first + 1) != std::string::npos;
+    })) << err;
+    ::kill(static_cast<pid_t>(process.processId()), c.signal);
+    EXPECT_EQ(Finish(), 128 + c.signal) << err;
+    EXPECT_TRUE(site->Server.RequestsTo("/").empty());
+    EXPECT_NE(out.find("extraction log: "), std::string::npos) << out;
+    EXPECT_EQ(ReadFile(Folder() + "/Extraction_log/URLsNotDownloaded.txt"), Lines({site->Root()}));
+  }
+}
+
 // A run killed half-way loses nothing its last checkpoint counted, and reopening the checkpoint
 // finishes the site. The site stops at a page that waits for the test, so the run stands still
 // half-way while its checkpoints go on.

@@ -146,6 +146,32 @@ TEST_F(StopResumeTest, APoliteRunStoppedAndSavedKeepsTheUrlsWaitingForTheirHost)
   EXPECT_EQ(AddressCounts(), expected) << queue;
 }
 
+// A URL waiting for its host's delay holds a download slot but no download: a stop ends the
+// run at once instead of at the end of the delay (the timers of this test never fire), and
+// stop-and-save keeps the URL in the log's queue.
+TEST_F(StopResumeTest, AStopNeverWaitsForAHostDelay) {
+  TSite& site = GatedSite(2, false, 0);
+  for (const bool save : {true, false}) {
+    SCOPED_TRACE(save ? "stop and save" : "stop");
+    fs::remove_all(RunFolder());
+    TValues polite = SiteRun(site.Root(), 2, RunFolder());
+    polite.insert(polite.end(), {{"chkPoliteCrawling", "1"}, {"txtHostDelay", "600000"}});
+    Start(polite);
+    // robots.txt has been read: the start page waits for the host on a slot of its own.
+    ASSERT_TRUE(WaitUntil([&] {
+      return main->ClientList.empty() && State().DownloadSession.RunningThreads == 1;
+    }));
+    AnswerStopQuestion(save);
+    main->btnStopEnitreExtraction.Click();
+    WaitForEnd();
+    EXPECT_TRUE(site.Server.RequestsTo("/").empty());
+    if (save) {
+      EXPECT_EQ(ReadFile(RunFolder() + "/Extraction_log/URLsNotDownloaded.txt"),
+                Lines({site.Root()}));
+    }
+  }
+}
+
 TEST_F(StopResumeTest, StoppingWithoutTheLogEndsTheRunAndLeavesNoLog) {
   TSite& site = GatedSite(3, true, 2);
   Start(SiteRun(site.Root(), 1, RunFolder()));
