@@ -33,7 +33,14 @@ TCrawlEngine::TPoliteStep TCrawlEngine::PoliteStep(const std::string& url) {
     return TPoliteStep::Wait;
   }
   if (!host.Rules.Allows(PathOf(url))) {
-    AddLogLine("robots.txt 不允许: " + url);
+    // Before the first page is read a refusal may be why the run yields nothing: it is said
+    // again at the end of the run.
+    const std::string line = "robots.txt 不允许: " + url;
+    if (state_.TotalPagesRead == 0) {
+      AddFailureLine(line);
+    } else {
+      AddLogLine(line);
+    }
     return TPoliteStep::Taken;
   }
   if (host.Cooling && host.Cooling->Enabled()) {

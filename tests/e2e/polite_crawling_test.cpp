@@ -96,6 +96,19 @@ TEST_F(PoliteCrawlingTest, TheLineARobotsTxtOverTheSizeLimitIsCutInIsDropped) {
   EXPECT_NE(EmailFile().find("aa@big.com"), std::string::npos) << EmailFile();
 }
 
+// A start page that robots.txt refuses yields nothing: the run reached no server, and the
+// refusal stays in the URL log as the reason.
+TEST_F(PoliteCrawlingTest, AStartPageThatRobotsTxtRefusesEndsARunThatReachedNoServer) {
+  TSite& site = AddSite("closed");
+  site.File("robots.txt", "User-agent: *\nDisallow: /\n");
+  site.Page("index.html", "home@closed.com");
+  StartAndFinish(PoliteRun(site.Root(), "0"));
+  EXPECT_FALSE(Engine().Completed());
+  EXPECT_EQ(UrlLog(), (std::vector<std::string>{"robots.txt 不允许: " + site.Root(),
+                                                "连接网站时出现错误: " + State().Site.SiteRoot}));
+  EXPECT_TRUE(site.Server.RequestsTo("/").empty());
+}
+
 TEST_F(PoliteCrawlingTest, TheHostDelayHoldsUpOnlyItsOwnHost) {
   // A missing robots.txt allows everything. The first page of "slow" links to three more of
   // its own and to another site; the run follows external sites one page each.
