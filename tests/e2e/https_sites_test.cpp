@@ -69,7 +69,7 @@ TEST_F(HttpsTest, APlainStartAddressRedirectedToHttpsIsFollowed) {
 TEST_F(HttpsTest, ACertificateOfAnotherAuthorityLandsTheSiteAmongTheInactiveOnes) {
   const testing::TTestAuthority other(temp / "other");
   const TSite& site = SecureSite(other.ServerFiles());
-  // The end of the run clears the URL log: its lines are read as they come.
+  // The URL log is read as its lines come.
   std::vector<std::string> log;
   Engine().Events().LogLine.Connect([&](const std::string& line) { log.push_back(line); });
   StartAndFinish(HttpsRun(site.Root(), "1"));
