@@ -49,6 +49,9 @@ inline constexpr int EmailFlushPeriod = 20;
 // is being crawled.
 inline constexpr std::chrono::milliseconds SpeedInterval{5000};
 inline constexpr std::chrono::milliseconds IdleCheckInterval{30000};
+// The URL log keeps at most this many lines of a run that say a connection failed, to show them
+// again when the run has ended (the log itself holds about a hundred lines).
+inline constexpr std::size_t KeptFailureLines = 50;
 // At most this many addresses are shown in the e-mail list during a run.
 inline constexpr double EmailDisplayLimit = 25000.0;
 // While a run goes on, what it found reaches its data files every this often and every this
@@ -235,6 +238,7 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   void CoolAfterRequest(const std::string& url);
   void StartCooling(const std::string& host);
   void HostCooled(const std::string& host);
+  void ReleaseHostWaits();
   void ResetPoliteHosts();
 
   // Site switching (site_switch.cpp).
@@ -296,6 +300,8 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   // What the window shows.
   void Show(TShownValue value, const std::string& text);
   void AddLogLine(const std::string& line);
+  // A line saying a connection failed: shown now, and again when the run has ended.
+  void AddFailureLine(const std::string& line);
   void ClearLog();
   void ShowQueuedCount();
   void ShowThreadsRunning();
@@ -352,6 +358,10 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   output::TCheckpointLock checkpointLock_;
   std::string savedLog_;
   bool completed_ = false;
+  // The failure lines of the run, the first KeptFailureLines of them.
+  std::vector<std::string> failureLines_;
+  // The start of the run yielded nothing: no server was reached.
+  bool startYieldedNothing_ = false;
   bool runFolderLost_ = false;
   std::string writeFailure_;
   int ignoredErrors_ = 0;

@@ -81,6 +81,11 @@ void TCrawlEngine::Show(TShownValue value, const std::string& text) {
 
 void TCrawlEngine::AddLogLine(const std::string& line) { events_.LogLine.Emit(line); }
 
+void TCrawlEngine::AddFailureLine(const std::string& line) {
+  AddLogLine(line);
+  if (failureLines_.size() < KeptFailureLines) failureLines_.push_back(line);
+}
+
 void TCrawlEngine::ClearLog() { events_.LogCleared.Emit(); }
 
 void TCrawlEngine::ShowQueuedCount() {

@@ -33,7 +33,14 @@ TCrawlEngine::TPoliteStep TCrawlEngine::PoliteStep(const std::string& url) {
     return TPoliteStep::Wait;
   }
   if (!host.Rules.Allows(PathOf(url))) {
-    AddLogLine("robots.txt 不允许: " + url);
+    // Before the first page is read a refusal may be why the run yields nothing: it is said
+    // again at the end of the run.
+    const std::string line = "robots.txt 不允许: " + url;
+    if (state_.TotalPagesRead == 0) {
+      AddFailureLine(line);
+    } else {
+      AddLogLine(line);
+    }
     return TPoliteStep::Taken;
   }
   if (host.Cooling && host.Cooling->Enabled()) {
@@ -78,7 +85,8 @@ void TCrawlEngine::FetchRobots(const std::string& host, const std::string& url) 
   };
   client.OnDocData = [this](state::THttpCli& c, const char*, std::size_t) {
     c.LastActivity = services_.Now();
-    if (static_cast<std::size_t>(c.RcvdCount()) >= MaxRobotsSize) c.Abort();
+    // One byte beyond the size shows whether the last line read is whole.
+    if (static_cast<std::size_t>(c.RcvdCount()) > MaxRobotsSize) c.Abort();
   };
   client.OnRequestDone = [this, host](state::THttpCli& c, int, int) {
     released_.clear();
@@ -97,8 +105,7 @@ void TCrawlEngine::RobotsDone(state::THttpCli& sender, const std::string& host) 
     const auto document = documents_.find(&sender);
     if (sender.StatusCode() == 200 && document != documents_.end()) {
       const std::string& body = document->second.Body;
-      polite.Rules = ParseRobots(std::string_view(body).substr(0, MaxRobotsSize),
-                                 state_.Settings->Agent);
+      polite.Rules = ParseRobots(RobotsTextOf(body), state_.Settings->Agent);
     }
     // The robots.txt request was the host's last one: its Crawl-delay counts from it.
     StartCooling(host);
@@ -148,6 +155,16 @@ void TCrawlEngine::HostCooled(const std::string& host) {
   StartCooling(host);
   Ignoring([&] { LaunchDownload(url); });
   Ignoring([&] { DispatchDownloads(); });
+}
+
+// A stop never waits for a host's delay: the URLs waiting for their hosts give their slots up
+// at once and go back to the front of the queue. The hosts go on cooling, with nothing to start.
+void TCrawlEngine::ReleaseHostWaits() {
+  for (auto& [name, host] : politeHosts_) {
+    if (host.Waiting.empty()) continue;
+    PutBackUnlessQueued(std::exchange(host.Waiting, std::string()));
+    FreeSlot();
+  }
 }
 
 void TCrawlEngine::ResetPoliteHosts() {

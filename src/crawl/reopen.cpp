@@ -90,6 +90,9 @@ bool TCrawlEngine::ReopenRun(const std::string& logFile, const std::vector<std::
   state::TDownloadSession& s = state_.DownloadSession;
   s.MainURL = TakeUrl(state_, mainUrl);
   state_.Site = analysis::SiteFoldersOf(s.MainURL);
+  // The dialog reopens as a search run, which sends no log-in; the log-in it holds belongs to
+  // the start site of the log, as in the first run.
+  state_.CredentialsServer = s.MainURL;
   // The https:// URLs of the lists make their hosts TLS hosts again.
   const auto load = [&](const std::string& file) {
     std::vector<std::string> urls = base::LoadTextLines(file);

@@ -274,7 +274,7 @@ void TCrawlEngine::NoteTls(state::THttpCli& sender) {
   const std::string failure = sender.TlsFailure();
   if (failure.empty()) return;
   if (state_.ResponseSeen == 0) state_.ResponseSeen = 1;
-  AddLogLine("HTTPS 连接失败: " + AsTheSiteHasIt(state_, sender.URL) + " (" + failure + ")");
+  AddFailureLine("HTTPS 连接失败: " + AsTheSiteHasIt(state_, sender.URL) + " (" + failure + ")");
   if (!state_.FromSearchEngines) {
     events_.SiteFailed.Emit(base::LowerAscii(analysis::UrlFolder(sender.URL)));
   }

@@ -1,5 +1,6 @@
 #include "crawl/robots_rules.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "base/text_compare.h"
@@ -49,7 +50,7 @@ TLine LineOf(std::string_view line) {
 }
 
 int DelayMsOf(const std::string& seconds) {
-  const double value = std::atof(seconds.c_str());
+  const double value = std::min(std::atof(seconds.c_str()), double{MaxCrawlDelaySeconds});
   return value > 0 ? static_cast<int>(value * 1000 + 0.5) : 0;
 }
 
@@ -66,6 +67,13 @@ bool TRobotsRules::Allows(std::string_view path) const {
     }
   }
   return best == nullptr || best->Allow;
+}
+
+std::string_view RobotsTextOf(std::string_view body) {
+  if (body.size() <= MaxRobotsSize) return body;
+  // The byte just after the cut tells whether the cut falls at a line end.
+  const std::size_t end = body.substr(0, MaxRobotsSize + 1).find_last_of("\r\n");
+  return body.substr(0, end == std::string_view::npos ? 0 : end);
 }
 
 TRobotsRules ParseRobots(std::string_view text, std::string_view agent) {

@@ -11,6 +11,8 @@ namespace quarvel::crawl {
 
 // robots.txt is read up to this size; the rest is not looked at.
 inline constexpr std::size_t MaxRobotsSize = 500 * 1024;
+// A longer Crawl-delay counts as this long: a host must not hold its pages, or a stop, for hours.
+inline constexpr int MaxCrawlDelaySeconds = 60;
 
 struct TRobotsRules {
   struct TRule {
@@ -27,5 +29,9 @@ struct TRobotsRules {
 // The rules of text for a crawler that sends agent as its user agent: a group names it when
 // its user-agent value occurs in agent (ignoring case).
 TRobotsRules ParseRobots(std::string_view text, std::string_view agent);
+
+// What of a robots.txt body is read: all of it up to MaxRobotsSize; of a longer one, the whole
+// lines within that size, so that the line the cut falls in never becomes a rule.
+std::string_view RobotsTextOf(std::string_view body);
 
 }  // namespace quarvel::crawl

@@ -101,6 +101,8 @@ void TCrawlEngine::ResetForRun() {
   ignoredErrors_ = 0;
   lastIgnoredError_.clear();
   completed_ = false;
+  failureLines_.clear();
+  startYieldedNothing_ = false;
   runFolderLost_ = false;
   writeFailure_.clear();
   savedLog_.clear();

@@ -86,7 +86,8 @@ void TCrawlEngine::EndOfSiteStep() {
   if (s.BytesReadThisSite > 0) {
     Show(TShownValue::ThreadRunning, "0");
   } else if (state_.TotalPagesRead == 0) {
-    AddLogLine("连接网站时出现错误: " + state_.Site.SiteRoot);
+    AddFailureLine("连接网站时出现错误: " + state_.Site.SiteRoot);
+    startYieldedNothing_ = true;
     RemoveEmptyRunFolder();
   }
 }
@@ -177,19 +178,29 @@ void TCrawlEngine::CompleteRun() {
   // A handler that processed messages may find the run already completed by another one.
   if (phase_ == TRunPhase::Idle) return;
   const state::TDownloadSession& s = state_.DownloadSession;
+  const bool stopped =
+      state_.SiteStopInProgress || state_.StopSiteRequested || state_.StopAllRequested;
+  // A run whose start yielded nothing (refused, unreachable, a certificate that failed) reached
+  // no server, as one refused at its first request: it is not complete, keeps its extraction
+  // log and does not open its folder.
+  const bool noServer = !stopped && startYieldedNothing_ && state_.TotalPagesRead == 0;
   ClearLog();
-  AddLogLine("提取已完成!");
+  if (!noServer) AddLogLine("提取已完成!");
   // Whatever the data files lack is said once more where the user looks last.
   if (UnwrittenAddresses() > 0 || UnwrittenUrls() > 0 || runFolderLost_) {
     AddLogLine(writeFailure_);
     AddLogLine("|------" + CountText(UnwrittenAddresses()) + " 个地址和 " +
                CountText(UnwrittenUrls()) + " 个 URL 未能写入文件 -------|");
   }
+  // So do the connections that failed, which the site switches took out of the log.
+  for (const std::string& line : failureLines_) AddLogLine(line);
   Show(TShownValue::UrlQueued, "");
   Show(TShownValue::UrlProcessed, "");
   Show(TShownValue::CurrentSite, "");
-  const bool stopped =
-      state_.SiteStopInProgress || state_.StopSiteRequested || state_.StopAllRequested;
+  if (noServer) {
+    EndRun(TRunEndReason::NoServer);
+    return;
+  }
   std::error_code ec;
   if (!s.SaveInFolder.empty() && fs::is_directory(s.SaveInFolder, ec)) {
     ui::OpenWithShell(services_, s.SaveInFolder);

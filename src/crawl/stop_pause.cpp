@@ -15,6 +15,7 @@ void TCrawlEngine::StopSessionNOW2Click() {
 }
 
 void TCrawlEngine::AbortSite() {
+  ReleaseHostWaits();
   for (const auto& client : clients_) Ignoring([&] { client->Abort(); });
   state_.SiteStopInProgress = true;
   // Without a download left, no request-done event would ever end the site (a run without

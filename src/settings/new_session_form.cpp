@@ -1,5 +1,8 @@
 #include "settings/new_session_form.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -57,6 +60,18 @@ bool DirectoryExists(const std::string& path) {
 bool FileExists(const std::string& path) {
   std::error_code error;
   return fs::is_regular_file(path, error);
+}
+
+// Why the certificate file cannot be read, empty when it can (or when none is named): a run with
+// it would fail every TLS connection.
+std::string CertificateFileProblem(const std::string& path) {
+  if (path.empty()) return {};
+  std::error_code error;
+  if (fs::is_directory(path, error)) return std::strerror(EISDIR);
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return std::strerror(errno);
+  std::fclose(file);
+  return {};
 }
 
 void EnableAll(std::initializer_list<ui::Component*> controls, bool enabled) {
@@ -489,6 +504,14 @@ void TNewSessionForm::btnOKClick() {
     } else {
       FocusControl(*control);
     }
+    return;
+  }
+  if (const std::string problem = CertificateFileProblem(txtCertificateFile.Text());
+      !problem.empty()) {
+    App().MessageBox("无法读取证书文件!\r" + txtCertificateFile.Text() + "\r" + problem,
+                     ui::MsgKind::Warning, ui::MsgButtons::OK);
+    PageControl1.SetActivePage(&TabSheet_Connection);
+    FocusControl(txtCertificateFile);
     return;
   }
 

@@ -57,6 +57,10 @@ TEST_F(EngineTest, ASiteThatYieldsNothingAfterAServerHasAnsweredSaysSoAndLeavesN
   EXPECT_TRUE(std::find(everLogged.begin(), everLogged.end(),
                         "连接网站时出现错误: http://gone.test/") != everLogged.end());
   EXPECT_FALSE(std::filesystem::exists(Folder())) << "the empty run folder is removed";
+  // The run reached no server: it ends so, and its log keeps the reason after the end.
+  EXPECT_EQ(ended, (std::vector<TRunEndReason>{TRunEndReason::Completed, TRunEndReason::NoServer}));
+  EXPECT_FALSE(engine.Completed());
+  EXPECT_EQ(log, std::vector<std::string>{"连接网站时出现错误: http://gone.test/"});
 }
 
 TEST_F(EngineTest, NoServerEverAnsweringEndsTheRunAtOnce) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "crawl/robots_rules.h"
 
 namespace quarvel::crawl {
@@ -52,6 +54,20 @@ TEST(RobotsRules, NothingOrAnEmptyDisallowAllowsEverything) {
   EXPECT_TRUE(ParseRobots("User-agent: *\nDisallow:\n", "Quarvel").Allows("/x"));
   EXPECT_TRUE(ParseRobots("<html>not a robots file</html>", "Quarvel").Allows("/x"));
   EXPECT_EQ(ParseRobots("User-agent: *\nCrawl-delay: soon\n", "Quarvel").CrawlDelayMs, 0);
+}
+
+// A delay of hours would hold a host's pages (and a stop of the run) that long.
+TEST(RobotsRules, ACrawlDelayAboveAMinuteCountsAsAMinute) {
+  struct Case {
+    const char* seconds;
+    int ms;
+  };
+  for (const Case& c : {Case{"59.5", 59500}, Case{"60", 60000}, Case{"61", 60000},
+                        Case{"100000", 60000}, Case{"1e300", 60000}}) {
+    EXPECT_EQ(ParseRobots(std::string("User-agent: *\nCrawl-delay: ") + c.seconds, "Q").CrawlDelayMs,
+              c.ms)
+        << c.seconds;
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "base/codepage.h"
 #include "run_fixture.h"
 #include "support/python_reader.h"
+#include "support/test_authority.h"
 
 namespace quarvel::e2e {
 namespace {
@@ -216,6 +217,84 @@ TEST_F(CliRunTest, SignalsStopTheWholeRunKeepWhatWasFoundAndLeaveTheLog) {
       EXPECT_NE(queue.find(site->Url("/hang?x=1")), std::string::npos) << queue;
       EXPECT_NE(queue.find(site->Url("/hang?x=2")), std::string::npos) << queue;
     }
+  }
+}
+
+// A start site whose TLS fails reached no server, as a refused one: status 1, the reason on
+// standard error. A certificate file that cannot be read is refused before the run.
+TEST_F(CliRunTest, AStartSiteWhoseTlsFailsEndsWithStatusOneAndItsReason) {
+  const testing::TTestAuthority authority(temp / "authority");
+  const testing::TTestAuthority other(temp / "other");
+  const std::string garbage = (temp / "garbage.pem").string();
+  std::ofstream(garbage) << "-----BEGIN CERTIFICATE-----\nnot base64 at all\n";
+  struct Case {
+    const char* what;
+    testing::TTlsFiles server;
+    std::string certificateFile;
+    int status;
+  };
+  const Case cases[] = {
+      {"another authority", other.ServerFiles(), authority.CertificateFile(), 1},
+      {"self-signed", authority.SelfSignedFiles(), authority.CertificateFile(), 1},
+      {"expired", authority.ServerFilesFor("expired", "IP:127.0.0.1", -1), authority.CertificateFile(), 1},
+      {"another name", authority.ServerFilesFor("elsewhere", "DNS:elsewhere.test", 2),
+       authority.CertificateFile(), 1},
+      {"garbage file", authority.ServerFiles(), garbage, 1},
+      {"missing file", authority.ServerFiles(), (temp / "none.pem").string(), 2},
+      {"folder", authority.ServerFiles(), temp.string(), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    out.clear();
+    err.clear();
+    TSite secure(temp / (std::string("secure ") + c.what), c.server);
+    secure.Page("index.html", "home@secure.com");
+    Run({"--site", QString::fromStdString(secure.Root()), "--folder", QString::fromStdString(Folder()),
+         "--set", "chkDomainCheck=0", "--set", "chkHttpsReach=1", "--set",
+         QString::fromStdString("txtCertificateFile=" + c.certificateFile)});
+    EXPECT_EQ(Finish(), c.status) << err;
+    EXPECT_EQ(out.find("done: "), std::string::npos) << out;
+    if (c.status == 2) {
+      EXPECT_NE(err.find("无法读取证书文件!\n" + c.certificateFile + "\n"), std::string::npos) << err;
+      EXPECT_TRUE(secure.Server.Requests().empty());
+    } else {
+      EXPECT_NE(err.find("HTTPS 连接失败: " + secure.Root() + " ("), std::string::npos) << err;
+      EXPECT_NE(err.find("连接网站时出现错误: "), std::string::npos) << err;
+    }
+  }
+}
+
+// A URL waiting for its host's delay (the host delay, or a robots.txt Crawl-delay of 28 hours)
+// holds up no stop: the signal ends the run at once, the URL kept in the log's queue.
+TEST_F(CliRunTest, ASignalEndsTheRunAtOnceWhileAPageWaitsForItsHostDelay) {
+  struct Case {
+    int signal;
+    const char* hostDelay;
+    const char* robots;
+  };
+  for (const Case& c : {Case{SIGINT, "600000", ""}, Case{SIGTERM, "0", "User-agent: *\nCrawl-delay: 100000\n"}}) {
+    SCOPED_TRACE(c.signal);
+    fs::remove_all(Folder());
+    out.clear();
+    err.clear();
+    site = std::make_unique<TSite>(temp / ("site" + std::to_string(c.signal)));
+    site->Page("index.html", "waiting@cli.com");
+    if (*c.robots != '\0') site->File("robots.txt", c.robots);
+    Run(SiteArguments() << "--set" << "chkPoliteCrawling=1" << "--set"
+                        << QString("txtHostDelay=") + c.hostDelay);
+    // robots.txt has been answered and two progress lines have come since: the start page now
+    // waits for its host.
+    ASSERT_TRUE(ReadErrorUntil([&] { return !site->Server.RequestsTo("/robots.txt").empty(); }));
+    const std::size_t from = err.size();
+    ASSERT_TRUE(ReadErrorUntil([&] {
+      const std::size_t first = err.find("queued ", from);
+      return first != std::string::npos && err.find("queued ", first + 1) != std::string::npos;
+    })) << err;
+    ::kill(static_cast<pid_t>(process.processId()), c.signal);
+    EXPECT_EQ(Finish(), 128 + c.signal) << err;
+    EXPECT_TRUE(site->Server.RequestsTo("/").empty());
+    EXPECT_NE(out.find("extraction log: "), std::string::npos) << out;
+    EXPECT_EQ(ReadFile(Folder() + "/Extraction_log/URLsNotDownloaded.txt"), Lines({site->Root()}));
   }
 }
 

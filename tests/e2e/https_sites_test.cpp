@@ -69,7 +69,7 @@ TEST_F(HttpsTest, APlainStartAddressRedirectedToHttpsIsFollowed) {
 TEST_F(HttpsTest, ACertificateOfAnotherAuthorityLandsTheSiteAmongTheInactiveOnes) {
   const testing::TTestAuthority other(temp / "other");
   const TSite& site = SecureSite(other.ServerFiles());
-  // The end of the run clears the URL log: its lines are read as they come.
+  // The URL log is read as its lines come.
   std::vector<std::string> log;
   Engine().Events().LogLine.Connect([&](const std::string& line) { log.push_back(line); });
   StartAndFinish(HttpsRun(site.Root(), "1"));
@@ -79,6 +79,38 @@ TEST_F(HttpsTest, ACertificateOfAnotherAuthorityLandsTheSiteAmongTheInactiveOnes
   EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& line) {
     return line.starts_with("HTTPS 连接失败: " + site.Root());
   })) << ::testing::PrintToString(log);
+}
+
+// A start site whose certificate fails reached no server: the run ends so, and the URL log keeps
+// the reason after the end.
+TEST_F(HttpsTest, AStartSiteWhoseCertificateFailsEndsARunThatReachedNoServer) {
+  const testing::TTestAuthority other(temp / "other");
+  const TSite& site = SecureSite(other.ServerFiles());
+  StartAndFinish(HttpsRun(site.Root(), "1"));
+  EXPECT_FALSE(Engine().Completed());
+  const std::vector<std::string> log = UrlLog();
+  ASSERT_EQ(log.size(), 2u) << ::testing::PrintToString(log);
+  EXPECT_TRUE(log[0].starts_with("HTTPS 连接失败: " + site.Root() + " (")) << log[0];
+  EXPECT_EQ(log[1], "连接网站时出现错误: " + State().Site.SiteRoot);
+  EXPECT_FALSE(Exists(RunFolder()));
+  EXPECT_TRUE(services.ShellOpened().empty());
+}
+
+// The site switches empty the URL log; the end of the run shows its failed connections again
+// below "提取已完成!".
+TEST_F(HttpsTest, TheFailedConnectionsOfARunStayInTheUrlLogBelowItsEnd) {
+  const testing::TTestAuthority other(temp / "other");
+  const TSite& secure = SecureSite(other.ServerFiles());
+  TSite& start = AddSite("start");
+  start.Page("index.html", "<a href=\"" + secure.Root() + "\">s</a> home@start.com");
+  TValues values = HttpsRun(start.Root(), "1");
+  values.emplace_back("chkFollowExternalURL", "1");
+  StartAndFinish(values);
+  EXPECT_TRUE(Engine().Completed());
+  const std::vector<std::string> log = UrlLog();
+  ASSERT_EQ(log.size(), 2u) << ::testing::PrintToString(log);
+  EXPECT_EQ(log[0], "提取已完成!");
+  EXPECT_TRUE(log[1].starts_with("HTTPS 连接失败: " + secure.Root() + " (")) << log[1];
 }
 
 }  // namespace

@@ -76,6 +76,39 @@ TEST_F(PoliteCrawlingTest, RobotsTxtIsReadOnceFirstAndItsDisallowAndCrawlDelayAr
       << ::testing::PrintToString(log);
 }
 
+// robots.txt is read up to 500 KB: the line the cut falls in is dropped, not read as a rule.
+// Here the cut leaves "Disallow: /" of "Disallow: /private/", which would refuse the site.
+TEST_F(PoliteCrawlingTest, TheLineARobotsTxtOverTheSizeLimitIsCutInIsDropped) {
+  TSite& site = AddSite("big");
+  const std::string rule = "Disallow: /private/\n";
+  const std::size_t before = crawl::MaxRobotsSize - std::string("Disallow: /").size();
+  std::string robots = "User-agent: *\n";
+  while (robots.size() + 100 <= before) robots += "#" + std::string(98, 'x') + "\n";
+  robots += "#" + std::string(before - robots.size() - 2, 'x') + "\n";
+  robots += rule;
+  ASSERT_EQ(robots.size(), 512009u);
+  site.File("robots.txt", robots);
+  site.Page("index.html", "<a href=\"a.html\">a</a> home@big.com");
+  site.Page("a.html", "aa@big.com");
+  StartAndFinish(PoliteRun(site.Root(), "0"));
+  EXPECT_EQ(site.Server.RequestsTo("/").size(), 1u);
+  EXPECT_EQ(site.Server.RequestsTo("/a.html").size(), 1u);
+  EXPECT_NE(EmailFile().find("aa@big.com"), std::string::npos) << EmailFile();
+}
+
+// A start page that robots.txt refuses yields nothing: the run reached no server, and the
+// refusal stays in the URL log as the reason.
+TEST_F(PoliteCrawlingTest, AStartPageThatRobotsTxtRefusesEndsARunThatReachedNoServer) {
+  TSite& site = AddSite("closed");
+  site.File("robots.txt", "User-agent: *\nDisallow: /\n");
+  site.Page("index.html", "home@closed.com");
+  StartAndFinish(PoliteRun(site.Root(), "0"));
+  EXPECT_FALSE(Engine().Completed());
+  EXPECT_EQ(UrlLog(), (std::vector<std::string>{"robots.txt 不允许: " + site.Root(),
+                                                "连接网站时出现错误: " + State().Site.SiteRoot}));
+  EXPECT_TRUE(site.Server.RequestsTo("/").empty());
+}
+
 TEST_F(PoliteCrawlingTest, TheHostDelayHoldsUpOnlyItsOwnHost) {
   // A missing robots.txt allows everything. The first page of "slow" links to three more of
   // its own and to another site; the run follows external sites one page each.

@@ -146,6 +146,75 @@ TEST_F(StopResumeTest, APoliteRunStoppedAndSavedKeepsTheUrlsWaitingForTheirHost)
   EXPECT_EQ(AddressCounts(), expected) << queue;
 }
 
+// A URL waiting for its host's delay holds a download slot but no download: a stop ends the
+// run at once instead of at the end of the delay (the timers of this test never fire), and
+// stop-and-save keeps the URL in the log's queue.
+TEST_F(StopResumeTest, AStopNeverWaitsForAHostDelay) {
+  TSite& site = GatedSite(2, false, 0);
+  for (const bool save : {true, false}) {
+    SCOPED_TRACE(save ? "stop and save" : "stop");
+    fs::remove_all(RunFolder());
+    TValues polite = SiteRun(site.Root(), 2, RunFolder());
+    polite.insert(polite.end(), {{"chkPoliteCrawling", "1"}, {"txtHostDelay", "600000"}});
+    Start(polite);
+    // robots.txt has been read: the start page waits for the host on a slot of its own.
+    ASSERT_TRUE(WaitUntil([&] {
+      return main->ClientList.empty() && State().DownloadSession.RunningThreads == 1;
+    }));
+    AnswerStopQuestion(save);
+    main->btnStopEnitreExtraction.Click();
+    WaitForEnd();
+    EXPECT_TRUE(site.Server.RequestsTo("/").empty());
+    if (save) {
+      EXPECT_EQ(ReadFile(RunFolder() + "/Extraction_log/URLsNotDownloaded.txt"),
+                Lines({site.Root()}));
+    }
+  }
+}
+
+// The log keeps no log-in: the reopened run sends the one its dialog holds to the start site of
+// the log, as the first run did, and to no other site.
+TEST_F(StopResumeTest, AReopenedRunSendsTheServerLogInToTheStartSiteOfItsLogOnly) {
+  TSite& other = AddSite("other");
+  other.Page("index.html", "other@other.com");
+  TSite& site = GatedSite(6, true, 4);
+  site.Page("index.html", "<a href=\"p1.html\">p</a> <a href=\"" + other.Root() + "\">o</a>");
+  TValues values = SiteRun(site.Root(), 1, RunFolder());
+  values.insert(values.end(), {{"chkFollowExternalURL", "1"},
+                               {"txtUserName", testing::TestServer::AuthUser},
+                               {"txtPassword", testing::TestServer::AuthPassword}});
+  Start(values);
+  ASSERT_TRUE(WaitUntil([&] { return !site.Server.RequestsTo("/p4.html").empty(); }));
+  AnswerStopQuestion(true);
+  main->btnStopEnitreExtraction.Click();
+  WaitForEnd();
+  gate->Open();
+  const std::size_t firstRun = site.Server.Requests().size();
+  ASSERT_TRUE(other.Server.Requests().empty());
+
+  services.QueueOpenFileName(RunFolder() + "/Extraction_log/Extraction.log");
+  services.QueueModal(form->Name(), [](ui::Form& dialog) {
+    auto& reopen = static_cast<settings::TNewSessionForm&>(dialog);
+    reopen.txtUserName.SetText(testing::TestServer::AuthUser);
+    reopen.txtPassword.SetText(testing::TestServer::AuthPassword);
+    reopen.btnOK.Click();
+    return ui::ModalResult::None;
+  });
+  main->OpenSession1.Click();
+  WaitForEnd();
+  const auto requests = site.Server.Requests();
+  ASSERT_GT(requests.size(), firstRun);
+  const std::string login = testing::TestServer::BasicAuthorization(
+      testing::TestServer::AuthUser, testing::TestServer::AuthPassword);
+  for (std::size_t i = firstRun; i < requests.size(); ++i) {
+    EXPECT_EQ(requests[i].Header("Authorization"), login) << requests[i].Target;
+  }
+  ASSERT_FALSE(other.Server.Requests().empty());
+  for (const auto& request : other.Server.Requests()) {
+    EXPECT_FALSE(request.HasHeader("Authorization")) << request.Target;
+  }
+}
+
 TEST_F(StopResumeTest, StoppingWithoutTheLogEndsTheRunAndLeavesNoLog) {
   TSite& site = GatedSite(3, true, 2);
   Start(SiteRun(site.Root(), 1, RunFolder()));

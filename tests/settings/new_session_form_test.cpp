@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -122,6 +124,39 @@ TEST_F(NewSessionFormTest, OtherConfirmationChecks) {
   form.btnOK.Click();
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{"没有要搜集的项目!"});
   EXPECT_EQ(form.GetModalResult(), ui::ModalResult::None);
+}
+
+// A certificate file that cannot be read would fail every TLS connection of the run: the
+// dialog refuses it, on the page that holds it, and takes a readable one.
+TEST_F(NewSessionFormTest, ACertificateFileThatCannotBeReadIsRefused) {
+  testing::TempFolder folder;
+  const std::string readable = (folder.Path / "ca.pem").string();
+  std::ofstream(readable) << "not even a certificate";
+  form.optWebSiteOrDirs.SetChecked(true);
+  ShowForNewRun();
+  form.cboMainUrl.SetText("https://example.com/");
+  struct Case {
+    std::string File;
+    std::string Reason;  // empty: accepted
+  };
+  for (const Case& c : {Case{"/no/such/ca.pem", std::strerror(ENOENT)},
+                        Case{folder.Path.string(), std::strerror(EISDIR)}, Case{readable, ""}}) {
+    SCOPED_TRACE(c.File);
+    services.Messages.clear();
+    form.SetModalResult(ui::ModalResult::None);
+    form.PageControl1.SetActivePage(&form.TabSheet_General);
+    form.txtCertificateFile.SetText(c.File);
+    form.btnOK.Click();
+    if (c.Reason.empty()) {
+      EXPECT_EQ(form.GetModalResult(), ui::ModalResult::OK);
+      EXPECT_TRUE(services.Messages.empty());
+      continue;
+    }
+    EXPECT_EQ(form.GetModalResult(), ui::ModalResult::None);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"无法读取证书文件!\r" + c.File + "\r" + c.Reason});
+    EXPECT_EQ(form.PageControl1.ActivePage(), &form.TabSheet_Connection);
+    EXPECT_EQ(form.FocusedControl(), &form.txtCertificateFile);
+  }
 }
 
 TEST_F(NewSessionFormTest, SiteAddressGivesTheFolder) {

@@ -42,16 +42,31 @@ void OpenSsl(const std::vector<std::string>& arguments) {
 TTestAuthority::TTestAuthority(const std::filesystem::path& folder) : folder_(folder) {
   std::filesystem::create_directories(folder_);
   const auto in = [&](const char* name) { return (folder_ / name).string(); };
-  std::ofstream(in("server.ext")) << "subjectAltName=IP:127.0.0.1,DNS:localhost\n"
-                                  << "extendedKeyUsage=serverAuth\n";
   OpenSsl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
            "/CN=Quarvel test authority", "-keyout", in("authority.key"), "-out",
            in("authority.pem")});
+  ServerFilesFor("server", "IP:127.0.0.1,DNS:localhost", 2);
+}
+
+TTlsFiles TTestAuthority::ServerFilesFor(const std::string& name, const std::string& altNames,
+                                         int days) const {
+  const auto in = [&](const std::string& suffix) { return (folder_ / (name + suffix)).string(); };
+  std::ofstream(in(".ext")) << "subjectAltName=" << altNames << "\n"
+                            << "extendedKeyUsage=serverAuth\n";
   OpenSsl({"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-keyout",
-           in("server.key"), "-out", in("server.csr")});
-  OpenSsl({"x509", "-req", "-in", in("server.csr"), "-CA", in("authority.pem"), "-CAkey",
-           in("authority.key"), "-CAcreateserial", "-days", "2", "-extfile", in("server.ext"),
-           "-out", in("server.pem")});
+           in(".key"), "-out", in(".csr")});
+  OpenSsl({"x509", "-req", "-in", in(".csr"), "-CA", CertificateFile(), "-CAkey",
+           (folder_ / "authority.key").string(), "-CAcreateserial", "-days",
+           std::to_string(days), "-extfile", in(".ext"), "-out", in(".pem")});
+  return {in(".pem"), in(".key")};
+}
+
+TTlsFiles TTestAuthority::SelfSignedFiles() const {
+  const auto in = [&](const char* name) { return (folder_ / name).string(); };
+  OpenSsl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
+           "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", in("self.key"), "-out",
+           in("self.pem")});
+  return {in("self.pem"), in("self.key")};
 }
 
 }  // namespace quarvel::testing

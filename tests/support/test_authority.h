@@ -21,6 +21,11 @@ class TTestAuthority {
   TTlsFiles ServerFiles() const {
     return {(folder_ / "server.pem").string(), (folder_ / "server.key").string()};
   }
+  // Certificates a client must refuse: one of this authority for other names ("DNS:x.test")
+  // or valid for days (-1: expired), under name in the folder; one for 127.0.0.1 that signs
+  // itself.
+  TTlsFiles ServerFilesFor(const std::string& name, const std::string& altNames, int days) const;
+  TTlsFiles SelfSignedFiles() const;
 
  private:
   std::filesystem::path folder_;
