@@ -210,7 +210,10 @@ void TCrawlEngine::HttpCli1RequestDone(state::THttpCli& sender, int, int) {
   released_.clear();
   Ignoring([&] { NoteTls(sender); });
   if (state_.Settings->PoliteCrawling) Ignoring([&] { CoolAfterRequest(sender.URL); });
-  if (state_.ResponseSeen == 0) {
+  // A download that a stop or a pause aborted before any server answered says nothing of the
+  // server: the run ends (or waits) as a stopped one.
+  const bool stopped = state_.SiteStopInProgress || state_.StopAllRequested;
+  if (state_.ResponseSeen == 0 && !stopped) {
     RefusedFirstResponse(sender);
     return;
   }

@@ -23,8 +23,10 @@
 #include "platform/headless_services.h"
 #include "platform/qsettings_store.h"
 #include "base/file_utils.h"
+#include "base/overlay_settings_store.h"
 #include "settings/engine_files.h"
 #include "settings/new_session_form.h"
+#include "settings/number_checks.h"
 #include "settings/search_engines_form.h"
 #include "ui/component_value.h"
 
@@ -72,17 +74,15 @@ bool IsWholeNumber(const std::string& text, long& value) {
   return used == text.size();
 }
 
-// The friendly options' values are checked here: the dialog would quietly read a bad number as
-// another one (a negative depth as one page, no downloads as a run that never ends).
+// The friendly options' values are checked here, by name: a number option takes a whole number
+// no smaller than the dialog's least for its edit (the dialog would give a text that is no
+// number its fallback).
 std::string CheckFriendlyValue(const std::string& option, const std::string& value) {
-  long number = 0;
-  if (option == "--depth" || option == "--pages") {
-    if (!IsWholeNumber(value, number) || number < 0) {
-      return option + " takes a whole number of 0 or more, not '" + value + "'";
-    }
-  } else if (option == "--threads") {
-    if (!IsWholeNumber(value, number) || number < 1) {
-      return option + " takes a whole number of 1 or more, not '" + value + "'";
+  if (const auto least = settings::LeastNumberOf(FriendlyOptions().at(option).back().first)) {
+    long number = 0;
+    if (!IsWholeNumber(value, number) || number < *least) {
+      return option + " takes a whole number of " + std::to_string(*least) + " or more, not '" +
+             value + "'";
     }
   } else if (option == "--url-file") {
     std::error_code error;
@@ -233,9 +233,9 @@ void PrintRunUsage(std::ostream& out) {
          "                   [--save-columns A,B]\n"
          "       quarvel-cli --reopen LOGFILE [--set COMPONENT=VALUE]... [--yes] [--no-log]\n"
          "  runs one extraction as if the new-extraction dialog had been set so and\n"
-         "  confirmed, starting from the stored settings of the window program; --reopen\n"
-         "  goes on with a stopped run from its extraction log (Extraction.log) instead, the\n"
-         "  dialog filled from the log before the --set values.\n"
+         "  confirmed, starting from the stored settings of the window program (read, never\n"
+         "  written); --reopen goes on with a stopped run from its extraction log\n"
+         "  (Extraction.log) instead, the dialog filled from the log before the --set values.\n"
          "  --set NAME=VALUE   a component of the dialog by its name: check boxes and radio\n"
          "                     buttons 1/0, drop-down lists and radio groups an item index,\n"
          "                     memos their lines separated by \\n, edits their text\n"
@@ -257,14 +257,14 @@ void PrintRunUsage(std::ostream& out) {
   out << "  Progress goes to standard error every second, and a line \"checkpoint LOG,\n"
          "  addresses N\" whenever the run's checkpoint is written (every minute): should the\n"
          "  program die, those addresses are in the data files and --reopen LOG goes on.\n"
-         "  Ctrl+C (SIGINT) or SIGTERM stops the whole run, keeps what was found and leaves\n"
-         "  its extraction log (the line \"extraction log: FILE\" says where); with --no-log\n"
-         "  no log is left. At the end standard output gets the line\n"
+         "  Ctrl+C (SIGINT), SIGTERM or SIGHUP stops the whole run, keeps what was found\n"
+         "  and leaves its extraction log (the line \"extraction log: FILE\" says where);\n"
+         "  with --no-log no log is left. At the end standard output gets the line\n"
          "  \"done: N addresses, M pages, T s, folder DIR\".\n"
          "  Exit status: 0 done, 1 the run did not start, reached no server, could not\n"
          "  write its data files (the summary says how many addresses are missing) or its\n"
          "  extraction log, 2 bad arguments or a dialog that refused the settings, 3 a\n"
-         "  --save file not written, 130 stopped by SIGINT, 143 by SIGTERM.\n";
+         "  --save file not written, 130 stopped by SIGINT, 143 by SIGTERM, 129 by SIGHUP.\n";
 }
 
 int RunExtraction(int argc, char** argv) {
@@ -275,7 +275,10 @@ int RunExtraction(int argc, char** argv) {
   }
 
   QCoreApplication application(argc, argv);
-  platform::QSettingsStore store;
+  // The run reads the window program's stored settings and never writes them: what it stores
+  // (the dialog's values on closing, say) stays in memory.
+  const platform::QSettingsStore stored;
+  base::OverlaySettingsStore store(stored);
   platform::HeadlessServices services(&store);
   services.SetMessagePolicy([&options](const std::string& text, ui::MsgKind kind,
                                        ui::MsgButtons buttons) {

@@ -12,6 +12,9 @@ namespace {
 
 int signalPipe[2] = {-1, -1};
 
+// A closed terminal or a dropped ssh connection (SIGHUP) stops the run as SIGTERM does.
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
 void WriteSignal(int signal) {
   const unsigned char number = static_cast<unsigned char>(signal);
   // Nothing can be done about a full pipe here: the signal before is still unread.
@@ -32,13 +35,11 @@ TStopSignals::TStopSignals(std::function<void(int)> onSignal) : onSignal_(std::m
   if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
   notifier_ = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
   connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { ReadPipe(); });
-  Handle(SIGINT, WriteSignal);
-  Handle(SIGTERM, WriteSignal);
+  for (const int signal : StopSignals) Handle(signal, WriteSignal);
 }
 
 TStopSignals::~TStopSignals() {
-  Handle(SIGINT, SIG_DFL);
-  Handle(SIGTERM, SIG_DFL);
+  for (const int signal : StopSignals) Handle(signal, SIG_DFL);
   notifier_.reset();
   for (int& fd : signalPipe) {
     if (fd >= 0) ::close(fd);

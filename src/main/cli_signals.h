@@ -1,6 +1,6 @@
 #pragma once
-// SIGINT and SIGTERM as events of the event loop: the handler only writes the signal's number
-// into a pipe whose reading end the loop watches, and the work is done there.
+// SIGINT, SIGTERM and SIGHUP as events of the event loop: the handler only writes the signal's
+// number into a pipe whose reading end the loop watches, and the work is done there.
 
 #include <QObject>
 #include <functional>
@@ -12,10 +12,10 @@ namespace quarvel::cli {
 
 class TStopSignals : public QObject {
  public:
-  // onSignal runs on the event loop for the first of the two signals that arrives; later ones
-  // are only counted as received.
+  // onSignal runs on the event loop for the first of the signals that arrives; later ones are
+  // only counted as received.
   explicit TStopSignals(std::function<void(int signal)> onSignal);
-  // Restores the default handling of both signals.
+  // Restores the default handling of the signals.
   ~TStopSignals() override;
   TStopSignals(const TStopSignals&) = delete;
   TStopSignals& operator=(const TStopSignals&) = delete;

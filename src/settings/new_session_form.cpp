@@ -15,6 +15,7 @@
 #include "settings/capture_text.h"
 #include "settings/data_folder_names.h"
 #include "settings/domain_list.h"
+#include "settings/number_checks.h"
 #include "settings/recent_lists.h"
 #include "settings/search_engines_form.h"
 #include "settings/stored_settings.h"
@@ -453,6 +454,16 @@ bool TNewSessionForm::FailsCheck(std::string& message, ui::Component*& control) 
   return true;
 }
 
+void TNewSessionForm::Refuse(const std::string& message, ui::TabSheet& page,
+                             ui::Component& control) {
+  App().MessageBox(message, ui::MsgKind::Warning, ui::MsgButtons::OK);
+  if (PageControl1.ActivePage() != &page) {
+    PageControl1.SetActivePage(&page);
+  } else {
+    FocusControl(control);
+  }
+}
+
 void TNewSessionForm::ForceStartAddressSlash() {
   std::string address = cboMainUrl.Text();
   // "http://" or, when HTTPS sites are reached, "https://" is passed over.
@@ -498,12 +509,11 @@ void TNewSessionForm::btnOKClick() {
   std::string message;
   ui::Component* control = nullptr;
   if (FailsCheck(message, control)) {
-    App().MessageBox(message, ui::MsgKind::Warning, ui::MsgButtons::OK);
-    if (PageControl1.ActivePage() != &TabSheet_General) {
-      PageControl1.SetActivePage(&TabSheet_General);
-    } else {
-      FocusControl(*control);
-    }
+    Refuse(message, TabSheet_General, *control);
+    return;
+  }
+  if (const auto failure = FailedNumberCheck(*this)) {
+    Refuse(failure->Message, *failure->Page, *failure->Control);
     return;
   }
   if (const std::string problem = CertificateFileProblem(txtCertificateFile.Text());

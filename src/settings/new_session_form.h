@@ -254,6 +254,9 @@ class TNewSessionForm : public ui::Form {
   void UpdateExternalPageMarker();
   // The first failing confirmation check as its message and control; empty when all pass.
   bool FailsCheck(std::string& message, ui::Component*& control);
+  // A failed check keeps the dialog open: its message, then its page, or the focus on its
+  // control when that page is the active one.
+  void Refuse(const std::string& message, ui::TabSheet& page, ui::Component& control);
   void ForceStartAddressSlash();
   void TakeUserInfoFromStartAddress();
   bool Reopening() const { return state_.Reopening; }

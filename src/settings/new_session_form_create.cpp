@@ -3,14 +3,16 @@
 
 #include "state/extraction_settings.h"
 #include "settings/new_session_form.h"
+#include "settings/number_checks.h"
 #include "settings/stored_settings.h"
 
 namespace quarvel::settings {
 namespace {
 
-// An up-down from 0 to max that writes its position into its edit.
+// An up-down up to max that writes its position into its edit; it starts at the least number
+// the edit takes (0 for the edits without a rule).
 void Spinner(ui::UpDown& upDown, ui::Edit& edit, int max, int position) {
-  upDown.SetRange(0, max);
+  upDown.SetRange(LeastNumberOf(edit.Name()).value_or(0), max);
   upDown.SetAssociate(&edit);
   upDown.SetPosition(position);
 }

@@ -4,6 +4,7 @@
 
 #include "base/registry.h"
 #include "settings/new_session_form.h"
+#include "settings/stored_settings.h"
 
 namespace quarvel::settings {
 namespace {
@@ -28,14 +29,20 @@ std::string ItemName(const RecentList& list, int number) {
 
 }  // namespace
 
+// A count or an entry that cannot be read is left out (an unreadable count, the whole list).
 void LoadRecentLists(TNewSessionForm& form, const base::SettingsStore& store) {
   for (const RecentList& list : RecentLists) {
     if (!base::RegValueExists(store, base::SettingsKey, CountName(list))) continue;
-    const int count =
-        std::min(base::RegReadInteger(store, base::SettingsKey, CountName(list)), MaxRecentEntries);
+    int count = 0;
+    ReadStoredValue(form.App(), CountName(list), [&] {
+      count = std::min(base::RegReadInteger(store, base::SettingsKey, CountName(list)),
+                       MaxRecentEntries);
+    });
     ui::ComboBox& combo = form.*list.Combo;
     for (int number = 1; number <= count; ++number) {
-      combo.AddItem(base::RegReadString(store, base::SettingsKey, ItemName(list, number)));
+      const std::string name = ItemName(list, number);
+      ReadStoredValue(form.App(), name,
+                      [&] { combo.AddItem(base::RegReadString(store, base::SettingsKey, name)); });
     }
   }
 }

@@ -21,13 +21,17 @@ using base::SettingsKey;
 constexpr int FallbackMaxThreads = 10;
 constexpr int FallbackRequestTimeOut = 300;
 
-// A missing value leaves its control as it is.
-template <typename Apply>
-void IfStored(const base::SettingsStore& store, const char* name, Apply apply) {
-  if (base::RegValueExists(store, base::SettingsKey, name)) apply(name);
-}
-
 }  // namespace
+
+void ReadStoredValue(ui::Services& services, const std::string& name,
+                     const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const base::ERegistryException&) {
+    services.MessageBox("存储的设置 " + name + " 无法读取，已使用默认值。", ui::MsgKind::Warning,
+                        ui::MsgButtons::OK);
+  }
+}
 
 std::string ScramblePassword(const std::string& password) {
   std::string hex;
@@ -46,6 +50,11 @@ std::optional<std::string> UnscramblePassword(const std::string& stored) {
 }
 
 void LoadStoredSettings(TNewSessionForm& form, const base::SettingsStore& store) {
+  // A missing value leaves its control as it is.
+  const auto ifStored = [&](const char* name, const std::function<void(const char*)>& apply) {
+    if (!base::RegValueExists(store, base::SettingsKey, name)) return;
+    ReadStoredValue(form.App(), name, [&] { apply(name); });
+  };
   const auto text = [&](const char* name) { return base::RegReadString(store, base::SettingsKey, name); };
   const auto number = [&](const char* name) {
     return std::to_string(base::RegReadInteger(store, base::SettingsKey, name));
@@ -63,48 +72,48 @@ void LoadStoredSettings(TNewSessionForm& form, const base::SettingsStore& store)
     };
   };
 
-  IfStored(store, "ProxyAddress", intoText(form.txtProxyAddress));
-  IfStored(store, "ProxyPort", intoText(form.txtProxyPort));
-  IfStored(store, "ProxyUserName", intoText(form.txtProxyUserName));
-  IfStored(store, "ProxyPassword", [&](const char* name) {
+  ifStored("ProxyAddress", intoText(form.txtProxyAddress));
+  ifStored("ProxyPort", intoText(form.txtProxyPort));
+  ifStored("ProxyUserName", intoText(form.txtProxyUserName));
+  ifStored("ProxyPassword", [&](const char* name) {
     if (const auto password = UnscramblePassword(text(name))) {
       form.txtProxyPassword.SetText(*password);
     }
   });
-  IfStored(store, "ConnectViaProxy", [&](const char* name) {
+  ifStored("ConnectViaProxy", [&](const char* name) {
     if (base::RegReadBool(store, base::SettingsKey, name)) {
       form.RProxyConnection.SetChecked(true);
     } else {
       form.RDirectConnection.SetChecked(true);
     }
   });
-  IfStored(store, "MaxThreads", numberIntoEdit(form.txtMaximumThreads));
-  IfStored(store, "RequestTimeOut", numberIntoEdit(form.txtRequestTimeOutPeriod));
-  IfStored(store, "CheckRequestTimeOut", intoCheckBox(form.chkRequestTimeOutPeriod));
-  IfStored(store, "SearchCountryIndex", [&](const char* name) {
+  ifStored("MaxThreads", numberIntoEdit(form.txtMaximumThreads));
+  ifStored("RequestTimeOut", numberIntoEdit(form.txtRequestTimeOutPeriod));
+  ifStored("CheckRequestTimeOut", intoCheckBox(form.chkRequestTimeOutPeriod));
+  ifStored("SearchCountryIndex", [&](const char* name) {
     form.CountryChoice().SelectCountry(base::RegReadInteger(store, base::SettingsKey, name));
   });
-  IfStored(store, "Agent", intoText(form.cboAgent));
-  IfStored(store, "CheckFileDateTime_LastDate", intoText(form.txtLastDate));
-  IfStored(store, "CheckFileDateTime_LastTime", intoText(form.txtLastTime));
-  IfStored(store, "IncludeFilter", intoText(form.memIncludeFilter));
-  IfStored(store, "ExcludeFilter", intoText(form.memExcludeFilter));
-  IfStored(store, "ExcludeFilter_Email", intoText(form.memEmailExcludeFilter));
-  IfStored(store, "IncludeFilter_Email", intoText(form.memEmailIncludeFilter));
-  IfStored(store, "Filter_memContainingText", intoText(form.memContainingText));
-  IfStored(store, "Filter_mem_DonotExtractSites", intoText(form.mem_DonotExtractSites));
-  IfStored(store, "BinaryFilesExtList", intoText(form.txtBinaryFilesExtList));
-  IfStored(store, "SaveEMailsLineByLine", [&](const char* name) {
+  ifStored("Agent", intoText(form.cboAgent));
+  ifStored("CheckFileDateTime_LastDate", intoText(form.txtLastDate));
+  ifStored("CheckFileDateTime_LastTime", intoText(form.txtLastTime));
+  ifStored("IncludeFilter", intoText(form.memIncludeFilter));
+  ifStored("ExcludeFilter", intoText(form.memExcludeFilter));
+  ifStored("ExcludeFilter_Email", intoText(form.memEmailExcludeFilter));
+  ifStored("IncludeFilter_Email", intoText(form.memEmailIncludeFilter));
+  ifStored("Filter_memContainingText", intoText(form.memContainingText));
+  ifStored("Filter_mem_DonotExtractSites", intoText(form.mem_DonotExtractSites));
+  ifStored("BinaryFilesExtList", intoText(form.txtBinaryFilesExtList));
+  ifStored("SaveEMailsLineByLine", [&](const char* name) {
     if (base::RegReadBool(store, base::SettingsKey, name)) form.optSaveEMailsLineByLine.SetChecked(true);
   });
-  IfStored(store, "ContactSearchAddress", intoText(form.txtContactSearchAddress));
-  IfStored(store, "HttpsReach", intoCheckBox(form.chkHttpsReach));
-  IfStored(store, "CertificateFile", intoText(form.txtCertificateFile));
-  IfStored(store, "FullDecoding", intoCheckBox(form.chkFullDecoding));
-  IfStored(store, "RefuseJunkAddresses", intoCheckBox(form.chkRefuseJunkAddresses));
-  IfStored(store, "PoliteCrawling", intoCheckBox(form.chkPoliteCrawling));
-  IfStored(store, "HostDelay", numberIntoEdit(form.txtHostDelay));
-  IfStored(store, "MaxPageSize", numberIntoEdit(form.txtMaxPageSize));
+  ifStored("ContactSearchAddress", intoText(form.txtContactSearchAddress));
+  ifStored("HttpsReach", intoCheckBox(form.chkHttpsReach));
+  ifStored("CertificateFile", intoText(form.txtCertificateFile));
+  ifStored("FullDecoding", intoCheckBox(form.chkFullDecoding));
+  ifStored("RefuseJunkAddresses", intoCheckBox(form.chkRefuseJunkAddresses));
+  ifStored("PoliteCrawling", intoCheckBox(form.chkPoliteCrawling));
+  ifStored("HostDelay", numberIntoEdit(form.txtHostDelay));
+  ifStored("MaxPageSize", numberIntoEdit(form.txtMaxPageSize));
 }
 
 void SaveStoredSettings(const TNewSessionForm& form, base::SettingsStore& store) {

@@ -1,8 +1,11 @@
 // Start-up, placement, stored list options, closing and the start-up clean-up of the data root.
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "main_form_fixture.h"
+#include "settings/new_session_form.h"
 
 namespace quarvel::app::testing {
 namespace {
@@ -192,6 +195,26 @@ TEST_F(MainFormTest, ClearResultsZeroesCountersAndEmptiesTheLists) {
   EXPECT_FALSE(form.lblStatus.Visible());
   EXPECT_EQ(services_.WaitCursorDepth(), 0);
   EXPECT_GT(services_.WaitCursorShows(), 0);
+}
+
+// Stored values of the wrong type (an edited settings file) neither stop the window's start nor
+// the dialog's showing: each takes its default, with one warning.
+TEST_F(MainFormTest, StoredValuesOfTheWrongTypeTakeTheirDefaultsWithOneWarningEach) {
+  base::RegWriteString(Store(), SettingsKey, "Count_SiteAddress", true, "text");
+  base::RegWriteString(Store(), SettingsKey, "MaxThreads", true, "text");
+  base::RegWriteInteger(Store(), SettingsKey, "Agent", true, 5);
+  TMainForm* form = nullptr;
+  ASSERT_NO_THROW(form = &Create());
+  ASSERT_NO_THROW(form->NewSessionForm->DoShow());
+  EXPECT_EQ(form->NewSessionForm->txtMaximumThreads.Text(), "20");
+  EXPECT_EQ(form->NewSessionForm->cboAgent.Text(), "");
+  std::vector<std::string> warnings;
+  for (const platform::MessageRecord& message : services_.Messages()) {
+    if (message.Kind == ui::MsgKind::Warning) warnings.push_back(message.Text);
+  }
+  EXPECT_EQ(warnings, (std::vector<std::string>{"存储的设置 Count_SiteAddress 无法读取，已使用默认值。",
+                                                "存储的设置 MaxThreads 无法读取，已使用默认值。",
+                                                "存储的设置 Agent 无法读取，已使用默认值。"}));
 }
 
 }  // namespace

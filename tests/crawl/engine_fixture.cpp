@@ -14,6 +14,9 @@ ui::ModalResult TEngineServices::ShowModal(ui::Form& form) {
   }
   if (CancelDialog) return ui::ModalResult::Cancel;
   static_cast<settings::TNewSessionForm&>(form).btnOK.Click();
+  for (const auto& [name, value] : AfterConfirm) {
+    EXPECT_EQ(ui::SetComponentValue(form, name, value), "") << name;
+  }
   return form.GetModalResult();
 }
 

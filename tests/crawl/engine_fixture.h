@@ -27,6 +27,9 @@ class TEngineServices final : public ui::NullServices {
   // CancelDialog is set).
   TValues Dialog;
   bool CancelDialog = false;
+  // Set once the dialog was confirmed, before the run captures them: values the dialog's checks
+  // refuse, which the engine must still come through.
+  TValues AfterConfirm;
   std::vector<std::string> Messages;
   std::vector<std::string> Opened;
 

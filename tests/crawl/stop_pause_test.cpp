@@ -28,7 +28,9 @@ TEST_F(StopPauseTest, ARunWithoutDownloadSlotsEndsOnEitherStop) {
     ended.clear();
     LinkedPages(1);
     const std::size_t requested = http.Requested().size();
-    StartSite(Url(""), {{"txtMaximumThreads", "0"}});
+    // The dialog refuses no downloads at all; settings that reach the run all the same end it.
+    services.AfterConfirm = {{"txtMaximumThreads", "0"}};
+    StartSite(Url(""));
     ASSERT_TRUE(engine.RunInProgress());
     EXPECT_EQ(http.Requested().size(), requested) << "no download ever starts";
     if (wholeRun) {

@@ -14,6 +14,7 @@
 #include <set>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 
 #include "base/codepage.h"
 #include "run_fixture.h"
@@ -65,6 +66,23 @@ class CliRunTest : public ::testing::Test {
   }
   bool ReadErrorUntil(const std::string& text) {
     return ReadErrorUntil([&] { return err.find(text) != std::string::npos; });
+  }
+  // The window program's settings file, as the user's editor would leave it.
+  fs::path SettingsFile() const { return temp / "config" / "Morvane Software" / "QVL.conf"; }
+  void StoreSettings(const std::string& text) const {
+    fs::create_directories(SettingsFile().parent_path());
+    std::ofstream(SettingsFile(), std::ios::binary) << text;
+  }
+  // How many lines of the standard error hold text.
+  std::size_t ErrorLinesWith(const std::string& text) const {
+    std::size_t lines = 0;
+    std::size_t begin = 0;
+    while (begin < err.size()) {
+      const std::size_t end = std::min(err.find('\n', begin), err.size());
+      if (err.substr(begin, end - begin).find(text) != std::string::npos) ++lines;
+      begin = end + 1;
+    }
+    return lines;
   }
   QStringList SiteArguments() const {
     return {"--site", QString::fromStdString(site->Root()), "--folder", QString::fromStdString(Folder()),
@@ -186,8 +204,9 @@ TEST_F(CliRunTest, SignalsStopTheWholeRunKeepWhatWasFoundAndLeaveTheLog) {
     const char* option;  // nullptr: the default, the log is left
     int status;
   };
+  // A closed terminal or a dropped ssh connection (SIGHUP) stops the run as SIGTERM does.
   for (const Case& c : {Case{SIGINT, nullptr, 130}, Case{SIGTERM, nullptr, 143},
-                        Case{SIGTERM, "--no-log", 143}}) {
+                        Case{SIGTERM, "--no-log", 143}, Case{SIGHUP, nullptr, 129}}) {
     SCOPED_TRACE(std::to_string(c.signal) + (c.option ? c.option : ""));
     fs::remove_all(Folder());
     out.clear();
@@ -467,6 +486,94 @@ TEST_F(CliRunTest, UnknownSaveColumnIsRefusedBeforeTheRun) {
   EXPECT_EQ(Finish(), 2);
   EXPECT_NE(err.find("no column 'Phone'"), std::string::npos) << err;
   EXPECT_EQ(out.find("done: "), std::string::npos);
+}
+
+// A signal that comes before the server has answered anything stops the run as any other
+// does: the start page, still unanswered, waits in the log.
+TEST_F(CliRunTest, ASignalBeforeTheFirstAnswerStopsTheRunAndLeavesTheLog) {
+  Run({"--site", QString::fromStdString(site->Url("/hang?start=1")), "--folder",
+       QString::fromStdString(Folder()), "--threads", "2", "--set", "chkDomainCheck=0"});
+  QElapsedTimer clock;
+  clock.start();
+  while (site->Server.RequestsTo("/hang").empty() && clock.elapsed() < 60000 &&
+         process.state() != QProcess::NotRunning) {
+    process.waitForReadyRead(50);
+  }
+  ASSERT_EQ(site->Server.RequestsTo("/hang").size(), 1u) << err;
+  ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+  EXPECT_EQ(Finish(), 130) << err;
+
+  const std::string log = Folder() + "/Extraction_log/Extraction.log";
+  EXPECT_NE(out.find("done: 0 addresses, 0 pages"), std::string::npos) << out;
+  EXPECT_NE(out.find("extraction log: " + log + "\n"), std::string::npos) << out;
+  EXPECT_NE(ReadFile(Folder() + "/Extraction_log/URLsNotDownloaded.txt").find(site->Url("/hang?start=1")),
+            std::string::npos);
+}
+
+// A headless run starts from the window program's stored settings and leaves them as they were,
+// whatever its options set.
+TEST_F(CliRunTest, AHeadlessRunReadsTheStoredSettingsAndNeverWritesThem) {
+  site->Page("index.html", "kept@cli.com");
+  const std::string stored = "[2.1]\nAgent=\"Stored-Agent/1\"\nMaxThreads=dword:3\n";
+  StoreSettings(stored);
+  Run(SiteArguments() << "--set" << "memExcludeFilter=zzz" << "--set" << "txtRequestTimeOutPeriod=33");
+  EXPECT_EQ(Finish(), 0) << err;
+  ASSERT_FALSE(site->Server.Requests().empty());
+  EXPECT_EQ(site->Server.Requests().front().Header("User-Agent"), "Stored-Agent/1");
+  EXPECT_EQ(ReadFile(SettingsFile()), stored);
+
+  fs::remove(SettingsFile());
+  Run(SiteArguments());
+  EXPECT_EQ(Finish(), 0) << err;
+  EXPECT_FALSE(fs::exists(SettingsFile()));
+}
+
+// A stored value of the wrong type (a text where a number belongs, or the other way round)
+// takes its default with one warning line, and the run goes on.
+TEST_F(CliRunTest, AStoredValueOfTheWrongTypeTakesItsDefaultWithOneWarning) {
+  site->Page("index.html", "kept@cli.com");
+  StoreSettings("[2.1]\nAgent=dword:5\nMaxThreads=\"text\"\nCount_SiteAddress=\"many\"\n");
+  Run(SiteArguments());
+  EXPECT_EQ(Finish(), 0) << err;
+  EXPECT_NE(out.find("done: 1 addresses, 1 pages"), std::string::npos) << out;
+  for (const char* name : {"Agent", "MaxThreads", "Count_SiteAddress"}) {
+    EXPECT_EQ(ErrorLinesWith(std::string("warning: 存储的设置 ") + name + " 无法读取，已使用默认值。"), 1u)
+        << name << "\n" << err;
+  }
+}
+
+// The numbers a run cannot do with are refused with the dialog's message whichever way they
+// come: typed into an option, given with --set, or stored.
+TEST_F(CliRunTest, NumbersARunCannotDoWithAreRefusedOnEveryRoute) {
+  struct Case {
+    QStringList args;
+    const char* stored;  // the settings file, or nullptr
+    const char* message;
+  };
+  const char* threads = "并发线程数量必须至少为 1!";
+  const char* timeOut = "超时时间必须至少为 1 秒!";
+  for (const Case& c :
+       {Case{{"--set", "txtMaximumThreads=0"}, nullptr, threads},
+        Case{{"--set", "txtMaximumThreads=-4"}, nullptr, threads},
+        Case{{}, "[2.1]\nMaxThreads=dword:0\n", threads},
+        Case{{"--set", "txtRequestTimeOutPeriod=0"}, nullptr, timeOut},
+        Case{{}, "[2.1]\nRequestTimeOut=dword:0\n", timeOut},
+        Case{{"--set", "txtSearchDepth=-3"}, nullptr, "搜集深度不能为负数!"},
+        Case{{"--set", "optGeneralProcessFirstPageOnly=1", "--set", "txtProcessMaxPageVisit=-1"},
+             nullptr, "要处理的页面数量不能为负数!"}}) {
+    SCOPED_TRACE(c.args.join(' ').toStdString() + (c.stored ? c.stored : ""));
+    fs::remove(SettingsFile());
+    if (c.stored) StoreSettings(c.stored);
+    out.clear();
+    err.clear();
+    QStringList arguments{"--site", QString::fromStdString(site->Root()), "--folder",
+                          QString::fromStdString(Folder()), "--set", "chkDomainCheck=0"};
+    Run(arguments + c.args);
+    EXPECT_EQ(Finish(), 2) << err;
+    EXPECT_NE(err.find(std::string("warning: ") + c.message), std::string::npos) << err;
+    EXPECT_EQ(out.find("done: "), std::string::npos) << out;
+    EXPECT_TRUE(site->Server.Requests().empty());
+  }
 }
 
 }  // namespace

@@ -497,5 +497,77 @@ TEST_F(NewSessionFormTest, FolderAndFileButtons) {
   EXPECT_EQ(form.FocusedControl(), &form.txtURLFileName);
 }
 
+// Numbers no run can do with keep the dialog open with a message: first the page that holds
+// the edit, and on that page the focus. The least numbers themselves pass, and a number the
+// run does not read (a time-out that is off, the depth in page-count mode) is not looked at.
+TEST_F(NewSessionFormTest, NumbersNoRunCanDoWithAreRefusedOnTheirPage) {
+  struct Case {
+    std::pair<ui::Edit*, const char*> Text;
+    const char* Message;  // nullptr: accepted
+    ui::TabSheet* Page;
+    ui::Edit* Focus;
+  };
+  ui::TabSheet* general = &form.TabSheet_General;
+  ui::TabSheet* other = &form.TabSheet_Other;
+  const char* threads = "并发线程数量必须至少为 1!";
+  const char* timeOut = "超时时间必须至少为 1 秒!";
+  for (const Case& c :
+       {Case{{&form.txtMaximumThreads, "0"}, threads, other, &form.txtMaximumThreads},
+        Case{{&form.txtMaximumThreads, "-4"}, threads, other, &form.txtMaximumThreads},
+        Case{{&form.txtMaximumThreads, "1"}, nullptr, nullptr, nullptr},
+        Case{{&form.txtRequestTimeOutPeriod, "0"}, timeOut, other, &form.txtRequestTimeOutPeriod},
+        Case{{&form.txtRequestTimeOutPeriod, "1"}, nullptr, nullptr, nullptr},
+        Case{{&form.txtSearchDepth, "-3"}, "搜集深度不能为负数!", general, &form.txtSearchDepth},
+        Case{{&form.txtSearchDepth, "0"}, nullptr, nullptr, nullptr}}) {
+    SCOPED_TRACE(c.Text.first->Name() + "=" + c.Text.second);
+    ShowForNewRun();
+    form.optWebSiteOrDirs.SetChecked(true);
+    form.cboMainUrl.SetText("http://example.com/");
+    form.txtMaximumThreads.SetText("20");
+    form.txtRequestTimeOutPeriod.SetText("60");
+    form.txtSearchDepth.SetText("0");
+    c.Text.first->SetText(c.Text.second);
+    services.Messages.clear();
+    form.SetModalResult(ui::ModalResult::None);
+    form.btnOK.Click();
+    if (!c.Message) {
+      EXPECT_EQ(form.GetModalResult(), ui::ModalResult::OK);
+      EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
+      continue;
+    }
+    EXPECT_EQ(form.GetModalResult(), ui::ModalResult::None);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.Message});
+    EXPECT_EQ(form.PageControl1.ActivePage(), c.Page);
+    form.PageControl1.SetActivePage(c.Page);
+    form.btnOK.Click();
+    EXPECT_EQ(form.FocusedControl(), c.Focus);
+  }
+
+  // In page-count mode the page count is checked and the depth is not; with the time-out off,
+  // its seconds are not read.
+  ShowForNewRun();
+  form.optWebSiteOrDirs.SetChecked(true);
+  form.cboMainUrl.SetText("http://example.com/");
+  form.txtSearchDepth.SetText("-3");
+  form.optGeneralProcessFirstPageOnly.SetChecked(true);
+  form.txtProcessMaxPageVisit.SetText("-1");
+  form.chkRequestTimeOutPeriod.SetChecked(false);
+  form.txtRequestTimeOutPeriod.SetText("0");
+  services.Messages.clear();
+  form.btnOK.Click();
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{"要处理的页面数量不能为负数!"});
+  form.txtProcessMaxPageVisit.SetText("0");
+  form.btnOK.Click();
+  EXPECT_EQ(form.GetModalResult(), ui::ModalResult::OK);
+}
+
+TEST_F(NewSessionFormTest, TheThreadAndTimeOutSpinnersStartAtOne) {
+  EXPECT_EQ(form.UpDown_MaximumThreads.Min(), 1);
+  EXPECT_EQ(form.UpDown_RequestTimeOutPeriod.Min(), 1);
+  EXPECT_EQ(form.UpDown_SearchDepth.Min(), 0);
+  form.UpDown_MaximumThreads.SetPosition(0);
+  EXPECT_EQ(form.txtMaximumThreads.Text(), "1");
+}
+
 }  // namespace
 }  // namespace quarvel::settings

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "base/memory_settings_store.h"
 #include "base/registry.h"
 #include "base/scramble.h"
 #include "recording_services.h"
@@ -67,6 +72,77 @@ TEST_F(StoredSettingsTest, StoredLineByLineFalseDoesNotRecheckCsv) {
   LoadStoredSettings(form, Store());
   EXPECT_TRUE(form.optSaveEMailsLineByLine.Checked());
   EXPECT_FALSE(form.optSaveEMailsCSV.Checked());
+}
+
+// Every stored value of the dialog, by its type.
+const std::vector<std::string> StoredNumbers = {
+    "ConnectViaProxy", "MaxThreads",  "RequestTimeOut",      "CheckRequestTimeOut",
+    "SearchCountryIndex", "SaveEMailsLineByLine", "HttpsReach", "FullDecoding",
+    "RefuseJunkAddresses", "PoliteCrawling", "HostDelay", "MaxPageSize"};
+const std::vector<std::string> StoredTexts = {
+    "ProxyAddress", "ProxyPort", "ProxyUserName", "ProxyPassword", "Agent",
+    "CheckFileDateTime_LastDate", "CheckFileDateTime_LastTime", "IncludeFilter", "ExcludeFilter",
+    "ExcludeFilter_Email", "IncludeFilter_Email", "Filter_memContainingText",
+    "Filter_mem_DonotExtractSites", "BinaryFilesExtList", "ContactSearchAddress",
+    "CertificateFile"};
+
+// What a shown dialog holds, as it would store it.
+std::map<std::string, std::optional<base::SettingsValue>> Shown(TNewSessionForm& form) {
+  base::MemorySettingsStore store;
+  SaveStoredSettings(form, store);
+  std::map<std::string, std::optional<base::SettingsValue>> values;
+  for (const auto* names : {&StoredNumbers, &StoredTexts}) {
+    for (const std::string& name : *names) values[name] = store.ReadValue(SettingsKey, name);
+  }
+  return values;
+}
+
+// A stored value of the wrong type - a text where a number belongs, a number where a text
+// does - leaves its control at its default, with one warning, and the dialog shows.
+TEST(StoredSettingsOfTheWrongType, LeaveTheirControlAtItsDefaultWithOneWarning) {
+  state::CrawlState state;
+  testing::RecordingServices plain;
+  TNewSessionForm fresh(plain, state, "/data/");
+  fresh.DoShow();
+  const auto defaults = Shown(fresh);
+  ASSERT_EQ(defaults.size(), 28u);
+
+  for (const auto* names : {&StoredNumbers, &StoredTexts}) {
+    for (const std::string& name : *names) {
+      SCOPED_TRACE(name);
+      testing::RecordingServices services;
+      if (names == &StoredNumbers) {
+        base::RegWriteString(services.Settings(), SettingsKey, name, true, "text");
+      } else {
+        base::RegWriteInteger(services.Settings(), SettingsKey, name, true, 5);
+      }
+      TNewSessionForm form(services, state, "/data/");
+      EXPECT_NO_THROW(form.DoShow());
+      ASSERT_EQ(services.Messages.size(), 1u);
+      EXPECT_EQ(services.Messages[0].Text, "存储的设置 " + name + " 无法读取，已使用默认值。");
+      EXPECT_EQ(services.Messages[0].Kind, ui::MsgKind::Warning);
+      EXPECT_EQ(Shown(form), defaults);
+    }
+  }
+}
+
+// An unreadable count leaves its list out, an unreadable entry only itself.
+TEST(StoredSettingsOfTheWrongType, LeaveTheirRecentEntriesOut) {
+  testing::RecordingServices services;
+  base::SettingsStore& store = services.Settings();
+  base::RegWriteString(store, SettingsKey, "Count_SiteAddress", true, "many");
+  base::RegWriteString(store, SettingsKey, "Item_SiteAddress1", true, "http://a.com/");
+  base::RegWriteInteger(store, SettingsKey, "Count_SaveFolder", true, 2);
+  base::RegWriteInteger(store, SettingsKey, "Item_SaveFolder1", true, 7);
+  base::RegWriteString(store, SettingsKey, "Item_SaveFolder2", true, "/kept/");
+  state::CrawlState state;
+  std::unique_ptr<TNewSessionForm> form;
+  ASSERT_NO_THROW(form = std::make_unique<TNewSessionForm>(services, state, "/data/"));
+  EXPECT_TRUE(form->cboMainUrl.Items().empty());
+  EXPECT_EQ(form->cboSaveFolder.Items(), std::vector<std::string>{"/kept/"});
+  ASSERT_EQ(services.Messages.size(), 2u);
+  EXPECT_EQ(services.Messages[0].Text, "存储的设置 Count_SiteAddress 无法读取，已使用默认值。");
+  EXPECT_EQ(services.Messages[1].Text, "存储的设置 Item_SaveFolder1 无法读取，已使用默认值。");
 }
 
 TEST(ProxyPassword, ScrambleRoundTripKeepsEveryByteAndTheLength) {
