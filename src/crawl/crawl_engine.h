@@ -152,6 +152,10 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   // The phase and the site's progress change only here, and tell the world.
   void SetPhase(TRunPhase phase);
   void SetSiteInProgress(bool inProgress);
+  // The site or the whole run is being stopped, by the user or by a site limit.
+  bool StopRequested() const {
+    return state_.SiteStopInProgress || state_.StopSiteRequested || state_.StopAllRequested;
+  }
 
   // Run start (run_start.cpp). ConfirmRun shows the dialog and, when it is confirmed, resets
   // the run, prepares its folder and captures the settings; false when the run cannot start.

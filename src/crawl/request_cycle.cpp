@@ -212,8 +212,7 @@ void TCrawlEngine::HttpCli1RequestDone(state::THttpCli& sender, int, int) {
   if (state_.Settings->PoliteCrawling) Ignoring([&] { CoolAfterRequest(sender.URL); });
   // A download that a stop or a pause aborted before any server answered says nothing of the
   // server: the run ends (or waits) as a stopped one.
-  const bool stopped = state_.SiteStopInProgress || state_.StopAllRequested;
-  if (state_.ResponseSeen == 0 && !stopped) {
+  if (state_.ResponseSeen == 0 && !StopRequested()) {
     RefusedFirstResponse(sender);
     return;
   }

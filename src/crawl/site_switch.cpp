@@ -86,8 +86,11 @@ void TCrawlEngine::EndOfSiteStep() {
   if (s.BytesReadThisSite > 0) {
     Show(TShownValue::ThreadRunning, "0");
   } else if (state_.TotalPagesRead == 0) {
-    AddFailureLine("连接网站时出现错误: " + state_.Site.SiteRoot);
-    startYieldedNothing_ = true;
+    // A site stopped before any server answered did not fail to connect.
+    if (!StopRequested()) {
+      AddFailureLine("连接网站时出现错误: " + state_.Site.SiteRoot);
+      startYieldedNothing_ = true;
+    }
     RemoveEmptyRunFolder();
   }
 }
@@ -178,8 +181,7 @@ void TCrawlEngine::CompleteRun() {
   // A handler that processed messages may find the run already completed by another one.
   if (phase_ == TRunPhase::Idle) return;
   const state::TDownloadSession& s = state_.DownloadSession;
-  const bool stopped =
-      state_.SiteStopInProgress || state_.StopSiteRequested || state_.StopAllRequested;
+  const bool stopped = StopRequested();
   // A run whose start yielded nothing (refused, unreachable, a certificate that failed) reached
   // no server, as one refused at its first request: it is not complete, keeps its extraction
   // log and does not open its folder.

@@ -43,6 +43,27 @@ TEST_F(StopPauseTest, ARunWithoutDownloadSlotsEndsOnEitherStop) {
   }
 }
 
+// A site stopped before any server answered did not fail to connect: the end of the run keeps no
+// connection error for it.
+TEST_F(StopPauseTest, ASiteStoppedBeforeAnyAnswerEndsWithoutAConnectionError) {
+  for (const bool wholeRun : {false, true}) {
+    SCOPED_TRACE(wholeRun);
+    ended.clear();
+    log.clear();
+    LinkedPages(1);
+    StartSite(Url(""));
+    ASSERT_TRUE(engine.RunInProgress());
+    if (wholeRun) {
+      engine.StopEntireExtraction();
+    } else {
+      engine.StopSessionNOW2Click();
+    }
+    http.RunUntilIdle();
+    EXPECT_EQ(ended, std::vector<TRunEndReason>{TRunEndReason::Stopped});
+    for (const std::string& line : log) EXPECT_EQ(line.find("连接网站时出现错误"), std::string::npos) << line;
+  }
+}
+
 TEST_F(StopPauseTest, PausingPutsTheDownloadsInFlightInFrontAndResumingStartsThree) {
   LinkedPages(6);
   StartSite(Url(""), {{"txtMaximumThreads", "3"}});
