@@ -350,6 +350,8 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   // The periodic writes count pages from the last one.
   state::TCounter pagesAtLastWrite_ = 0;
   output::TCheckpointLock checkpointLock_;
+  // Held from the start of a run to its end.
+  output::TRunFolderLock runFolderLock_;
   std::string savedLog_;
   bool completed_ = false;
   bool runFolderLost_ = false;

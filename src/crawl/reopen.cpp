@@ -70,6 +70,7 @@ bool TCrawlEngine::OpenSession(const std::string& logFile) {
     return false;
   }
   const bool started = ReopenRun(logFile, lines);
+  if (!started) runFolderLock_.Release();
   state_.Reopening = false;
   settings::LeaveReopenMode(form_);
   return started;
