@@ -202,6 +202,7 @@ void TCrawlEngine::CompleteRun() {
 // A run that went to its natural end no longer needs its extraction log.
 void TCrawlEngine::CleanExtractionLog() {
   const fs::path log = fs::path(state_.DownloadSession.SaveInFolder) / "Extraction_log";
+  output::RemoveReplacementLeftovers(log.string() + "/");
   std::error_code ec;
   if (!fs::exists(log, ec)) return;
   for (const char* name :

@@ -17,6 +17,15 @@ struct TTextFileContent {
   std::vector<std::string> Lines;
 };
 
+// How a written file or folder is put in place: rename(2), or renameat2(2) exchanging the two
+// names. Every replacement here goes through ReplaceCall(), the system's call unless a test puts
+// another in its place to cut a write there as a kill would.
+enum class TReplaceKind { Rename, Exchange };
+using TReplaceCallFunction =
+    std::function<int(TReplaceKind kind, const std::string& from, const std::string& to)>;
+// Returns 0, or -1 with errno set.
+TReplaceCallFunction& ReplaceCall();
+
 // Every file is first written under a temporary name beside it ("<name>.tmp") and flushed to
 // the disk; only when all of them are there are they renamed over the old ones, in their
 // order, and their folders flushed. So after a crash each file is either its old or its new
@@ -25,5 +34,23 @@ struct TTextFileContent {
 // the old ones.
 TWriteResult ReplaceTextFiles(const std::vector<TTextFileContent>& files,
                               const std::function<void(std::size_t written)>& progress = {});
+
+}  // namespace quarvel::output
+
+namespace quarvel::output {
+
+// The files of a folder ("<...>/name/") replaced as one set, such as an extraction log whose
+// lists belong together: they are written and flushed into a fresh folder beside it
+// (".name.new/"), which then takes the folder's place in one step, exchanging the two names; the
+// old set goes after. After a crash at any moment the folder holds the whole old set or the
+// whole new set; where the file system cannot exchange names, the old folder is moved aside
+// first (".name.old/"), so that for that moment the folder is missing instead. Every file of
+// files is named inside folder, and nothing else of the old folder stays. A failure leaves the
+// old folder as it was.
+TWriteResult ReplaceFolderFiles(const std::string& folder, std::vector<TTextFileContent> files,
+                                const std::function<void(std::size_t written)>& progress = {});
+
+// Removes what a replacement of folder that a crash cut short left beside it.
+void RemoveReplacementLeftovers(const std::string& folder);
 
 }  // namespace quarvel::output

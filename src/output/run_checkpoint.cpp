@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "output/atomic_files.h"
 #include "settings/extraction_log.h"
 
 namespace quarvel::output {
@@ -69,6 +70,7 @@ bool RunFolderHeld(const std::string& folder) { return LockHeld(folder, FolderFl
 void RemoveCheckpoint(const std::string& runFolder) {
   std::error_code ignored;  // nothing of it may be left, or nothing was ever written
   fs::remove_all(CheckpointFolder(runFolder), ignored);
+  RemoveReplacementLeftovers(CheckpointFolder(runFolder));
 }
 
 std::vector<std::string> UnfinishedRuns(const std::string& root) {

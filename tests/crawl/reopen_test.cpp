@@ -6,6 +6,7 @@
 
 #include "base/file_utils.h"
 #include "engine_fixture.h"
+#include "support/cut_writes.h"
 
 namespace quarvel::crawl::testing {
 namespace {
@@ -179,6 +180,41 @@ TEST_F(ReopenTest, ACheckpointKeepsTheRunWithTheDownloadsInFlightAndGoesWithTheR
   EXPECT_EQ(ended, std::vector<TRunEndReason>{TRunEndReason::Completed});
   EXPECT_FALSE(fs::exists(CheckpointFolder()));
   EXPECT_EQ(EmailFile(), Lines({Address(1), Address(2), Address(3), Address(4), ""}));
+}
+
+// A checkpoint cut at any of its replacements, as a kill would cut it, is the whole checkpoint
+// before or the whole one after: never the new seen list beside the old queue.
+TEST_F(ReopenTest, ACheckpointCutAtAnyReplacementIsTheWholeOldOrTheWholeNewOne) {
+  // A chain of pages, so that the seen list grows with the queue.
+  Page("", "<a href=\"p1.htm\">x</a>");
+  for (int i = 1; i <= 6; ++i) {
+    Page("p" + std::to_string(i) + ".htm", "<a href=\"p" + std::to_string(i + 1) + ".htm\">x</a>");
+  }
+  StartSite(Url(""));
+  http.FinishRequests(2);
+  engine.Timer_CheckpointTimer();
+  const auto old = quarvel::testing::FolderFiles(CheckpointFolder());
+  const fs::path kept = temp.Path() / "old-checkpoint";
+  fs::copy(CheckpointFolder(), kept, fs::copy_options::recursive);
+  http.FinishRequests(2);
+  engine.Timer_CheckpointTimer();
+  const auto next = quarvel::testing::FolderFiles(CheckpointFolder());
+  ASSERT_NE(next.at("AllURLList.txt"), old.at("AllURLList.txt"));
+  ASSERT_NE(next.at("URLsNotDownloaded.txt"), old.at("URLsNotDownloaded.txt"));
+
+  for (int cut = 1;; ++cut) {
+    SCOPED_TRACE("cut at replacement " + std::to_string(cut));
+    fs::remove_all(CheckpointFolder());
+    fs::copy(kept, CheckpointFolder(), fs::copy_options::recursive);
+    quarvel::testing::TCutReplacements replacements(cut);
+    engine.Timer_CheckpointTimer();  // the cut is an error the timer swallows
+    const auto found = quarvel::testing::FolderFiles(CheckpointFolder());
+    EXPECT_TRUE(found == old || found == next);
+    if (replacements.Calls() < cut) break;  // the write went through uncut
+  }
+  EXPECT_EQ(quarvel::testing::FolderFiles(CheckpointFolder()), next);
+  EXPECT_EQ(Read(CheckpointFolder() + "Extraction.log")[1],
+            CheckpointFolder() + "URLsNotDownloaded.txt");
 }
 
 }  // namespace
