@@ -298,6 +298,8 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
 
   // Reopening (reopen.cpp).
   bool ReopenRun(const std::string& logFile, const std::vector<std::string>& lines);
+  // The addresses of the run's "EMail.txt" count as found and written (written_addresses.cpp).
+  void TakeWrittenAddresses();
 
   // What the window shows.
   void Show(TShownValue value, const std::string& text);

@@ -130,6 +130,7 @@ bool TCrawlEngine::ReopenRun(const std::string& logFile, const std::vector<std::
     }
   }
   state_.DeleteDownloadedFiles = !KeepFilesMarkerExists();
+  TakeWrittenAddresses();
 
   BeginDownloading();
   SetSiteInProgress(true);

@@ -182,6 +182,57 @@ TEST_F(ReopenTest, ACheckpointKeepsTheRunWithTheDownloadsInFlightAndGoesWithTheR
   EXPECT_EQ(EmailFile(), Lines({Address(1), Address(2), Address(3), Address(4), ""}));
 }
 
+// Reopening goes on with the addresses EMail.txt holds: an address of the site that the first
+// run wrote is not written again when the reopened run finds it once more, and the e-mail list
+// shows the first run's addresses, so that it counts the whole run.
+TEST_F(ReopenTest, AReopenedRunWritesNoAddressOfTheSiteTwiceAndListsTheWholeRun) {
+  const std::string home = "home@site.test";
+  std::string links;
+  for (int i = 1; i <= 4; ++i) {
+    links += "<a href=\"p" + std::to_string(i) + ".htm\">x</a>";
+    Page("p" + std::to_string(i) + ".htm", Address(i) + " " + home);
+  }
+  Page("", links + " " + home);
+  const auto twoColumns = [](const std::string& page, const std::string& address) {
+    return "\"" + page + "\",\"" + address + "\"";
+  };
+  struct Case {
+    const char* form;
+    Urls firstRun;  // EMail.txt after the stop
+    Urls whole;     // EMail.txt after the reopened run
+    std::string firstPage;  // the list's page of the first run's p1 address
+  };
+  for (const Case& c :
+       {Case{"optSaveEMailsLineByLine",
+             {home, Address(1), ""},
+             {home, Address(1), "", Address(2), Address(3), Address(4), ""},
+             ""},
+        Case{"optSaveEMailsCSV",
+             {twoColumns(Url(""), home), twoColumns(P(1), Address(1))},
+             {twoColumns(Url(""), home), twoColumns(P(1), Address(1)), twoColumns(P(2), Address(2)),
+              twoColumns(P(3), Address(3)), twoColumns(P(4), Address(4))},
+             P(1)}}) {
+    SCOPED_TRACE(c.form);
+    fs::remove_all(Folder());
+    StartSite(Url(""), {{"txtMaximumThreads", "2"}, {c.form, "1"}});
+    http.FinishRequests(2);  // the index and p1 read, p2 and p3 in flight
+    engine.StopAndSaveExtraction();
+    http.RunUntilIdle();
+    ASSERT_EQ(EmailFile(), Lines(c.firstRun));
+
+    services.Dialog = {};
+    rows.clear();
+    ASSERT_TRUE(engine.OpenSession(LogFolder() + "Extraction.log"));
+    http.RunUntilIdle();
+    EXPECT_EQ(EmailFile(), Lines(c.whole));
+    Urls listed;
+    for (const TAddressRow& row : rows) listed.push_back(row.Address);
+    EXPECT_EQ(listed, (Urls{home, Address(1), Address(2), Address(3), Address(4)}));
+    EXPECT_EQ(rows[1].PageUrl, c.firstPage);
+    EXPECT_EQ(state.EmailCount, 5);
+  }
+}
+
 // A checkpoint cut at any of its replacements, as a kill would cut it, is the whole checkpoint
 // before or the whole one after: never the new seen list beside the old queue.
 TEST_F(ReopenTest, ACheckpointCutAtAnyReplacementIsTheWholeOldOrTheWholeNewOne) {
