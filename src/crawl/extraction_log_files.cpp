@@ -6,6 +6,7 @@
 #include "analysis/url_routines.h"
 #include "crawl/crawl_engine.h"
 #include "crawl/tls_hosts.h"
+#include "output/folder_sets.h"
 #include "settings/capture_text.h"
 #include "settings/extraction_log.h"
 

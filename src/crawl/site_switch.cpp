@@ -12,6 +12,7 @@
 #include "crawl/count_text.h"
 #include "crawl/crawl_engine.h"
 #include "output/data_files.h"
+#include "output/folder_sets.h"
 #include "settings/capture_settings.h"
 #include "settings/new_session_form.h"
 #include "ui/shell_open.h"

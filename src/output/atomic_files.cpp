@@ -6,14 +6,23 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <set>
-#include <system_error>
 
 #include "base/codepage.h"
 #include "base/file_utils.h"
 
 namespace quarvel::output {
+
+TReplaceCallFunction& ReplaceCall() {
+  static TReplaceCallFunction call = [](TReplaceKind kind, const std::string& from,
+                                        const std::string& to) {
+    return kind == TReplaceKind::Exchange
+               ? ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE)
+               : std::rename(from.c_str(), to.c_str());
+  };
+  return call;
+}
+
 namespace {
 
 std::string TemporaryName(const std::string& fileName) { return fileName + ".tmp"; }
@@ -49,18 +58,7 @@ void RemoveTemporaries(const std::vector<TTextFileContent>& files) {
   for (const TTextFileContent& file : files) std::remove(TemporaryName(file.FileName).c_str());
 }
 
-int SystemReplace(TReplaceKind kind, const std::string& from, const std::string& to) {
-  return kind == TReplaceKind::Exchange
-             ? ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE)
-             : std::rename(from.c_str(), to.c_str());
-}
-
 }  // namespace
-
-TReplaceCallFunction& ReplaceCall() {
-  static TReplaceCallFunction call = SystemReplace;
-  return call;
-}
 
 TWriteResult ReplaceTextFiles(const std::vector<TTextFileContent>& files,
                               const std::function<void(std::size_t)>& progress) {
@@ -85,77 +83,6 @@ TWriteResult ReplaceTextFiles(const std::vector<TTextFileContent>& files,
     if (!base::SyncFolder(folder)) return Failed(folder, errno);
   }
   return {};
-}
-
-}  // namespace quarvel::output
-
-namespace quarvel::output {
-namespace {
-
-namespace fs = std::filesystem;
-
-// "<parent>/name" of "<parent>/name/".
-std::string WithoutSlash(const std::string& folder) {
-  return folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
-}
-
-// "<parent>/.name<suffix>" beside the folder.
-std::string Beside(const std::string& folder, const char* suffix) {
-  const fs::path path(WithoutSlash(folder));
-  return (path.parent_path() / ("." + path.filename().string() + suffix)).string();
-}
-
-std::string NewSetFolder(const std::string& folder) { return Beside(folder, ".new"); }
-std::string OldSetFolder(const std::string& folder) { return Beside(folder, ".old"); }
-
-bool ExchangeUnsupported(int error) {
-  return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
-}
-
-// The new set takes the folder's place; the old set, if any, ends up in newSet or oldSet.
-bool PutInPlace(const std::string& newSet, const std::string& folder) {
-  const std::string target = WithoutSlash(folder);
-  std::error_code ec;
-  if (!fs::exists(fs::symlink_status(target, ec))) {
-    return ReplaceCall()(TReplaceKind::Rename, newSet, target) == 0;
-  }
-  if (ReplaceCall()(TReplaceKind::Exchange, newSet, target) == 0) return true;
-  if (!ExchangeUnsupported(errno)) return false;
-  const std::string oldSet = OldSetFolder(folder);
-  if (ReplaceCall()(TReplaceKind::Rename, target, oldSet) != 0) return false;
-  if (ReplaceCall()(TReplaceKind::Rename, newSet, target) == 0) return true;
-  const int error = errno;
-  ReplaceCall()(TReplaceKind::Rename, oldSet, target);  // the old set back in its place
-  errno = error;
-  return false;
-}
-
-}  // namespace
-
-void RemoveReplacementLeftovers(const std::string& folder) {
-  std::error_code ignored;  // what cannot go now goes with the next replacement
-  fs::remove_all(NewSetFolder(folder), ignored);
-  fs::remove_all(OldSetFolder(folder), ignored);
-}
-
-TWriteResult ReplaceFolderFiles(const std::string& folder, std::vector<TTextFileContent> files,
-                                const std::function<void(std::size_t)>& progress) {
-  const std::string newSet = NewSetFolder(folder);
-  RemoveReplacementLeftovers(folder);
-  std::error_code ec;
-  if (!fs::create_directory(newSet, ec)) return Failed(newSet, ec ? ec.value() : EEXIST);
-  for (TTextFileContent& file : files) {
-    file.FileName = newSet + "/" + fs::path(file.FileName).filename().string();
-  }
-  TWriteResult result = ReplaceTextFiles(files, progress);
-  if (!result.Ok) result.Target = folder + fs::path(result.Target).filename().string();
-  if (result.Ok && !PutInPlace(newSet, folder)) result = Failed(WithoutSlash(folder), errno);
-  if (result.Ok && !base::SyncFolder(fs::path(WithoutSlash(folder)).parent_path().string())) {
-    result = Failed(WithoutSlash(folder), errno);
-  }
-  // The old set, or a new one that did not take the folder's place.
-  RemoveReplacementLeftovers(folder);
-  return result;
 }
 
 }  // namespace quarvel::output

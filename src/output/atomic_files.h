@@ -36,21 +36,3 @@ TWriteResult ReplaceTextFiles(const std::vector<TTextFileContent>& files,
                               const std::function<void(std::size_t written)>& progress = {});
 
 }  // namespace quarvel::output
-
-namespace quarvel::output {
-
-// The files of a folder ("<...>/name/") replaced as one set, such as an extraction log whose
-// lists belong together: they are written and flushed into a fresh folder beside it
-// (".name.new/"), which then takes the folder's place in one step, exchanging the two names; the
-// old set goes after. After a crash at any moment the folder holds the whole old set or the
-// whole new set; where the file system cannot exchange names, the old folder is moved aside
-// first (".name.old/"), so that for that moment the folder is missing instead. Every file of
-// files is named inside folder, and nothing else of the old folder stays. A failure leaves the
-// old folder as it was.
-TWriteResult ReplaceFolderFiles(const std::string& folder, std::vector<TTextFileContent> files,
-                                const std::function<void(std::size_t written)>& progress = {});
-
-// Removes what a replacement of folder that a crash cut short left beside it.
-void RemoveReplacementLeftovers(const std::string& folder);
-
-}  // namespace quarvel::output

@@ -11,7 +11,7 @@
 #include <system_error>
 #include <utility>
 
-#include "output/atomic_files.h"
+#include "output/folder_sets.h"
 #include "settings/extraction_log.h"
 
 namespace quarvel::output {

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "output/atomic_files.h"
+#include "output/folder_sets.h"
 #include "output/run_checkpoint.h"
 #include "support/cut_writes.h"
 
