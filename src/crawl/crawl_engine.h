@@ -107,7 +107,8 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   // "打开搜集" once the log file is chosen: reopens the run from its extraction log; false when
   // the run did not start (the reason was shown).
   bool OpenSession(const std::string& logFile);
-  // The program closes during a run: what is pending is written first.
+  // The program closes during a run: the run leaves its extraction log as stop-and-save does
+  // (and says where), and what is pending is written.
   void AbandonRun();
 
   // The request cycle.
@@ -272,6 +273,11 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   // Stop and pause (stop_pause.cpp).
   // Aborts the site's downloads; a site with none left active ends at once.
   void AbortSite();
+  // The whole run stops with the URLs in flight back in the queue, and its extraction log is
+  // written; false when the log could not be (the URL log says why).
+  bool StopAndWriteLog();
+  // "搜集日志已被保存为:" with the log's file.
+  void ShowSavedLog();
   void Pause();
   bool Resume();
   // Starts the first waiting URLs (blank entries are passed over) while slots are free.
@@ -300,6 +306,8 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
 
   // Reopening (reopen.cpp).
   bool ReopenRun(const std::string& logFile, const std::vector<std::string>& lines);
+  // The addresses of the run's "EMail.txt" count as found and written (written_addresses.cpp).
+  void TakeWrittenAddresses();
 
   // What the window shows.
   void Show(TShownValue value, const std::string& text);
@@ -360,6 +368,8 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   // The periodic writes count pages from the last one.
   state::TCounter pagesAtLastWrite_ = 0;
   output::TCheckpointLock checkpointLock_;
+  // Held from the start of a run to its end.
+  output::TRunFolderLock runFolderLock_;
   std::string savedLog_;
   bool completed_ = false;
   // The failure lines of the run, the first KeptFailureLines of them.

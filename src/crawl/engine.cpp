@@ -70,6 +70,7 @@ void TCrawlEngine::EndRun(TRunEndReason reason) {
   if (phase_ == TRunPhase::Idle) return;
   // However the run ended, it ended: nothing is left to recover after a crash.
   RemoveCheckpoint();
+  runFolderLock_.Release();
   SetSiteInProgress(false);
   SetPhase(TRunPhase::Idle);
   events_.RunEnded.Emit(reason);

@@ -2,17 +2,15 @@
 // extraction log that stop-and-save leaves, and the checkpoint of a run in progress.
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "analysis/url_routines.h"
 #include "crawl/crawl_engine.h"
 #include "crawl/tls_hosts.h"
+#include "output/folder_sets.h"
 #include "settings/capture_text.h"
 #include "settings/extraction_log.h"
 
 namespace quarvel::crawl {
-
-namespace fs = std::filesystem;
 
 std::chrono::milliseconds CheckpointInterval() {
   constexpr std::chrono::milliseconds everyMinute{60000};
@@ -82,26 +80,18 @@ std::vector<output::TTextFileContent> TCrawlEngine::LogFiles(
 bool TCrawlEngine::WriteExtractionLog() {
   const std::string folder =
       state_.DownloadSession.SaveInFolder + settings::ExtractionLogFolder + "/";
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (!fs::is_directory(folder, ec)) {
-    ReportLogFailure({false, folder, ec ? ec.message() : std::string("not a folder")});
-    return false;
-  }
-  const std::vector<output::TTextFileContent> files = LogFiles(folder, LoggedQueue({}));
+  std::vector<output::TTextFileContent> files = LogFiles(folder, LoggedQueue({}));
 
   ui::WaitCursor wait(services_);
   TLoadingStrip strip{true, "正在保存提取日志...", 0, 3};
   events_.LoadingShown.Emit(strip);
   services_.ProcessMessages();
-  const output::TWriteResult result = output::ReplaceTextFiles(files, [&](std::size_t written) {
-    strip.Position = std::min<std::int64_t>(static_cast<std::int64_t>(written), strip.Size);
-    events_.LoadingShown.Emit(strip);
-  });
-  // A contact-host list of an earlier log does not belong to a run without contact searches.
-  if (result.Ok && !state_.Settings->InteliSpidering) {
-    fs::remove(folder + settings::ContactHostListName, ec);
-  }
+  // The log's lists belong together: they replace the folder of an earlier log as one set.
+  const output::TWriteResult result =
+      output::ReplaceFolderFiles(folder, std::move(files), [&](std::size_t written) {
+        strip.Position = std::min<std::int64_t>(static_cast<std::int64_t>(written), strip.Size);
+        events_.LoadingShown.Emit(strip);
+      });
   events_.LoadingShown.Emit(TLoadingStrip{});
   services_.ProcessMessages();
   if (!result.Ok) {
@@ -128,29 +118,28 @@ void TCrawlEngine::Timer_CheckpointTimer() {
 
 // The run as the log of a stop-and-save would keep it, with the URLs in flight counted as not
 // downloaded, while the run goes on unchanged.
+// The checkpoint replaces the one before as a whole set, its lock file with it, so that it is
+// never without one; the lock is taken again on the new file.
 void TCrawlEngine::WriteCheckpoint() {
   const std::string folder = output::CheckpointFolder(state_.DownloadSession.SaveInFolder);
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  std::string reason;
-  if (!checkpointLock_.Held() && !checkpointLock_.Hold(folder, reason)) {
-    ReportLogFailure({false, folder + output::CheckpointLockName, reason});
-    return;
-  }
   std::vector<std::string> inFlight = UrlsInFlight();
   std::erase_if(inFlight,
                 [&](const std::string& url) { return state_.Frontier.Queue().Contains(url); });
-  const output::TWriteResult result =
-      output::ReplaceTextFiles(LogFiles(folder, LoggedQueue(inFlight)));
+  std::vector<output::TTextFileContent> files = LogFiles(folder, LoggedQueue(inFlight));
+  files.push_back({folder + output::CheckpointLockName, {}});
+  const output::TWriteResult result = output::ReplaceFolderFiles(folder, std::move(files));
   if (!result.Ok) {
     ReportLogFailure(result);
+    return;
+  }
+  std::string reason;
+  if (!checkpointLock_.Hold(folder, reason)) {
+    ReportLogFailure({false, folder + output::CheckpointLockName, reason});
     return;
   }
   events_.CheckpointWritten.Emit(folder + settings::ExtractionLogName);
 }
 
-// The run folder's checkpoint goes, the one this run wrote or one a run before it left behind;
-// never one that another program holds for a run that goes on there.
 std::vector<std::string> TCrawlEngine::UrlsInFlight() const {
   std::vector<std::string> urls;
   for (const auto& [job, url] : analysing_) urls.push_back(url);
@@ -163,6 +152,8 @@ std::vector<std::string> TCrawlEngine::UrlsInFlight() const {
   return urls;
 }
 
+// The run folder's checkpoint goes, the one this run wrote or one a run before it left behind;
+// never one that another program holds for a run that goes on there.
 void TCrawlEngine::RemoveCheckpoint() {
   const std::string& runFolder = state_.DownloadSession.SaveInFolder;
   std::string reason;

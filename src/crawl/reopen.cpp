@@ -70,6 +70,7 @@ bool TCrawlEngine::OpenSession(const std::string& logFile) {
     return false;
   }
   const bool started = ReopenRun(logFile, lines);
+  if (!started) runFolderLock_.Release();
   state_.Reopening = false;
   settings::LeaveReopenMode(form_);
   return started;
@@ -132,6 +133,7 @@ bool TCrawlEngine::ReopenRun(const std::string& logFile, const std::vector<std::
     }
   }
   state_.DeleteDownloadedFiles = !KeepFilesMarkerExists();
+  TakeWrittenAddresses();
 
   BeginDownloading();
   SetSiteInProgress(true);

@@ -21,7 +21,10 @@ void TCrawlEngine::btnNewClick() {
   if (!ConfirmRun() || state_.Reopening) return;
   state::TDownloadSession& s = state_.DownloadSession;
 
-  if (!BuildStartList()) return;
+  if (!BuildStartList()) {
+    runFolderLock_.Release();
+    return;
+  }
   state_.Site = analysis::SiteFoldersOf(s.MainURL);
   output::RotateDataFiles(state_, *this);
   // Both are settled before the first download can end, so that its page is kept or deleted
@@ -56,7 +59,14 @@ bool TCrawlEngine::ConfirmRun() {
                          ui::MsgButtons::OK);
     return false;
   }
+  // Two runs writing into one folder would double its rows and fight over its checkpoint.
+  if (!runFolderLock_.Hold(s.SaveInFolder)) {
+    services_.MessageBox(output::RunFolderBusyWarning(s.SaveInFolder), ui::MsgKind::Warning,
+                         ui::MsgButtons::OK);
+    return false;
+  }
   if (const std::string reason = output::RunFolderWriteError(s.SaveInFolder); !reason.empty()) {
+    runFolderLock_.Release();
     services_.MessageBox(output::RunFolderWriteWarning(s.SaveInFolder, reason),
                          ui::MsgKind::Warning, ui::MsgButtons::OK);
     return false;

@@ -12,6 +12,7 @@
 #include "crawl/count_text.h"
 #include "crawl/crawl_engine.h"
 #include "output/data_files.h"
+#include "output/folder_sets.h"
 #include "settings/capture_settings.h"
 #include "settings/new_session_form.h"
 #include "ui/shell_open.h"
@@ -215,6 +216,7 @@ void TCrawlEngine::CompleteRun() {
 // A run that went to its natural end no longer needs its extraction log.
 void TCrawlEngine::CleanExtractionLog() {
   const fs::path log = fs::path(state_.DownloadSession.SaveInFolder) / "Extraction_log";
+  output::RemoveReplacementLeftovers(log.string() + "/");
   std::error_code ec;
   if (!fs::exists(log, ec)) return;
   for (const char* name :

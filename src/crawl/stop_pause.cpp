@@ -32,18 +32,24 @@ void TCrawlEngine::StopEntireExtraction() {
 
 void TCrawlEngine::StopAndSaveExtraction() {
   if (phase_ != TRunPhase::Running && phase_ != TRunPhase::Paused) return;
+  const bool saved = StopAndWriteLog();
+  AbortSite();
+  if (saved) ShowSavedLog();
+}
+
+bool TCrawlEngine::StopAndWriteLog() {
   // Nothing new starts and nothing that ends is taken from here on, so the log holds the run
   // exactly as it stands now.
   state_.StopAllRequested = true;
   SetPhase(TRunPhase::Stopping);
   PutBackDownloads(false);
   PutBackPagesAndWaits();
-  const bool saved = WriteExtractionLog();
-  AbortSite();
-  if (saved) {
-    services_.MessageBox("搜集日志已被保存为:\r" + savedLog_, ui::MsgKind::Information,
-                         ui::MsgButtons::OK);
-  }
+  return WriteExtractionLog();
+}
+
+void TCrawlEngine::ShowSavedLog() {
+  services_.MessageBox("搜集日志已被保存为:\r" + savedLog_, ui::MsgKind::Information,
+                       ui::MsgButtons::OK);
 }
 
 void TCrawlEngine::PutBackDownloads(bool abort) {
@@ -128,8 +134,12 @@ void TCrawlEngine::StartFromQueue(int count) {
 
 void TCrawlEngine::mnuStopQueueURLClick() { state_.StopQueueing = true; }
 
+// The program closes in the middle of a run: the run is kept as stop-and-save keeps it, so that
+// "打开搜集" goes on with it. A run already stopping has settled its log with its stop.
 void TCrawlEngine::AbandonRun() {
   if (phase_ == TRunPhase::Idle) return;
+  const bool goingOn = phase_ == TRunPhase::Running || phase_ == TRunPhase::Paused;
+  const bool saved = goingOn && StopAndWriteLog();
   const state::TDownloadSession& s = state_.DownloadSession;
   if (state_.Settings->ExtractEmail && !s.PendingEmails.Empty()) {
     Ignoring([&] { SavePending(true); });
@@ -137,8 +147,9 @@ void TCrawlEngine::AbandonRun() {
   if (state_.Settings->ExtractExternalURL && !s.PendingURLs.Empty()) {
     Ignoring([&] { SavePending(false); });
   }
-  // Closing the program is a clean end: there is no crash to recover from.
-  RemoveCheckpoint();
+  // The log holds the run now; without it, the checkpoint stays for the next start to offer.
+  if (saved || !goingOn) RemoveCheckpoint();
+  if (saved) ShowSavedLog();
 }
 
 }  // namespace quarvel::crawl

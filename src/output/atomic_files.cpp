@@ -16,6 +16,17 @@
 #include "base/text_utils.h"
 
 namespace quarvel::output {
+
+TReplaceCallFunction& ReplaceCall() {
+  static TReplaceCallFunction call = [](TReplaceKind kind, const std::string& from,
+                                        const std::string& to) {
+    return kind == TReplaceKind::Exchange
+               ? ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE)
+               : std::rename(from.c_str(), to.c_str());
+  };
+  return call;
+}
+
 namespace {
 
 std::string TemporaryName(const std::string& fileName) { return fileName + ".tmp"; }
@@ -112,7 +123,7 @@ TWriteResult ReplaceTextFiles(const std::vector<TTextFileContent>& files,
   }
   std::set<std::string> folders;
   for (const TTextFileContent& file : files) {
-    if (std::rename(TemporaryName(file.FileName).c_str(), file.FileName.c_str()) != 0) {
+    if (ReplaceCall()(TReplaceKind::Rename, TemporaryName(file.FileName), file.FileName) != 0) {
       const int error = errno;
       RemoveTemporaries(files);
       return Failed(file.FileName, error);

@@ -17,6 +17,15 @@ struct TTextFileContent {
   std::vector<std::string> Lines;
 };
 
+// How a written file or folder is put in place: rename(2), or renameat2(2) exchanging the two
+// names. Every replacement here goes through ReplaceCall(), the system's call unless a test puts
+// another in its place to cut a write there as a kill would.
+enum class TReplaceKind { Rename, Exchange };
+using TReplaceCallFunction =
+    std::function<int(TReplaceKind kind, const std::string& from, const std::string& to)>;
+// Returns 0, or -1 with errno set.
+TReplaceCallFunction& ReplaceCall();
+
 // Every file is first written under a temporary name beside it ("<name>.tmp") and flushed to
 // the disk; only when all of them are there are they renamed over the old ones, in their
 // order, and their folders flushed. So after a crash each file is either its old or its new

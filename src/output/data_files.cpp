@@ -202,4 +202,20 @@ TWriteResult SavePendingPart(state::CrawlState& state, state::UrlList& list, std
   return WritePending(state, list, written, fileName, kind, sink, false);
 }
 
+std::vector<TWrittenAddress> ReadEmailFile(const std::string& fileName) {
+  std::vector<TWrittenAddress> addresses;
+  if (!Exists(fileName)) return addresses;
+  for (const std::string& line : base::LoadTextLines(fileName)) {
+    // "page","address": the address is the last field, and has no double quote in it.
+    const std::size_t comma = line.rfind("\",\"");
+    if (line.size() >= 5 && line.front() == '"' && line.back() == '"' && comma != 0 &&
+        comma != std::string::npos) {
+      addresses.push_back({line.substr(comma + 3, line.size() - comma - 4), line.substr(1, comma - 1)});
+    } else if (!line.empty()) {
+      addresses.push_back({line, {}});
+    }
+  }
+  return addresses;
+}
+
 }  // namespace quarvel::output

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "output/write_result.h"
 #include "state/crawl_state.h"
@@ -66,5 +67,17 @@ TWriteResult SavePendingList(state::CrawlState& state, state::UrlList& list, std
 TWriteResult SavePendingPart(state::CrawlState& state, state::UrlList& list, std::size_t& written,
                              const std::string& fileName, const std::string& kind,
                              TDataFileSink& sink);
+
+// One address of a run's "EMail.txt": with its page in the two-column form, with none in the
+// line form.
+struct TWrittenAddress {
+  std::string Address;
+  std::string Page;
+};
+
+// The addresses "EMail.txt" holds, in file order (the empty lines between batches skipped),
+// whichever form each line has; nothing when there is no such file. Throws base::EFileError
+// when it cannot be read.
+std::vector<TWrittenAddress> ReadEmailFile(const std::string& fileName);
 
 }  // namespace quarvel::output

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "output/run_checkpoint.h"
 #include "ui/services.h"
 
 namespace quarvel::output {
@@ -37,9 +38,11 @@ void RemoveEmptyDataFolders(const std::string& root, ui::Services& services) {
   }
   for (const fs::path& entry : entries) {
     std::error_code ignored;
-    // fs::remove deletes a file or a link as readily as a folder: only empty real folders go.
+    // fs::remove deletes a file or a link as readily as a folder: only empty real folders go,
+    // and never the folder of a run that has only just started there.
     if (!fs::exists(entry / "extraction.txt", ignored) &&
-        fs::is_directory(fs::symlink_status(entry, ignored)) && fs::is_empty(entry, ignored)) {
+        fs::is_directory(fs::symlink_status(entry, ignored)) && fs::is_empty(entry, ignored) &&
+        !RunFolderHeld(entry.string())) {
       fs::remove(entry, ignored);
     }
     services.ProcessMessages();

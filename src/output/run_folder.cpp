@@ -46,6 +46,10 @@ std::unordered_set<std::string> FilesInFolder(const std::string& folder) {
   return names;
 }
 
+std::string RunFolderBusyWarning(const std::string& folder) {
+  return "此文件夹正被另一个搜集使用:\r" + folder;
+}
+
 std::string RunFolderWriteWarning(const std::string& folder, const std::string& reason) {
   return "无法写入文件夹:\r" + folder + "\r" + reason;
 }

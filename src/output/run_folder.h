@@ -24,6 +24,9 @@ std::string RunFolderWriteError(const std::string& folder);
 // The names of the files in folder (nothing when it cannot be read).
 std::unordered_set<std::string> FilesInFolder(const std::string& folder);
 
+// "此文件夹正被另一个搜集使用:\r" followed by the folder: a run that goes on there holds it.
+std::string RunFolderBusyWarning(const std::string& folder);
+
 // "无法写入文件夹:\r" followed by the folder and the reason.
 std::string RunFolderWriteWarning(const std::string& folder, const std::string& reason);
 

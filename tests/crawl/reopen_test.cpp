@@ -6,6 +6,7 @@
 
 #include "base/file_utils.h"
 #include "engine_fixture.h"
+#include "support/cut_writes.h"
 
 namespace quarvel::crawl::testing {
 namespace {
@@ -179,6 +180,92 @@ TEST_F(ReopenTest, ACheckpointKeepsTheRunWithTheDownloadsInFlightAndGoesWithTheR
   EXPECT_EQ(ended, std::vector<TRunEndReason>{TRunEndReason::Completed});
   EXPECT_FALSE(fs::exists(CheckpointFolder()));
   EXPECT_EQ(EmailFile(), Lines({Address(1), Address(2), Address(3), Address(4), ""}));
+}
+
+// Reopening goes on with the addresses EMail.txt holds: an address of the site that the first
+// run wrote is not written again when the reopened run finds it once more, and the e-mail list
+// shows the first run's addresses, so that it counts the whole run.
+TEST_F(ReopenTest, AReopenedRunWritesNoAddressOfTheSiteTwiceAndListsTheWholeRun) {
+  const std::string home = "home@site.test";
+  std::string links;
+  for (int i = 1; i <= 4; ++i) {
+    links += "<a href=\"p" + std::to_string(i) + ".htm\">x</a>";
+    Page("p" + std::to_string(i) + ".htm", Address(i) + " " + home);
+  }
+  Page("", links + " " + home);
+  const auto twoColumns = [](const std::string& page, const std::string& address) {
+    return "\"" + page + "\",\"" + address + "\"";
+  };
+  struct Case {
+    const char* form;
+    Urls firstRun;  // EMail.txt after the stop
+    Urls whole;     // EMail.txt after the reopened run
+    std::string firstPage;  // the list's page of the first run's p1 address
+  };
+  for (const Case& c :
+       {Case{"optSaveEMailsLineByLine",
+             {home, Address(1), ""},
+             {home, Address(1), "", Address(2), Address(3), Address(4), ""},
+             ""},
+        Case{"optSaveEMailsCSV",
+             {twoColumns(Url(""), home), twoColumns(P(1), Address(1))},
+             {twoColumns(Url(""), home), twoColumns(P(1), Address(1)), twoColumns(P(2), Address(2)),
+              twoColumns(P(3), Address(3)), twoColumns(P(4), Address(4))},
+             P(1)}}) {
+    SCOPED_TRACE(c.form);
+    fs::remove_all(Folder());
+    StartSite(Url(""), {{"txtMaximumThreads", "2"}, {c.form, "1"}});
+    http.FinishRequests(2);  // the index and p1 read, p2 and p3 in flight
+    engine.StopAndSaveExtraction();
+    http.RunUntilIdle();
+    ASSERT_EQ(EmailFile(), Lines(c.firstRun));
+
+    services.Dialog = {};
+    rows.clear();
+    ASSERT_TRUE(engine.OpenSession(LogFolder() + "Extraction.log"));
+    http.RunUntilIdle();
+    EXPECT_EQ(EmailFile(), Lines(c.whole));
+    Urls listed;
+    for (const TAddressRow& row : rows) listed.push_back(row.Address);
+    EXPECT_EQ(listed, (Urls{home, Address(1), Address(2), Address(3), Address(4)}));
+    EXPECT_EQ(rows[1].PageUrl, c.firstPage);
+    EXPECT_EQ(state.EmailCount, 5);
+  }
+}
+
+// A checkpoint cut at any of its replacements, as a kill would cut it, is the whole checkpoint
+// before or the whole one after: never the new seen list beside the old queue.
+TEST_F(ReopenTest, ACheckpointCutAtAnyReplacementIsTheWholeOldOrTheWholeNewOne) {
+  // A chain of pages, so that the seen list grows with the queue.
+  Page("", "<a href=\"p1.htm\">x</a>");
+  for (int i = 1; i <= 6; ++i) {
+    Page("p" + std::to_string(i) + ".htm", "<a href=\"p" + std::to_string(i + 1) + ".htm\">x</a>");
+  }
+  StartSite(Url(""));
+  http.FinishRequests(2);
+  engine.Timer_CheckpointTimer();
+  const auto old = quarvel::testing::FolderFiles(CheckpointFolder());
+  const fs::path kept = temp.Path() / "old-checkpoint";
+  fs::copy(CheckpointFolder(), kept, fs::copy_options::recursive);
+  http.FinishRequests(2);
+  engine.Timer_CheckpointTimer();
+  const auto next = quarvel::testing::FolderFiles(CheckpointFolder());
+  ASSERT_NE(next.at("AllURLList.txt"), old.at("AllURLList.txt"));
+  ASSERT_NE(next.at("URLsNotDownloaded.txt"), old.at("URLsNotDownloaded.txt"));
+
+  for (int cut = 1;; ++cut) {
+    SCOPED_TRACE("cut at replacement " + std::to_string(cut));
+    fs::remove_all(CheckpointFolder());
+    fs::copy(kept, CheckpointFolder(), fs::copy_options::recursive);
+    quarvel::testing::TCutReplacements replacements(cut);
+    engine.Timer_CheckpointTimer();  // the cut is an error the timer swallows
+    const auto found = quarvel::testing::FolderFiles(CheckpointFolder());
+    EXPECT_TRUE(found == old || found == next);
+    if (replacements.Calls() < cut) break;  // the write went through uncut
+  }
+  EXPECT_EQ(quarvel::testing::FolderFiles(CheckpointFolder()), next);
+  EXPECT_EQ(Read(CheckpointFolder() + "Extraction.log")[1],
+            CheckpointFolder() + "URLsNotDownloaded.txt");
 }
 
 }  // namespace

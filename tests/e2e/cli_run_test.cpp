@@ -108,6 +108,42 @@ TEST_F(CliRunTest, RunsOneExtractionAndEndsWithTheDoneLine) {
   EXPECT_NE(last.find(" s, folder " + Folder() + "/\n"), std::string::npos) << last;
 }
 
+// A second run into the folder of a run that goes on is refused before it writes anything.
+TEST_F(CliRunTest, ASecondRunIntoTheFolderOfARunThatGoesOnIsRefusedByName) {
+  auto gate = std::make_shared<std::promise<void>>();
+  std::shared_future<void> opened = gate->get_future().share();
+  site->Page("index.html", "<a href=\"wait.html\">w</a> first@cli.com");
+  site->Page("wait.html", "later@cli.com");
+  site->Server.OnRequest("/wait.html", [opened] { opened.wait_for(std::chrono::seconds(30)); });
+  Run(SiteArguments());
+  ASSERT_TRUE(ReadErrorUntil("addresses 1")) << err;
+  ASSERT_FALSE(site->Server.RequestsTo("/wait.html").empty());
+  const std::size_t requests = site->Server.Requests().size();
+  const auto entries = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(Folder())) {
+      names.insert(entry.path().string());
+    }
+    return names;
+  };
+  const std::set<std::string> before = entries();
+
+  QProcess second;
+  second.setProcessEnvironment(process.processEnvironment());
+  second.start(program, SiteArguments());
+  EXPECT_TRUE(second.waitForFinished(20000));
+  EXPECT_EQ(second.exitCode(), 1);
+  const std::string secondErr = second.readAllStandardError().toStdString();
+  EXPECT_NE(secondErr.find("此文件夹正被另一个搜集使用:\n" + Folder() + "/"), std::string::npos)
+      << secondErr;
+  EXPECT_EQ(site->Server.Requests().size(), requests);
+  EXPECT_EQ(entries(), before) << "nothing written, nothing set aside";
+
+  gate->set_value();
+  EXPECT_EQ(Finish(), 0) << err;
+  EXPECT_EQ(ReadFile(Folder() + "/EMail.txt"), Lines({"first@cli.com", "later@cli.com", ""}));
+}
+
 // The engines of a file, in the engine files' line format, answer the keywords; the results
 // are only collected, so that no site behind them is visited.
 TEST_F(CliRunTest, KeywordsGoToTheEnginesOfAFileAndTheRunEndsWithTheDoneLine) {

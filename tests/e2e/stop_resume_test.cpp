@@ -263,6 +263,39 @@ TEST_F(StopResumeTest, ClosingTheWindowDuringARunWritesWhatWasFoundFirst) {
   EXPECT_EQ(ReadFile(RunFolder() + "/EMail.txt"), Lines({"kept@close.com", ""}));
 }
 
+// Closing the window in the middle of a run leaves its log as stop-and-save does, says where,
+// and the run goes on from it to every address of the site.
+TEST_F(StopResumeTest, ClosingTheWindowDuringARunLeavesItsLogAndTheRunGoesOnFromIt) {
+  const int pages = 8;
+  TSite& site = GatedSite(pages, true, 5);
+  Start(SiteRun(site.Root(), 1, RunFolder()));
+  ASSERT_TRUE(WaitUntil([&] { return State().EmailCount == 5 && !site.Server.RequestsTo("/p5.html").empty(); }));
+  Engine().Timer_CheckpointTimer();
+  ASSERT_TRUE(Exists(RunFolder() + "/Extraction_checkpoint"));
+
+  services.QueueMessageAnswer(ui::MsgAnswer::Yes);
+  EXPECT_TRUE(main->Close());
+  const std::string log = RunFolder() + "/Extraction_log/Extraction.log";
+  EXPECT_TRUE(MessageShown("关闭该应用程序吗?"));
+  EXPECT_TRUE(MessageShown("搜集日志已被保存为:\r" + log));
+  EXPECT_NE(ReadFile(RunFolder() + "/Extraction_log/URLsNotDownloaded.txt").find(site.Url("/p5.html")),
+            std::string::npos);
+  EXPECT_FALSE(Exists(RunFolder() + "/Extraction_checkpoint")) << "the log holds the run now";
+  EXPECT_EQ(AddressCounts().size(), 5u) << "the home page and p1 to p4, written as it closed";
+
+  gate->Open();
+  WaitForEnd();
+  services.QueueModal(form->Name(), [](ui::Form& dialog) {
+    static_cast<settings::TNewSessionForm&>(dialog).btnOK.Click();
+    return ui::ModalResult::None;
+  });
+  ASSERT_TRUE(Engine().OpenSession(log));
+  WaitForEnd();
+  std::map<std::string, int> expected{{"home@site.com", 1}};
+  for (int i = 1; i <= pages; ++i) expected[Address(i)] = 1;
+  EXPECT_EQ(AddressCounts(), expected);
+}
+
 // What a run the program died in leaves: its checkpoint, with a lock that nobody holds.
 std::string CrashedRun(const std::string& folder, const std::string& root, const std::string& page) {
   const std::string checkpoint = folder + "Extraction_checkpoint/";

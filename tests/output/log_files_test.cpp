@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "output/atomic_files.h"
+#include "output/folder_sets.h"
 #include "output/run_checkpoint.h"
+#include "support/cut_writes.h"
 
 namespace quarvel::output {
 namespace {
@@ -62,6 +66,63 @@ TEST_F(LogFilesTest, FilesAreReplacedTogetherOrNotAtAll) {
   EXPECT_FALSE(failed.Reason.empty());
   EXPECT_EQ(Read(a), "new\r\na\r\n");
   EXPECT_FALSE(fs::exists(a + ".tmp"));
+}
+
+// A folder's files replaced as one set: cut at any replacement, as a kill would cut the write,
+// the folder holds the whole old set or the whole new one (or, where the file system cannot
+// exchange two names, for one moment none); once done it holds the new set under the same
+// names, and nothing is left beside it.
+TEST_F(LogFilesTest, AFolderOfFilesIsReplacedAsOneSetWhereverTheWriteIsCut) {
+  const std::string folder = (root / "Extraction_log").string() + "/";
+  const auto set = [&](const std::string& generation, bool extra) {
+    std::vector<TTextFileContent> files{{folder + "AllURLList.txt", {generation + " seen"}},
+                                        {folder + "URLsNotDownloaded.txt", {generation + " queue"}},
+                                        {folder + "Extraction.log", {generation + " log"}}};
+    if (extra) files.insert(files.begin() + 2, {folder + "ISDNL.txt", {generation + " hosts"}});
+    return files;
+  };
+  ASSERT_TRUE(ReplaceFolderFiles(folder, set("new", false)).Ok);
+  const auto next = testing::FolderFiles(folder);
+  ASSERT_TRUE(ReplaceFolderFiles(folder, set("old", true)).Ok);
+  const auto old = testing::FolderFiles(folder);
+  EXPECT_EQ(old.size(), 4u);
+
+  for (const bool unsupported : {false, true}) {
+    for (int cut = 1;; ++cut) {
+      SCOPED_TRACE((unsupported ? "no exchange, cut at " : "cut at ") + std::to_string(cut));
+      ASSERT_TRUE(ReplaceFolderFiles(folder, set("old", true)).Ok);
+      testing::TCutReplacements replacements(cut, unsupported);
+      bool done = false;
+      try {
+        done = ReplaceFolderFiles(folder, set("new", false)).Ok;
+      } catch (const testing::TWriteCut&) {
+      }
+      const auto found = testing::FolderFiles(folder);
+      EXPECT_TRUE(found == old || found == next || (unsupported && !fs::exists(folder)));
+      if (done) {
+        EXPECT_EQ(found, next);
+        std::vector<std::string> beside;
+        for (const auto& entry : fs::directory_iterator(root)) {
+          beside.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(beside, std::vector<std::string>{"Extraction_log"});
+        break;
+      }
+    }
+  }
+
+  // A write that fails at any replacement leaves the old set and says why; the leftovers of a
+  // cut write are cleared first.
+  for (int failing = 1; failing <= 4; ++failing) {  // three files, then the exchange
+    SCOPED_TRACE("failing replacement " + std::to_string(failing));
+    ASSERT_TRUE(ReplaceFolderFiles(folder, set("old", true)).Ok);
+    fs::create_directories(root / ".Extraction_log.new" / "AllURLList.txt.tmp");
+    testing::TCutReplacements replacements(failing, false, ENOSPC);
+    const TWriteResult failed = ReplaceFolderFiles(folder, set("new", false));
+    EXPECT_FALSE(failed.Ok);
+    EXPECT_EQ(failed.Reason, std::strerror(ENOSPC));
+    EXPECT_EQ(testing::FolderFiles(folder), old);
+  }
 }
 
 TEST_F(LogFilesTest, UnfinishedRunsAreCheckpointsWithALockNobodyHolds) {
