@@ -81,9 +81,8 @@ std::vector<output::TTextFileContent> TCrawlEngine::LogFiles(const std::string& 
   return files;
 }
 
-// The log of a stop-and-save, with the URLs in flight already back in the queue. The settings
-// are taken as the run stands before the progress strip lets other events in; the lists do not
-// move any more.
+// The log of a stop-and-save, with the URLs in flight already back in the queue. The files are
+// taken as the run stands before the progress strip lets other events in.
 bool TCrawlEngine::WriteExtractionLog() {
   const std::string folder =
       state_.DownloadSession.SaveInFolder + settings::ExtractionLogFolder + "/";
@@ -146,7 +145,7 @@ void TCrawlEngine::WriteCheckpoint() {
   std::erase_if(inFlight,
                 [&](const std::string& url) { return state_.Frontier.Queue().Contains(url); });
   const output::TWriteResult result =
-      output::ReplaceTextFiles(LogFiles(folder, LoggedQueue(std::move(inFlight))));
+      output::ReplaceTextFiles(LogFiles(folder, LoggedQueue(inFlight)));
   if (!result.Ok) {
     ReportLogFailure(result);
     return;
