@@ -131,10 +131,16 @@ std::string LoadTextFile(const std::string& fileName) {
 }
 
 std::vector<std::string> LoadTextLines(const std::string& fileName) {
-  TStringFileStream file(fileName, TFileMode::OpenRead);
-  file.MaxLineLength = MaxListLineLength;
   std::vector<std::string> lines;
-  for (std::string line; file.ReadListLine(line);) lines.push_back(line);
+  try {
+    TStringFileStream file(fileName, TFileMode::OpenRead);
+    file.MaxLineLength = MaxListLineLength;
+    for (std::string line; file.ReadListLine(line);) lines.push_back(line);
+  } catch (const ELineTooLong&) {
+    throw;
+  } catch (const EFileError&) {
+    throw EFileError(FileErrorText("Cannot read file", fileName, errno));
+  }
   return lines;
 }
 

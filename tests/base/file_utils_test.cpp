@@ -60,6 +60,15 @@ TEST_F(FileUtils, TextLinesLoseNothingToANulOrAByteOrderMark) {
             (std::vector<std::string>{"http://a/1", "", "http://a/2"}));
   EXPECT_EQ(LoadTextFile(Path("bom.txt")), "http://a/1\r\n\r\nhttp://a/2\r\n");
   EXPECT_TRUE(LoadTextLines(Write("empty.txt", "")).empty());
+  for (const auto& [file, reason] : {std::pair{folder_.string(), "Is a directory"},
+                                     std::pair{Path("missing.txt"), "No such file or directory"}}) {
+    try {
+      LoadTextLines(file);
+      ADD_FAILURE() << file;
+    } catch (const EFileError& error) {
+      EXPECT_EQ(std::string(error.what()), "Cannot read file \"" + file + "\": " + reason);
+    }
+  }
 
   Write("long.txt", "first\r\n" + std::string(2 * 1024 * 1024, ',') + "\r\nlast\r\n");
   try {
