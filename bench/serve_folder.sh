@@ -3,6 +3,7 @@
 #   . "$root/bench/serve_folder.sh"
 #   serve_folder WORK ROOT     # nginx serves ROOT; its configuration, pid and logs go to WORK;
 #                              # sets served_url ("http://127.0.0.1:PORT/")
+#   serve_folder WORK "" CONF  # nginx serves by the server lines CONF instead of a folder
 #   stop_serving WORK          # stops the nginx of WORK (does nothing when none runs)
 #
 # nginx (nginx-light) must be installed; WORK/access.log has one line per request.
@@ -10,7 +11,7 @@
 nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
 
 serve_folder() {
-  local work=$1 site=$2
+  local work=$1 site=$2 serve=${3:-"root $2;"}
   local port=$(( 20000 + RANDOM % 20000 ))
   cat > "$work/nginx.conf" <<CONF
 daemon on;
@@ -29,7 +30,7 @@ http {
   keepalive_requests 100000;
   server {
     listen 127.0.0.1:$port;
-    root $site;
+    $serve
   }
 }
 CONF

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "base/codepage.h"
+#include "base/string_file_stream.h"
 #include "base/text_utils.h"
 
 namespace quarvel::base {
@@ -121,20 +122,24 @@ void SaveTextFile(const std::string& fileName, std::string_view text) {
 }
 
 std::string LoadTextFile(const std::string& fileName) {
-  std::string bytes;
-  if (!ReadFileBytes(fileName, bytes)) {
-    throw EFileError(FileErrorText("Cannot read file", fileName, errno));
+  std::string text;
+  for (const std::string& line : LoadTextLines(fileName)) {
+    text += line;
+    text += "\r\n";
   }
-  return StringListText(FromFileCodePage(bytes));
+  return text;
 }
 
 std::vector<std::string> LoadTextLines(const std::string& fileName) {
-  const std::string text = LoadTextFile(fileName);
   std::vector<std::string> lines;
-  for (std::size_t start = 0; start < text.size();) {
-    const std::size_t end = text.find("\r\n", start);
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
+  try {
+    TStringFileStream file(fileName, TFileMode::OpenRead);
+    file.MaxLineLength = MaxListLineLength;
+    for (std::string line; file.ReadListLine(line);) lines.push_back(line);
+  } catch (const ELineTooLong&) {
+    throw;
+  } catch (const EFileError&) {
+    throw EFileError(FileErrorText("Cannot read file", fileName, errno));
   }
   return lines;
 }

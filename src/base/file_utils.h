@@ -41,7 +41,8 @@ void WriteFileBytes(const std::string& fileName, std::string_view bytes);
 // file code page, replacing the file. Throws EFileError.
 void SaveTextFile(const std::string& fileName, std::string_view text);
 // Reads a text file back the same way: converted from the file code page, each line followed
-// by CR LF. Throws EFileError.
+// by CR LF. A NUL ends a line, a UTF-8 byte-order mark at the start is read as nothing, and a
+// line longer than 1 MB is refused (ELineTooLong). Throws EFileError.
 std::string LoadTextFile(const std::string& fileName);
 // The lines of LoadTextFile, without their line ends. Throws EFileError.
 std::vector<std::string> LoadTextLines(const std::string& fileName);

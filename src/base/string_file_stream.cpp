@@ -96,44 +96,100 @@ bool TStringFileStream::FillBuffer() {
   return true;
 }
 
+void TStringFileStream::SkipByteOrderMark() {
+  if (MarkChecked_) return;
+  MarkChecked_ = true;
+  constexpr std::string_view mark = "\xEF\xBB\xBF";
+  while (BufLen_ - BufPos_ < static_cast<std::int64_t>(mark.size()) && FillBuffer()) {
+  }
+  if (std::string_view(Buffer_).substr(static_cast<std::size_t>(BufPos_)).starts_with(mark)) {
+    BufPos_ += static_cast<std::int64_t>(mark.size());
+  }
+}
+
+void TStringFileStream::CountLineEnd(char c) {
+  // CR LF is one line end, a lone CR or LF one each; a NUL ends a line as well.
+  if (c == '\r' || c == '\0' || (c == '\n' && !AfterCr_)) ++LineEnds_;
+  AfterCr_ = c == '\r';
+}
+
+template <typename InRun>
+void TStringFileStream::Scan(std::int64_t& i, const InRun& inRun, bool lineRun) {
+  for (;;) {
+    if (i >= BufLen_) {
+      const std::int64_t consumed = BufPos_;
+      const bool more = FillBuffer();
+      i -= consumed;
+      if (!more) return;
+      continue;
+    }
+    if (!inRun(Buffer_[static_cast<std::size_t>(i)])) return;
+    ++i;
+    if (lineRun && MaxLineLength > 0 && i - BufPos_ > MaxLineLength) {
+      const bool wholeMegabytes = MaxLineLength % MaxListLineLength == 0;
+      throw ELineTooLong("Line " + std::to_string(LineEnds_ + 1) + " of \"" + FileName_ +
+                         "\" is longer than " +
+                         (wholeMegabytes ? std::to_string(MaxLineLength / MaxListLineLength) + " MB"
+                                         : std::to_string(MaxLineLength) + " bytes"));
+    }
+  }
+}
+
 void TStringFileStream::ReadLine(std::string& line) {
   line.clear();
+  SkipByteOrderMark();
   if (Eof()) return;
   if (BufLen_ == 0) FillBuffer();
 
-  // Moves i over the characters that are (or are not) control characters, refilling the buffer
-  // whenever the run reaches its end; i stays relative to the refilled buffer.
-  auto skipRun = [this](std::int64_t& i, bool control) {
-    for (;;) {
-      if (i >= BufLen_) {
-        const std::int64_t consumed = BufPos_;
-        if (!FillBuffer()) {
-          i -= consumed;
-          return;
-        }
-        i -= consumed;
-        continue;
-      }
-      if (IsControl(Buffer_[static_cast<std::size_t>(i)]) != control) return;
-      ++i;
-    }
+  const auto control = [this](char c) {
+    if (!IsControl(c)) return false;
+    CountLineEnd(c);
+    return true;
   };
-
+  const auto text = [](char c) { return !IsControl(c); };
   // Line breaks before the first line of the file are passed over as well, so that no call
   // returns an empty line before the end.
   std::int64_t i = BufPos_;
-  skipRun(i, true);
+  Scan(i, control, false);
   BufPos_ = i;
-  skipRun(i, false);
-  const std::int64_t lineStart = BufPos_;
-  const std::int64_t lineEnd = i;
+  AfterCr_ = false;
+  Scan(i, text, true);
   line = FromFile_.Convert(std::string_view(Buffer_).substr(
-      static_cast<std::size_t>(lineStart), static_cast<std::size_t>(lineEnd - lineStart)));
-  BufPos_ = lineEnd;
-  skipRun(i, true);
+      static_cast<std::size_t>(BufPos_), static_cast<std::size_t>(i - BufPos_)));
+  BufPos_ = i;
+  Scan(i, control, false);
   BufPos_ = i;
   ++LineNo_;
   LastLineEnd_ = FilePos_;
+}
+
+bool TStringFileStream::ReadListLine(std::string& line) {
+  line.clear();
+  SkipByteOrderMark();
+  if (Eof()) return false;
+
+  const auto text = [](char c) { return c != '\r' && c != '\n' && c != '\0'; };
+  std::int64_t i = BufPos_;
+  Scan(i, text, true);
+  line = FromFile_.Convert(std::string_view(Buffer_).substr(
+      static_cast<std::size_t>(BufPos_), static_cast<std::size_t>(i - BufPos_)));
+  BufPos_ = i;
+  // The line's end, one byte or CR LF (the LF may come with the next block).
+  const auto take = [this](char c) {
+    if (BufPos_ >= BufLen_ && !FillBuffer()) return false;
+    if (Buffer_[static_cast<std::size_t>(BufPos_)] != c) return false;
+    ++BufPos_;
+    return true;
+  };
+  if (take('\r')) {
+    take('\n');
+  } else if (!take('\n')) {
+    take('\0');
+  }
+  ++LineEnds_;
+  ++LineNo_;
+  LastLineEnd_ = FilePos_;
+  return true;
 }
 
 void TStringFileStream::WriteLine(const std::string& line) {

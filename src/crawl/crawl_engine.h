@@ -296,9 +296,10 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   // The extraction log and the checkpoint (extraction_log_files.cpp).
   // The log's files as the run stands, with these entries as its queue.
   std::vector<output::TTextFileContent> LogFiles(const std::string& folder,
-                                                 const std::vector<std::string>& queue) const;
-  // The queue as a log keeps it: contact queries are never resumed, their lines stay empty.
-  std::vector<std::string> LoggedQueue(const std::vector<std::string>& inFlight) const;
+                                                 output::TLineSource queue) const;
+  // The queue as a log keeps it, after these entries: contact queries are never resumed, their
+  // lines stay empty. The lines are taken from the run when the file is written.
+  output::TLineSource LoggedQueue(std::vector<std::string> inFlight) const;
   bool WriteExtractionLog();
   void WriteCheckpoint();
   void RemoveCheckpoint();

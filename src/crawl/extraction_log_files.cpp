@@ -38,32 +38,36 @@ void TCrawlEngine::Timer_SavePendingTimer() {
 
 // --- The extraction log --------------------------------------------------------------------
 
-std::vector<std::string> TCrawlEngine::LoggedQueue(const std::vector<std::string>& inFlight) const {
-  std::vector<std::string> queue = inFlight;
-  for (const std::string& url : state_.Frontier.Queue()) queue.push_back(url);
-  const std::string& contact = ContactSearchAddress();
-  const std::string contactHost = contact.empty() ? std::string() : analysis::HostOf(contact);
-  if (!contactHost.empty()) {
-    for (std::string& url : queue) {
-      if (url.find(contactHost) != std::string::npos) url.clear();
-    }
-  }
-  return queue;
+output::TLineSource TCrawlEngine::LoggedQueue(std::vector<std::string> inFlight) const {
+  return [this, inFlight = std::move(inFlight)](const output::TLineWriter& write) {
+    const std::string& contact = ContactSearchAddress();
+    const std::string contactHost = contact.empty() ? std::string() : analysis::HostOf(contact);
+    const auto logged = [&](const std::string& url) {
+      const bool contactQuery = !contactHost.empty() && url.find(contactHost) != std::string::npos;
+      write(contactQuery ? std::string() : AsTheSiteHasIt(state_, url));
+    };
+    for (const std::string& url : inFlight) logged(url);
+    for (const std::string& url : state_.Frontier.Queue()) logged(url);
+  };
 }
 
 // The lists keep URLs as the sites have them (https:// for a TLS host), so that reopening
-// knows again which hosts speak TLS.
-std::vector<output::TTextFileContent> TCrawlEngine::LogFiles(
-    const std::string& folder, const std::vector<std::string>& queue) const {
-  const state::TFrontier& frontier = state_.Frontier;
-  const auto asTheSitesHaveThem = [&](std::vector<std::string> urls) {
-    for (std::string& url : urls) url = AsTheSiteHasIt(state_, url);
-    return urls;
+// knows again which hosts speak TLS. They are written straight from the run's lists, which
+// hold still while the files are written: nothing of the run moves once it stops, and a
+// checkpoint is written in one go.
+std::vector<output::TTextFileContent> TCrawlEngine::LogFiles(const std::string& folder,
+                                                             output::TLineSource queue) const {
+  const output::TLineSource seen = [this](const output::TLineWriter& write) {
+    state_.Frontier.Seen().ForEach(
+        [&](const std::string& url) { write(AsTheSiteHasIt(state_, url)); });
+  };
+  const output::TLineSource sites = [this](const output::TLineWriter& write) {
+    for (const std::string& url : state_.Frontier.Sites()) write(AsTheSiteHasIt(state_, url));
   };
   std::vector<output::TTextFileContent> files = {
-      {folder + settings::AllUrlListName, asTheSitesHaveThem(frontier.Seen().ToVector())},
-      {folder + settings::QueueListName, asTheSitesHaveThem(queue)},
-      {folder + settings::ExternalSiteListName, asTheSitesHaveThem(frontier.Sites().ToVector())},
+      {folder + settings::AllUrlListName, {}, seen},
+      {folder + settings::QueueListName, {}, std::move(queue)},
+      {folder + settings::ExternalSiteListName, {}, sites},
   };
   if (state_.Settings->InteliSpidering) {
     files.push_back({folder + settings::ContactHostListName,

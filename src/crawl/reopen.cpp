@@ -6,6 +6,7 @@
 
 #include "analysis/url_routines.h"
 #include "base/file_utils.h"
+#include "base/string_file_stream.h"
 #include "base/text_compare.h"
 #include "base/text_utils.h"
 #include "crawl/count_text.h"
@@ -58,6 +59,9 @@ bool TCrawlEngine::OpenSession(const std::string& logFile) {
   std::vector<std::string> lines;
   try {
     lines = base::LoadTextLines(logFile);
+  } catch (const base::ELineTooLong& error) {
+    services_.MessageBox(error.what(), ui::MsgKind::Error, ui::MsgButtons::OK);
+    return false;
   } catch (const base::EFileError&) {
     // A log that cannot be read is no log: the message below says so.
   }

@@ -39,6 +39,7 @@ bool TCrawlEngine::ReadUrlFile() {
     const std::string exclude = state_.Settings->Filter_mem_DonotExtractSites;
 
     base::TStringFileStream file(fileName, base::TFileMode::OpenRead);
+    file.MaxLineLength = base::MaxListLineLength;
     std::string line;
     for (;;) {
       services_.ProcessMessages();

@@ -7,6 +7,7 @@
 #include <exception>
 #include <filesystem>
 #include <cstdio>
+#include <deque>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -16,6 +17,7 @@
 
 #include "app/main_form.h"
 #include "app/run_commands.h"
+#include "app/run_display.h"
 #include "crawl/count_text.h"
 #include "main/cli_save.h"
 #include "main/cli_signals.h"
@@ -192,7 +194,11 @@ class TRunWatch {
     e.ValueShown.Connect([this](crawl::TShownValue value, const std::string& text) {
       values_[value] = text;
     });
-    e.LogLine.Connect([this](const std::string& line) { log_.push_back(line); });
+    // The last lines, as the window's URL log keeps them: a line a page would grow with the run.
+    e.LogLine.Connect([this](const std::string& line) {
+      if (log_.size() >= app::LogMaxLines) log_.pop_front();
+      log_.push_back(line);
+    });
     e.LogCleared.Connect([this] { log_.clear(); });
     e.RunEnded.Connect([this](crawl::TRunEndReason reason) {
       ended_ = reason;
@@ -219,7 +225,7 @@ class TRunWatch {
   }
 
   std::map<crawl::TShownValue, std::string> values_;
-  std::vector<std::string> log_;
+  std::deque<std::string> log_;
   std::optional<crawl::TRunEndReason> ended_;
 };
 

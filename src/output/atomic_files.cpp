@@ -29,6 +29,9 @@ TReplaceCallFunction& ReplaceCall() {
 
 namespace {
 
+// The bytes a file collects before they go to the disk.
+constexpr std::size_t WriteBlockSize = 256 * 1024;
+
 std::string TemporaryName(const std::string& fileName) { return fileName + ".tmp"; }
 
 std::string FolderOf(const std::string& fileName) {
@@ -42,13 +45,27 @@ bool WriteToDisk(const TTextFileContent& file) {
   const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   base::TCodePageConverter toFile = base::ToFileCodePageConverter();
-  std::string bytes;
-  for (const std::string& line : file.Lines) {
-    bytes += toFile.Convert(line);
-    bytes += "\r\n";
+  std::string block;
+  bool written = true;
+  int error = 0;
+  const auto wrote = [&](bool ok) {
+    if (!ok && written) error = errno;
+    written = written && ok;
+  };
+  const TLineWriter write = [&](std::string_view line) {
+    if (!written) return;
+    block += toFile.Convert(line);
+    block += "\r\n";
+    if (block.size() < WriteBlockSize) return;
+    wrote(base::WriteAllBytes(fd, block));
+    block.clear();
+  };
+  if (file.Source) {
+    file.Source(write);
+  } else {
+    for (const std::string& line : file.Lines) write(line);
   }
-  const bool written = base::WriteAllBytes(fd, bytes) && ::fsync(fd) == 0;
-  const int error = errno;
+  if (written) wrote(base::WriteAllBytes(fd, block) && ::fsync(fd) == 0);
   const bool closed = ::close(fd) == 0;
   if (!written) errno = error;
   return written && closed;

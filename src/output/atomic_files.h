@@ -5,16 +5,24 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "output/write_result.h"
 
 namespace quarvel::output {
 
+// Gives every line of a file, in its order, to write.
+using TLineWriter = std::function<void(std::string_view line)>;
+using TLineSource = std::function<void(const TLineWriter& write)>;
+
 // A text file's lines, written in the file code page with CR LF after each.
 struct TTextFileContent {
   std::string FileName;
   std::vector<std::string> Lines;
+  // When set, the lines in place of Lines, taken one by one as the file is written: a list of
+  // millions of entries is then neither copied nor held as one text.
+  TLineSource Source = nullptr;
 };
 
 // How a written file or folder is put in place: rename(2), or renameat2(2) exchanging the two

@@ -58,8 +58,9 @@ void TFrontier::KeepSites(const std::function<bool(const std::string&)>& keep) {
 void TFrontier::SitesBecomeQueue(const std::string& mainUrl) {
   queue_.Assign(sites_.ToVector());
   sites_.Clear();
-  seen_.Assign(queue_.ToVector());
-  seen_.InsertFront(mainUrl);
+  seen_.Clear();
+  seen_.Add(mainUrl);
+  for (const std::string& url : queue_) seen_.Add(url);
   Recount();
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "state/seen_urls.h"
 #include "state/url_list.h"
 
 namespace quarvel::state {
@@ -23,7 +24,7 @@ class TFrontier {
  public:
   // --- The current site ---------------------------------------------------------------------
   const UrlList& Queue() const { return queue_; }  // URLQueue, in dispatch order
-  const UrlList& Seen() const { return seen_; }    // AllURLList: every URL queued for the site
+  const TSeenUrls& Seen() const { return seen_; }  // AllURLList: every URL queued for the site
   int QueuedCount() const { return queuedCount_; }
   // The URL is waiting or was queued for this site before (case-blind).
   bool Knows(std::string_view url) const { return seen_.Contains(url) || queue_.Contains(url); }
@@ -39,7 +40,7 @@ class TFrontier {
   // Takes the first waiting URL and counts it down; the queue must not be empty.
   std::string TakeNext();
   // Into AllURLList only: the start URL of a site.
-  void MarkSeen(std::string url) { seen_.Add(std::move(url)); }
+  void MarkSeen(std::string_view url) { seen_.Add(url); }
   // The count becomes the queue's length.
   void Recount() { queuedCount_ = static_cast<int>(queue_.Count()); }
   // A new site starts counting from 0.
@@ -67,7 +68,7 @@ class TFrontier {
 
  private:
   UrlList queue_;
-  UrlList seen_;
+  TSeenUrls seen_;
   UrlList sites_;
   int queuedCount_ = 0;
 };

@@ -49,6 +49,37 @@ TEST_F(FileUtils, TextFilesGoThroughALineListWithCrLf) {
   EXPECT_THROW(SaveTextFile(Path("no-such-folder/t.txt"), "x"), EFileError);
 }
 
+// The lists a run keeps (queue, seen list, engine files, filter lists) lose nothing to a NUL
+// or a byte-order mark, and a line too long to be an entry is refused, not read whole.
+TEST_F(FileUtils, TextLinesLoseNothingToANulOrAByteOrderMark) {
+  Write("nul.txt", std::string("http://a/1\r\nhttp://a/2\0http://a/3\r\nhttp://a/4\r\n", 47));
+  EXPECT_EQ(LoadTextLines(Path("nul.txt")),
+            (std::vector<std::string>{"http://a/1", "http://a/2", "http://a/3", "http://a/4"}));
+  Write("bom.txt", "\xEF\xBB\xBFhttp://a/1\r\n\r\nhttp://a/2");
+  EXPECT_EQ(LoadTextLines(Path("bom.txt")),
+            (std::vector<std::string>{"http://a/1", "", "http://a/2"}));
+  EXPECT_EQ(LoadTextFile(Path("bom.txt")), "http://a/1\r\n\r\nhttp://a/2\r\n");
+  EXPECT_TRUE(LoadTextLines(Write("empty.txt", "")).empty());
+  for (const auto& [file, reason] : {std::pair{folder_.string(), "Is a directory"},
+                                     std::pair{Path("missing.txt"), "No such file or directory"}}) {
+    try {
+      LoadTextLines(file);
+      ADD_FAILURE() << file;
+    } catch (const EFileError& error) {
+      EXPECT_EQ(std::string(error.what()), "Cannot read file \"" + file + "\": " + reason);
+    }
+  }
+
+  Write("long.txt", "first\r\n" + std::string(2 * 1024 * 1024, ',') + "\r\nlast\r\n");
+  try {
+    LoadTextLines(Path("long.txt"));
+    ADD_FAILURE() << "a line of 2 MB was read";
+  } catch (const EFileError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Line 2 of \"" + Path("long.txt") + "\" is longer than 1 MB");
+  }
+}
+
 TEST_F(FileUtils, ReadFileBytesKeepsEveryByte) {
   const std::string bytes("a\0b\r\n\xFF", 6);
   std::string read;

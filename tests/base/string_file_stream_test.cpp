@@ -1,5 +1,6 @@
 // TStringFileStream: lines split at every control character, big lines across refills,
-// batched writes, and the end-of-file and progress figures.
+// batched writes, and the end-of-file and progress figures; list lines as they stand, the
+// byte-order mark and the refusal of a line over the bound.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -107,6 +108,101 @@ TEST_F(StringFileStream, SmallChunksGiveTheSameLinesAndProgress) {
     EXPECT_EQ(lines, expected) << "chunk " << chunk;
     EXPECT_EQ(lastPercent, 100);
   }
+}
+
+std::vector<std::string> ReadListLines(TStringFileStream& stream) {
+  std::vector<std::string> lines;
+  for (std::string line; stream.ReadListLine(line);) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(StringFileStream, ListLinesEndAtCrLfCrLfOrNulAndKeepEmptyLinesAndTabs) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"a\r\nb", {"a", "b"}},
+      {"a\r\n\r\nb\r\n", {"a", "", "b"}},
+      {"a\rb\nc\r\r\nd", {"a", "b", "c", "", "d"}},
+      {std::string("a\0b\r\nc\0", 7), {"a", "b", "c"}},
+      {std::string("\0\0x", 3), {"", "", "x"}},
+      {"x\ty\x01z", {"x\ty\x01z"}},
+      {"\r\n", {""}},
+      {"", {}},
+      {"\xEF\xBB\xBFhttp://a/\r\nhttp://b/", {"http://a/", "http://b/"}},
+      {"\xEF\xBB\xBF", {}},
+      {"\xEF\xBBx", {"\xEF\xBBx"}},
+      {"a\r\n\xEF\xBB\xBF", {"a", "\xEF\xBB\xBF"}},
+  };
+  for (const auto& c : cases) {
+    for (int chunk : {1, 2, 64}) {
+      TStringFileStream stream(Write("in.txt", c.bytes), TFileMode::OpenRead);
+      stream.ReadChunk = chunk;
+      EXPECT_EQ(ReadListLines(stream), c.lines) << ::testing::PrintToString(c.bytes) << chunk;
+      EXPECT_TRUE(stream.Eof());
+    }
+  }
+}
+
+TEST_F(StringFileStream, AByteOrderMarkIsNoPartOfTheFirstLine) {
+  for (int chunk : {1, 2, 64}) {
+    TStringFileStream stream(Write("in.txt", "\xEF\xBB\xBFhttp://a/\r\nhttp://b/\r\n"),
+                             TFileMode::OpenRead);
+    stream.ReadChunk = chunk;
+    EXPECT_EQ(ReadLines(stream), (std::vector<std::string>{"http://a/", "http://b/"})) << chunk;
+  }
+}
+
+TEST_F(StringFileStream, ALineOverTheBoundIsRefusedWithItsLineNumber) {
+  struct Case {
+    std::string bytes;
+    std::string line;  // the number the message gives
+  };
+  const std::string tooLong(2000, 'x');
+  const Case cases[] = {
+      {tooLong, "Line 1 "},
+      {"short\r\n\r\n" + tooLong + "\r\n", "Line 3 "},
+      {"a\rb\nc\r\n" + tooLong, "Line 4 "},
+      {std::string("a\0\tb\n", 5) + tooLong, "Line 3 "},
+  };
+  for (const auto& c : cases) {
+    for (const bool list : {true, false}) {
+      TStringFileStream stream(Write("in.txt", c.bytes), TFileMode::OpenRead);
+      stream.ReadChunk = 16;
+      stream.MaxLineLength = 100;
+      try {
+        if (list) {
+          ReadListLines(stream);
+        } else {
+          ReadLines(stream);
+        }
+        ADD_FAILURE() << "no refusal of " << c.line;
+      } catch (const ELineTooLong& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  c.line + "of \"" + Path("in.txt") + "\" is longer than 100 bytes");
+        // The line was not read whole before it was refused.
+        EXPECT_LT(stream.Position(), 200) << c.line;
+      }
+    }
+  }
+  // A line as long as the bound is read, and the bound in megabytes is said so.
+  TStringFileStream stream(Write("in.txt", std::string(100, 'y') + "\r\n"), TFileMode::OpenRead);
+  stream.MaxLineLength = 100;
+  EXPECT_EQ(ReadListLines(stream), std::vector<std::string>{std::string(100, 'y')});
+  TStringFileStream big(Write("big.txt", std::string(MaxListLineLength + 1, 'z')),
+                        TFileMode::OpenRead);
+  big.MaxLineLength = MaxListLineLength;
+  EXPECT_THROW(
+      {
+        try {
+          ReadListLines(big);
+        } catch (const ELineTooLong& error) {
+          EXPECT_NE(std::string(error.what()).find("is longer than 1 MB"), std::string::npos);
+          throw;
+        }
+      },
+      ELineTooLong);
 }
 
 TEST_F(StringFileStream, WritesLinesWithCrLfInBatchesAndOnDestruction) {

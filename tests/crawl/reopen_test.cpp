@@ -20,6 +20,11 @@ std::string Lines(const std::vector<std::string>& lines) {
   return text;
 }
 
+std::string ReadFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 class ReopenTest : public EngineTest {
  protected:
   static std::string Address(int i) { return PageAddress(i); }
@@ -90,6 +95,66 @@ TEST_F(ReopenTest, AReopenedRunKnowsItsTlsHostsAgain) {
                  http.RequestedOverTls().end()),
             (Urls{P(1), P(2), P(3)}));
   EXPECT_EQ(EmailFile(), Lines({Address(1), Address(2), Address(3), ""}));
+}
+
+// A NUL in a list file ends a line: the entries after it are still there.
+TEST_F(ReopenTest, ANulInAListFileLosesNothingAfterIt) {
+  LinkedPages(5);
+  StartSite(Url(""), {{"txtMaximumThreads", "1"}});
+  http.FinishRequests(1);
+  engine.StopAndSaveExtraction();
+  http.RunUntilIdle();
+  for (const char* list : {"URLsNotDownloaded.txt", "AllURLList.txt"}) {
+    std::string bytes = ReadFile(LogFolder() + list);
+    for (std::size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at)) {
+      bytes.replace(at, 2, std::string(1, '\0'));
+    }
+    std::ofstream(LogFolder() + list, std::ios::binary) << bytes;
+  }
+
+  services.Dialog = {};
+  const std::size_t before = http.Requested().size();
+  ASSERT_TRUE(engine.OpenSession(LogFolder() + "Extraction.log"));
+  EXPECT_EQ(state.Frontier.Seen().ToVector(), (Urls{Url(""), P(1), P(2), P(3), P(4), P(5)}));
+  http.RunUntilIdle();
+  EXPECT_EQ(RequestedSince(before), (Urls{P(1), P(2), P(3), P(4), P(5)}));
+}
+
+// A line of more than 1 MB is no setting and no URL: the log is refused by that line.
+TEST_F(ReopenTest, ALineOverOneMegabyteIsRefusedByItsNumber) {
+  LinkedPages(3);
+  StartSite(Url(""), {{"txtMaximumThreads", "1"}});
+  http.FinishRequests(1);
+  engine.StopAndSaveExtraction();
+  http.RunUntilIdle();
+  const std::string log = LogFolder() + "Extraction.log";
+  const std::string queue = LogFolder() + "URLsNotDownloaded.txt";
+  std::string words;
+  while (words.size() <= 1024 * 1024) words += "w ";
+  Urls lines = Read(log);
+  ASSERT_EQ(lines[29].rfind("[Filter_Text]=", 0), 0u);
+  const Urls saved = lines;
+  lines[29] += words;
+  std::ofstream(log, std::ios::binary) << Lines(lines);
+
+  struct Case {
+    std::string file;
+    std::string message;
+  };
+  for (const Case& c : {Case{log, "Line 30 of \"" + log + "\" is longer than 1 MB"},
+                        Case{queue, "Line 2 of \"" + queue + "\" is longer than 1 MB"}}) {
+    if (c.file == queue) {
+      std::ofstream(log, std::ios::binary) << Lines(saved);
+      std::ofstream(queue, std::ios::binary) << Lines({P(1), "http://site.test/" + words, P(2)});
+    }
+    services.Messages.clear();
+    services.Dialog = {};
+    const std::size_t before = http.Requested().size();
+    EXPECT_FALSE(engine.OpenSession(c.file == queue ? log : c.file));
+    EXPECT_EQ(services.Messages, Urls{c.message});
+    EXPECT_EQ(http.Requested().size(), before);
+    EXPECT_FALSE(engine.RunInProgress());
+  }
 }
 
 TEST_F(ReopenTest, LogsThatCannotBeReopenedSaySoAndStartNothing) {

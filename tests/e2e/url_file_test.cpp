@@ -49,6 +49,27 @@ TEST_F(UrlFileTest, LinesOfOtherSchemesBinaryFilesAndSkippedSitesAreLeftOut) {
   EXPECT_FALSE(main->btnStopLoadingURLs.Visible());
 }
 
+// A file saved by an editor that marks UTF-8 starts with a byte-order mark: its first URL
+// counts like the others. A line of more than 1 MB is no URL: the file is refused by its number.
+TEST_F(UrlFileTest, AByteOrderMarkIsReadAsNothingAndAnOverlongLineIsRefused) {
+  TSite& site = AddSite("marked");
+  site.Page("u1.html", "u1@file.com");
+  site.Page("u2.html", "u2@file.com");
+  StartAndFinish(FileRun(
+      WriteUrlFile("\xEF\xBB\xBF" + site.Url("/u1.html") + "\r\n" + site.Url("/u2.html") + "\r\n"),
+      1));
+  EXPECT_EQ(EmailFile(), Lines({"u1@file.com", "", "u2@file.com", ""}));
+
+  const std::string file =
+      WriteUrlFile(site.Url("/u1.html") + "\n\n" + site.Url("/") + std::string(1024 * 1024, 'x'));
+  const std::size_t before = site.Server.RequestsTo("/u1.html").size();
+  services.ClearRecords();
+  Start(FileRun(file, 1));
+  ASSERT_EQ(services.Messages().size(), 1u);
+  EXPECT_EQ(services.Messages()[0].Text, "Line 3 of \"" + file + "\" is longer than 1 MB");
+  EXPECT_EQ(site.Server.RequestsTo("/u1.html").size(), before) << "the run did not start";
+}
+
 TEST_F(UrlFileTest, StopButtonOfTheProgressStripStartsWithTheUrlsReadSoFar) {
   TSite& site = AddSite("many");
   std::string text;

@@ -149,5 +149,28 @@ TEST_F(LogFilesTest, UnfinishedRunsAreCheckpointsWithALockNobodyHolds) {
   EXPECT_TRUE(UnfinishedRuns(root.string() + "/").empty());
 }
 
+// A list of millions of entries is given line by line as the file is written, never copied
+// into one text; the file is the same as from its lines.
+TEST_F(LogFilesTest, AListGivenLineByLineIsWrittenAsItsLinesWouldBe) {
+  const std::string streamed = (root / "streamed.txt").string();
+  const std::string listed = (root / "listed.txt").string();
+  std::vector<std::string> lines;
+  for (int i = 0; i < 60000; ++i) lines.push_back("http://site.test/p" + std::to_string(i) + ".htm");
+  lines.push_back("");
+  lines.push_back("\xE4\xB8\xAD\xE6\x96\x87");
+  int asked = 0;
+  const TLineSource source = [&](const TLineWriter& write) {
+    ++asked;
+    for (const std::string& line : lines) write(line);
+  };
+  ASSERT_TRUE(ReplaceTextFiles({{streamed, {}, source}, {listed, lines}}).Ok);
+  EXPECT_EQ(asked, 1);
+  const std::string bytes = Read(streamed);
+  EXPECT_GT(bytes.size(), 1024u * 1024u) << "more than a few blocks";
+  EXPECT_EQ(bytes, Read(listed));
+  EXPECT_TRUE(bytes.starts_with("http://site.test/p0.htm\r\nhttp://site.test/p1.htm\r\n"));
+  EXPECT_TRUE(bytes.ends_with("\r\n\r\n\xE4\xB8\xAD\xE6\x96\x87\r\n"));
+}
+
 }  // namespace
 }  // namespace quarvel::output
