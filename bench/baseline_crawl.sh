@@ -25,11 +25,11 @@ command -v nginx >/dev/null || [ -x /usr/sbin/nginx ] || {
   [ "$(id -u)" -eq 0 ] || sudo=sudo
   $sudo apt-get install -y --no-install-recommends nginx-light >&2
 }
-nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
+. "$root/bench/serve_folder.sh"
 
 work=$(mktemp -d /tmp/quarvel-baseline.XXXXXX)
 chmod 755 "$work"
-trap '[ -f "$work/nginx.pid" ] && "$nginx_bin" -p "$work/" -c "$work/nginx.conf" -s stop 2>/dev/null; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+trap 'stop_serving "$work"; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 
 # --- The web ----------------------------------------------------------------------------------
 # Twelve sites; each has pages in three folders linking to each other and to two other sites,
@@ -54,32 +54,10 @@ for s, host in enumerate(names):
                     % (host, i, links, far, i, host[4:], host[4:], i % 3, host[4:]))
 EOF
 chmod -R a+rX "$work/web"
-port=$(( 20000 + RANDOM % 20000 ))
-cat > "$work/nginx.conf" <<CONF
-daemon on;
-worker_processes 1;
-pid $work/nginx.pid;
-error_log $work/error.log;
-events { worker_connections 256; }
-http {
-  access_log off;
-  client_body_temp_path $work/tmp_body;
-  proxy_temp_path $work/tmp_proxy;
-  fastcgi_temp_path $work/tmp_fastcgi;
-  uwsgi_temp_path $work/tmp_uwsgi;
-  scgi_temp_path $work/tmp_scgi;
-  types { text/html html; }
-  server {
-    listen 127.0.0.1:$port;
-    root $work/web/\$host;
-  }
-}
-CONF
-"$nginx_bin" -p "$work/" -c "$work/nginx.conf"
-for _ in $(seq 50); do
-  curl -fsS -o /dev/null -x "127.0.0.1:$port" http://www.alpha-shop.com/ 2>/dev/null && break
-  sleep 0.1
-done
+# Each site is the folder of its host name.
+serve_folder "$work" "" "root $work/web/\$host;"
+port=${served_url#http://127.0.0.1:}
+port=${port%/}
 printf 'http://www.alpha-shop.com/\nhttp://www.echo-books.com/shop/p1.html\nhttp://www.india-tea.org/\n' \
   > "$work/list.txt"
 

@@ -36,8 +36,9 @@ http {
 CONF
   "$nginx_bin" -p "$work/" -c "$work/nginx.conf"
   served_url="http://127.0.0.1:$port/"
+  # Up once it answers at all (a server of its own lines may have no page at the root).
   for _ in $(seq 50); do
-    curl -fsS -o /dev/null "$served_url" 2>/dev/null && break
+    curl -sS -o /dev/null "$served_url" 2>/dev/null && break
     sleep 0.1
   done
 }

@@ -79,8 +79,9 @@ std::vector<output::TTextFileContent> TCrawlEngine::LogFiles(const std::string& 
   return files;
 }
 
-// The log of a stop-and-save, with the URLs in flight already back in the queue. The files are
-// taken as the run stands before the progress strip lets other events in.
+// The log of a stop-and-save, with the URLs in flight already back in the queue. Nothing moves
+// the run's lists once the stop is settled, so they are read while they are written, also after
+// the progress strip has let other events in.
 bool TCrawlEngine::WriteExtractionLog() {
   const std::string folder =
       state_.DownloadSession.SaveInFolder + settings::ExtractionLogFolder + "/";
