@@ -225,6 +225,7 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   void StartOrQueue(const std::string& url);
   void FetchRobots(const std::string& url);
   void RobotsDone(state::THttpCli& sender, const std::string& url);
+  void CoolAfterRequest(const std::string& url);
   void HostCooled(const std::string& url);
   void ReleaseHostWaits();
 

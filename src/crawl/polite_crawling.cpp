@@ -93,6 +93,12 @@ void TCrawlEngine::RobotsDone(state::THttpCli& sender, const std::string& url) {
   EndSiteOrGoOn();
 }
 
+// The delay counts from the end of the host's last request, not only from its start: a slow
+// answer must not let the next request follow it closer than the delay.
+void TCrawlEngine::CoolAfterRequest(const std::string& url) {
+  hosts_.StartCooling(url, state_.Settings->HostDelay);
+}
+
 // The URL that waited for its host starts on its slot, unless the run has stopped or paused
 // meanwhile: then it goes back to the front of the queue.
 void TCrawlEngine::HostCooled(const std::string& url) {

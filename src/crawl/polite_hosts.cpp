@@ -52,8 +52,6 @@ void TPoliteHosts::RobotsRead(const std::string& url, TRobotsRules rules, int ho
   Cool(key, hostDelay);
 }
 
-// The delay counts from the end of the host's last request, not only from its start: a slow
-// answer must not let the next request follow it closer than the delay.
 void TPoliteHosts::StartCooling(const std::string& url, int hostDelay) {
   Cool(analysis::TlsHostKey(url), hostDelay);
 }

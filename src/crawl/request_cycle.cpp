@@ -189,9 +189,7 @@ void TCrawlEngine::HttpCli1DocEnd(state::THttpCli& sender) { sender.RcvdStream =
 void TCrawlEngine::HttpCli1RequestDone(state::THttpCli& sender, int, int) {
   downloads_.FreeReleased();
   Ignoring([&] { NoteTls(sender); });
-  if (state_.Settings->PoliteCrawling) {
-    Ignoring([&] { hosts_.StartCooling(sender.URL, state_.Settings->HostDelay); });
-  }
+  if (state_.Settings->PoliteCrawling) Ignoring([&] { CoolAfterRequest(sender.URL); });
   if (state_.ResponseSeen == 0) {
     RefusedFirstResponse(sender);
     return;
