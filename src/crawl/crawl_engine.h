@@ -11,15 +11,15 @@
 #include <memory>
 #include <string>
 #include <map>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "analysis/findings.h"
 #include "analysis/page_context.h"
 #include "crawl/analysis_pool.h"
+#include "crawl/downloads.h"
 #include "crawl/findings_applier.h"
-#include "crawl/robots_rules.h"
+#include "crawl/polite_hosts.h"
 #include "crawl/run_events.h"
 #include "output/atomic_files.h"
 #include "output/data_files.h"
@@ -218,8 +218,7 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   void RefusedFirstResponse(state::THttpCli& sender);
   void NoteTls(state::THttpCli& sender);
 
-  // Polite crawling (polite_crawling.cpp): each host's robots.txt once per run, its rules, and
-  // the delay between two requests to one host.
+  // Polite crawling (polite_crawling.cpp): what the polite hosts answer for a URL, carried out.
   enum class TPoliteStep {
     Go,     // start the download now
     Wait,   // the host is not ready: the URL goes back to the queue
@@ -227,24 +226,13 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   };
   // The dispatch looks past at most this many URLs of waiting hosts at a time.
   static constexpr std::size_t MaxWaitingLookedPast = 100;
-  struct TPoliteHost {
-    bool RobotsKnown = false;
-    bool RobotsFetching = false;
-    TRobotsRules Rules;
-    // Enabled while the host cools down after a request.
-    std::unique_ptr<ui::Timer> Cooling;
-    // A URL holding a slot until the host has cooled down.
-    std::string Waiting;
-  };
   TPoliteStep PoliteStep(const std::string& url);
   void StartOrQueue(const std::string& url);
-  void FetchRobots(const std::string& host, const std::string& url);
-  void RobotsDone(state::THttpCli& sender, const std::string& host);
+  void FetchRobots(const std::string& url);
+  void RobotsDone(state::THttpCli& sender, const std::string& url);
   void CoolAfterRequest(const std::string& url);
-  void StartCooling(const std::string& host);
-  void HostCooled(const std::string& host);
+  void HostCooled(const std::string& url);
   void ReleaseHostWaits();
-  void ResetPoliteHosts();
 
   // Site switching (site_switch.cpp).
   void EndOfSiteStep();
@@ -334,7 +322,6 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
 
   ui::Services& services_;
   state::CrawlState& state_;
-  state::TClientList& clients_;
   state::THttpCliFactory& factory_;
   settings::TNewSessionForm& form_;
   TRunEvents events_;
@@ -344,23 +331,10 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   // The speed display measures from the first data block of a site on.
   bool measuringSpeed_ = false;
 
-  // The document of each download whose document has begun, in memory (the size cap bounds
-  // it), and the stream the client writes it through. Only a page the run keeps becomes a file,
-  // under its local name, once it has been read.
-  struct TDocument {
-    std::string Body;
-    std::unique_ptr<std::ostream> Stream;
-  };
-  std::unordered_map<state::THttpCli*, TDocument> documents_;
-  std::unordered_map<std::string, TPoliteHost> politeHosts_;
+  // The download slots with the active clients (the window's ClientList), and the hosts.
+  TDownloads downloads_;
+  TPoliteHosts hosts_;
   TAnalysisPool pool_;
-  // Released clients wait here until their own event has returned.
-  std::vector<std::unique_ptr<state::THttpCli>> released_;
-  // Downloads aborted with their URL put back in the queue: whatever they still deliver is
-  // discarded, the queue reads them again.
-  std::unordered_set<const state::THttpCli*> putBack_;
-  // The robots.txt requests among the active downloads.
-  std::unordered_set<const state::THttpCli*> robotsClients_;
   // The pages being analysed, by job in submit order, with their URLs; a stop-and-save puts
   // their URLs back and drops their findings.
   std::map<std::uint64_t, std::string> analysing_;

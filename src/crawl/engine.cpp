@@ -21,24 +21,17 @@ TCrawlEngine::TCrawlEngine(ui::Services& services, state::CrawlState& state,
                            settings::TNewSessionForm& newSessionForm)
     : services_(services),
       state_(state),
-      clients_(clients),
       factory_(factory),
       form_(newSessionForm),
       applier_(state, *this),
+      downloads_(clients, state.DownloadSession.RunningThreads),
+      hosts_(services, [this](const std::string& url) { HostCooled(url); }),
       pool_(services) {}
 
 TCrawlEngine::~TCrawlEngine() {
-  ResetPoliteHosts();
+  hosts_.Clear();
   // Clients still running must not call back into a dead engine.
-  for (const auto& client : clients_) {
-    client->OnHeaderBegin = nullptr;
-    client->OnHeaderData = nullptr;
-    client->OnDocBegin = nullptr;
-    client->OnDocData = nullptr;
-    client->OnDocEnd = nullptr;
-    client->OnRequestDone = nullptr;
-    client->RcvdStream = nullptr;
-  }
+  downloads_.DetachAll();
 }
 
 void TCrawlEngine::Ignoring(const std::function<void()>& step) {
@@ -95,7 +88,7 @@ void TCrawlEngine::ShowQueuedCount() {
 }
 
 void TCrawlEngine::ShowThreadsRunning() {
-  Show(TShownValue::ThreadRunning, CountText(state_.DownloadSession.RunningThreads));
+  Show(TShownValue::ThreadRunning, CountText(downloads_.Busy()));
 }
 
 // --- What an applied finding shows --------------------------------------------------------

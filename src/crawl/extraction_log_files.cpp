@@ -148,12 +148,8 @@ void TCrawlEngine::WriteCheckpoint() {
 std::vector<std::string> TCrawlEngine::UrlsInFlight() const {
   std::vector<std::string> urls;
   for (const auto& [job, url] : analysing_) urls.push_back(url);
-  for (const auto& [host, polite] : politeHosts_) {
-    if (!polite.Waiting.empty()) urls.push_back(polite.Waiting);
-  }
-  for (const auto& client : clients_) {
-    if (!robotsClients_.contains(client.get())) urls.push_back(client->URL);
-  }
+  for (const std::string& url : hosts_.Waiting()) urls.push_back(url);
+  for (const std::string& url : downloads_.PageUrls()) urls.push_back(url);
   return urls;
 }
 

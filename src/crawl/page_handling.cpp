@@ -77,15 +77,15 @@ bool TCrawlEngine::HandleResponse(state::THttpCli& sender, TResponse& response) 
     // The page test reads the extension of the URL's local name.
     response.FileName = FileNameOf(url);
     const std::string& name = response.FileName;
-    const auto document = documents_.find(&sender);
+    std::string* document = downloads_.DocumentOf(sender);
     response.IsContactResult = !state_.FromSearchEngines && state_.Settings->InteliSpidering &&
                                !ContactSearchAddress().empty() &&
                                analysis::IsSearchQueryUrl(url, ContactSearchAddress());
     if (phase_ == TRunPhase::Paused || state_.SiteStopInProgress || state_.StopSiteRequested ||
-        state_.StopAllRequested || putBack_.contains(&sender)) {
+        state_.StopAllRequested || downloads_.IsPutBack(sender)) {
       return;
     }
-    if (document != documents_.end()) {
+    if (document != nullptr) {
       s.PagesReadThisSite += 1;
       Show(TShownValue::UrlProcessed, CountText(s.PagesReadThisSite));
       state_.TotalPagesRead += 1;
@@ -95,12 +95,12 @@ bool TCrawlEngine::HandleResponse(state::THttpCli& sender, TResponse& response) 
           (base::LowerAscii(sender.ContentType()).find("text/html") != std::string::npos ||
            base::OccursIn(ext, state_.PageExtensions)) &&
           !base::OccursIn(ext, state_.ImageExtensions);
-      const auto size = static_cast<std::int64_t>(document->second.Body.size());
+      const auto size = static_cast<std::int64_t>(document->size());
       if (response.IsPage && size > DocumentSizeCap(*state_.Settings) && state_.Frontier.QueuedCount() > 0) {
         response.IsPage = false;
       }
       response.Analysable = response.IsPage;
-      if (response.Analysable) response.Body = std::move(document->second.Body);
+      if (response.Analysable) response.Body = std::move(*document);
     } else if (!state_.FromSearchEngines && state_.Settings->ShowAllErrorSites &&
                !response.IsContactResult && sender.TlsFailure().empty()) {
       events_.SiteFailed.Emit(base::LowerAscii(analysis::UrlFolder(url)));

@@ -10,7 +10,6 @@
 #include "analysis/url_model.h"
 #include "analysis/url_routines.h"
 #include "base/finally.h"
-#include "base/string_sink.h"
 #include "base/text_compare.h"
 #include "base/text_utils.h"
 #include "crawl/count_text.h"
@@ -34,13 +33,11 @@ std::int64_t DocumentSizeCap(const state::ExtractionSettings& settings) {
 }
 
 void TCrawlEngine::StartDownload(const std::string& url) {
-  state::TDownloadSession& s = state_.DownloadSession;
-  const state::ExtractionSettings& settings = *state_.Settings;
-  if (s.RunningThreads >= settings.MaxThreads) return;
+  if (!downloads_.HasFree(state_.Settings->MaxThreads)) return;
   // The slot is taken before pending messages are processed: a handler that runs meanwhile
   // sees this download as active, so it neither gives the slot away again nor ends the site
   // (or the run) under a download that is about to start.
-  s.RunningThreads += 1;
+  downloads_.TakeSlot();
   services_.ProcessMessages();
   LaunchDownload(url);
 }
@@ -73,8 +70,7 @@ void TCrawlEngine::LaunchDownload(const std::string& url) {
 // A client in ClientList for url, set up with the run's connection settings.
 state::THttpCli& TCrawlEngine::NewClient(const std::string& url) {
   const state::ExtractionSettings& settings = *state_.Settings;
-  clients_.push_back(factory_.Create());
-  state::THttpCli& client = *clients_.back();
+  state::THttpCli& client = downloads_.Add(factory_.Create());
   client.URL = url;
   if (!state_.CredentialsServer.empty() && analysis::IsSameServer(url, state_.CredentialsServer)) {
     client.Username = settings.UserName;
@@ -94,27 +90,15 @@ state::THttpCli& TCrawlEngine::NewClient(const std::string& url) {
   return client;
 }
 
-void TCrawlEngine::ReleaseClient(state::THttpCli& client) {
-  client.RcvdStream = nullptr;
-  documents_.erase(&client);
-  putBack_.erase(&client);
-  robotsClients_.erase(&client);
-  for (auto it = clients_.begin(); it != clients_.end(); ++it) {
-    if (it->get() != &client) continue;
-    // The client's own event is still on the stack: free it once that has returned.
-    released_.push_back(std::move(*it));
-    clients_.erase(it);
-    break;
-  }
-}
+// The client's own event is still on the stack: it is freed once that has returned.
+void TCrawlEngine::ReleaseClient(state::THttpCli& client) { downloads_.Release(client); }
 
 void TCrawlEngine::FreeSlot() {
-  state_.DownloadSession.RunningThreads -= 1;
+  downloads_.FreeSlot();
   ShowThreadsRunning();
 }
 
 void TCrawlEngine::DispatchDownloads() {
-  state::TDownloadSession& s = state_.DownloadSession;
   // A URL that is dropped (blank, an excluded file type, a name no file could have) does not
   // use up a slot: the loop goes on with the next waiting URL until the free slots are filled
   // or the queue is empty, so a site never ends with URLs still waiting. The run folder was
@@ -128,7 +112,7 @@ void TCrawlEngine::DispatchDownloads() {
   std::vector<std::string> waiting;
   const base::TFinally putBack([&] { state_.Frontier.PutBack(std::move(waiting)); });
   while (!(state_.SiteStopInProgress || state_.StopSiteRequested || state_.StopAllRequested)) {
-    if (s.RunningThreads >= state_.Settings->MaxThreads) return;
+    if (!downloads_.HasFree(state_.Settings->MaxThreads)) return;
     if (state_.Frontier.Queue().Empty() || waiting.size() >= MaxWaitingLookedPast) {
       ShowQueuedCount();
       return;
@@ -181,11 +165,7 @@ void TCrawlEngine::HttpCli1DocBegin(state::THttpCli& sender) {
       sender.Abort();
       return;
     }
-    TDocument& document = documents_[&sender];
-    document.Body.clear();
-    document.Body.reserve(DocumentReserve);
-    document.Stream = std::make_unique<base::TStringSink>(document.Body);
-    sender.RcvdStream = document.Stream.get();
+    downloads_.BeginDocument(sender, DocumentReserve);
   });
 }
 
@@ -207,7 +187,7 @@ void TCrawlEngine::HttpCli1DocData(state::THttpCli& sender, const char*, std::si
 void TCrawlEngine::HttpCli1DocEnd(state::THttpCli& sender) { sender.RcvdStream = nullptr; }
 
 void TCrawlEngine::HttpCli1RequestDone(state::THttpCli& sender, int, int) {
-  released_.clear();
+  downloads_.FreeReleased();
   Ignoring([&] { NoteTls(sender); });
   if (state_.Settings->PoliteCrawling) Ignoring([&] { CoolAfterRequest(sender.URL); });
   // A download that a stop or a pause aborted before any server answered says nothing of the
@@ -260,7 +240,7 @@ void TCrawlEngine::PageDone(const TResponse& response, const analysis::TPageFind
 
 // The site ends with its last download; else the run goes on.
 void TCrawlEngine::EndSiteOrGoOn() {
-  if (state_.DownloadSession.RunningThreads > 0) {
+  if (downloads_.Busy() > 0) {
     Ignoring([&] { CommonTail(); });
   } else {
     Ignoring([&] { EndOfSiteStep(); });
@@ -293,13 +273,13 @@ void TCrawlEngine::RefusedFirstResponse(state::THttpCli& sender) {
     AddLogLine("连接网站时出现错误: " + state_.Site.SiteRoot);
     RemoveEmptyRunFolder();
   }
-  if (clients_.empty()) EndRun(TRunEndReason::NoServer);
+  if (downloads_.Empty()) EndRun(TRunEndReason::NoServer);
 }
 
 void TCrawlEngine::Timer_CheckRequestStatusTimer() {
   if (!siteInProgress_ || !state_.Settings->CheckRequestTimeOut) return;
   const auto now = services_.Now();
-  for (const auto& client : clients_) {
+  for (const auto& client : downloads_.Clients()) {
     if (client->AbortedByTimeout) continue;
     const auto idle =
         std::chrono::duration_cast<std::chrono::seconds>(now - client->LastActivity).count();

@@ -103,7 +103,7 @@ void TCrawlEngine::ResetForRun() {
   events_.EmailLogCleared.Emit();
 
   state::ResetRunState(state_);
-  ResetPoliteHosts();
+  hosts_.Clear();
   events_.ResultsCleared.Emit();
   state_.SiteStopInProgress = false;
   state_.StopSiteRequested = false;
@@ -156,13 +156,12 @@ bool TCrawlEngine::BuildStartList() {
 
 // Search runs and one-page-per-site URL-file runs start the next waiting URLs at once.
 void TCrawlEngine::StartQueuedFront() {
-  state::TDownloadSession& s = state_.DownloadSession;
   state_.Frontier.Recount();
   state::ExtractionSettings onePage = *state_.Settings;
   onePage.ProcessOnlyFirstHTMLPage = true;
   UseSettings(std::move(onePage));
   Show(TShownValue::CurrentSite, "");
-  const int free = state_.Settings->MaxThreads - s.RunningThreads;
+  const int free = state_.Settings->MaxThreads - downloads_.Busy();
   for (int i = 0; i < free; ++i) {
     if (state_.Frontier.Queue().Empty()) {
       ShowQueuedCount();

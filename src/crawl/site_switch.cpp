@@ -59,7 +59,7 @@ void TCrawlEngine::StopForLostRunFolder() {
   writeFailure_ = line;
   AddLogLine(line);
   state_.StopAllRequested = true;
-  for (const auto& client : clients_) Ignoring([&] { client->Abort(); });
+  for (const auto& client : downloads_.Clients()) Ignoring([&] { client->Abort(); });
   state_.SiteStopInProgress = true;
 }
 
@@ -98,8 +98,8 @@ void TCrawlEngine::EndOfSiteStep() {
 
 void TCrawlEngine::CommonTail() {
   const state::TDownloadSession& s = state_.DownloadSession;
-  SetSiteInProgress(s.RunningThreads > 0);
-  if (s.RunningThreads <= 0) {
+  SetSiteInProgress(downloads_.Busy() > 0);
+  if (downloads_.Busy() <= 0) {
     services_.ProcessMessages();
     ShowQueuedCount();
     events_.SiteFinished.Emit();

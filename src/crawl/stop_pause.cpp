@@ -16,11 +16,11 @@ void TCrawlEngine::StopSessionNOW2Click() {
 
 void TCrawlEngine::AbortSite() {
   ReleaseHostWaits();
-  for (const auto& client : clients_) Ignoring([&] { client->Abort(); });
+  for (const auto& client : downloads_.Clients()) Ignoring([&] { client->Abort(); });
   state_.SiteStopInProgress = true;
   // Without a download left, no request-done event would ever end the site (a run without
   // download slots never has one): it ends here.
-  if (siteInProgress_ && state_.DownloadSession.RunningThreads == 0) EndSiteOrGoOn();
+  if (siteInProgress_ && downloads_.Busy() == 0) EndSiteOrGoOn();
 }
 
 void TCrawlEngine::StopEntireExtraction() {
@@ -53,20 +53,19 @@ void TCrawlEngine::ShowSavedLog() {
 }
 
 void TCrawlEngine::PutBackDownloads(bool abort) {
-  for (auto it = clients_.rbegin(); it != clients_.rend(); ++it) {
+  const state::TClientList& clients = downloads_.Clients();
+  for (auto it = clients.rbegin(); it != clients.rend(); ++it) {
     state::THttpCli& client = **it;
     // A robots.txt request is the host's, not a page of the run; it ends on its own.
-    if (robotsClients_.contains(&client)) continue;
+    if (downloads_.IsRobots(client)) continue;
     PutBackUnlessQueued(client.URL);
-    putBack_.insert(&client);
+    downloads_.MarkPutBack(client);
     if (abort) Ignoring([&] { client.Abort(); });
   }
 }
 
 void TCrawlEngine::PutBackPagesAndWaits() {
-  for (const auto& [host, polite] : politeHosts_) {
-    if (!polite.Waiting.empty()) PutBackUnlessQueued(polite.Waiting);
-  }
+  for (const std::string& url : hosts_.Waiting()) PutBackUnlessQueued(url);
   for (auto it = analysing_.rbegin(); it != analysing_.rend(); ++it) {
     PutBackUnlessQueued(it->second);
     droppedAnalyses_.insert(it->first);
@@ -123,8 +122,7 @@ bool TCrawlEngine::Resume() {
 // and starts with the dispatch.
 void TCrawlEngine::StartFromQueue(int count) {
   state::TFrontier& frontier = state_.Frontier;
-  while (count > 0 && !frontier.Queue().Empty() &&
-         state_.DownloadSession.RunningThreads < state_.Settings->MaxThreads) {
+  while (count > 0 && !frontier.Queue().Empty() && downloads_.HasFree(state_.Settings->MaxThreads)) {
     const std::string url = frontier.TakeNext();
     if (base::Trim(url).empty()) continue;
     StartOrQueue(url);
