@@ -59,12 +59,17 @@ bool ReadTypedFile(QIODevice& device, QSettings::SettingsMap& map) {
     const QString name = line.left(equals);
     const QString encoded = line.mid(equals + 1);
     const QString key = group.isEmpty() ? name : group + '/' + name;
-    if (encoded.startsWith(IntegerTag)) {
-      bool ok = false;
-      const int number = encoded.mid(static_cast<qsizetype>(qstrlen(IntegerTag))).toInt(&ok);
-      if (ok) map.insert(key, number);
-    } else if (QString text; DecodeText(encoded, text)) {
-      map.insert(key, text);
+    // A value of neither form (edited by hand) is kept as the text it is: read as a number it
+    // fails as any text does, so the reader takes its default and says so.
+    bool isNumber = false;
+    const int number = encoded.startsWith(IntegerTag)
+                           ? encoded.mid(static_cast<qsizetype>(qstrlen(IntegerTag))).toInt(&isNumber)
+                           : 0;
+    QString text;
+    if (isNumber) {
+      map.insert(key, number);
+    } else {
+      map.insert(key, DecodeText(encoded, text) ? text : encoded);
     }
   }
   return true;

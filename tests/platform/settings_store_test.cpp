@@ -47,6 +47,23 @@ TEST_F(SettingsStoreTest, ValuesKeepTheirTypesAcrossARestart) {
                base::ERegistryException);
 }
 
+// A value edited by hand into neither form is still there, as the text it reads: a number read
+// from it fails as any text would (and the reader takes its default with a warning), a text read
+// gets it as written.
+TEST_F(SettingsStoreTest, AValueOfNeitherFormReadsAsItsText) {
+  {
+    QFile file(file_);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[2.1]\nMaxThreads=text\nLeft=dword:12x\nProxyAddress=proxy.example\n");
+  }
+  QSettingsStore store(file_);
+  EXPECT_THROW(base::RegReadInteger(store, base::SettingsKey, "MaxThreads"),
+               base::ERegistryException);
+  EXPECT_THROW(base::RegReadInteger(store, base::SettingsKey, "Left"), base::ERegistryException);
+  EXPECT_EQ(base::RegReadString(store, base::SettingsKey, "Left"), "dword:12x");
+  EXPECT_EQ(base::RegReadString(store, base::SettingsKey, "ProxyAddress"), "proxy.example");
+}
+
 TEST_F(SettingsStoreTest, ReadsNeverCreateTheKey) {
   QSettingsStore store(file_);
   EXPECT_FALSE(store.KeyExists(base::SettingsKey));
