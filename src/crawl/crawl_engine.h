@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "analysis/findings.h"
-#include "analysis/page_context.h"
+#include "analysis/name_hash.h"
+#include "analysis/site_context.h"
 #include "crawl/analysis_pool.h"
 #include "crawl/findings_applier.h"
 #include "crawl/robots_rules.h"
@@ -183,8 +184,9 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
     bool FromSearchEngines = false;
   };
 
-  // The page analysis as the run stands, and the local names of URLs (page_handling.cpp).
-  analysis::TPageContext PageContext() const;
+  // The context of the current site as the analysis reads it, built once the site (or where the
+  // run stands) changed, and the local names of URLs (page_handling.cpp).
+  const std::shared_ptr<const analysis::TSiteContext>& SiteContext();
   std::string LocalNameOf(const std::string& url);
   // The local name made safe for the run folder; empty when no file could have it.
   std::string FileNameOf(const std::string& url);
@@ -341,6 +343,9 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   std::unordered_map<state::THttpCli*, TDocument> documents_;
   std::unordered_map<std::string, TPoliteHost> politeHosts_;
   TAnalysisPool pool_;
+  std::shared_ptr<const analysis::TSiteContext> siteContext_;
+  // The texts of the local names this thread works out.
+  analysis::TNameTexts nameTexts_;
   // Released clients wait here until their own event has returned.
   std::vector<std::unique_ptr<state::THttpCli>> released_;
   // Downloads aborted with their URL put back in the queue: whatever they still deliver is
