@@ -14,7 +14,7 @@ namespace quarvel::analysis {
 
 // A crawl names the same URLs again and again (every link of every page, each download at
 // several steps), and the formatting is the dear part: the texts of recent products are kept,
-// one to a slot chosen by the bits of the product (about half a megabyte). Each thread that
+// one to a slot chosen by the bits of the product (about half a megabyte). Each worker that
 // names pages keeps its own.
 class TNameTexts {
  public:

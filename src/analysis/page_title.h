@@ -11,7 +11,7 @@
 
 namespace quarvel::analysis {
 
-// Opening a converter reads the system's conversion tables: each thread keeps the ones it used,
+// Opening a converter reads the system's conversion tables: each worker keeps the ones it used,
 // by charset.
 using TCharsetConverters = std::map<std::string, base::TCodePageConverter>;
 

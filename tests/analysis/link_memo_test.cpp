@@ -76,5 +76,18 @@ TEST_F(LinkMemo, FindingsOutliveTheMemoTheyCameFrom) {
                                                    mail}));
 }
 
+// The findings hold what they give: the worker's caches may go before them.
+TEST_F(LinkMemo, FindingsOutliveTheCachesTheyCameFrom) {
+  TPageFindings kept;
+  {
+    TAnalysisCaches worker;
+    kept = AnalysePage(Context(), worker, "http://www.memo.test/d/a.htm", Page, true);
+  }
+  const std::string d = "http://www.memo.test/d/x.htm";
+  const std::string mail = "info@example.com";
+  EXPECT_EQ(Lines(kept), (std::vector<std::string>{d, d, mail, "http://www.memo.test/up.htm", d,
+                                                   mail}));
+}
+
 }  // namespace
 }  // namespace quarvel::analysis::testing
