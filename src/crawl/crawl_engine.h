@@ -344,7 +344,7 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   std::unordered_map<std::string, TPoliteHost> politeHosts_;
   TAnalysisPool pool_;
   std::shared_ptr<const analysis::TSiteContext> siteContext_;
-  // The texts of the local names this thread works out.
+  // The texts of the local names the engine works out on the event loop.
   analysis::TNameTexts nameTexts_;
   // Released clients wait here until their own event has returned.
   std::vector<std::unique_ptr<state::THttpCli>> released_;
