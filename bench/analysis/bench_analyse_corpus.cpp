@@ -56,19 +56,23 @@ void LoadCorpus(const std::filesystem::path& folder) {
 
 constexpr std::size_t SizeCap = 150 * 1024;
 
-// The run's defaults for a start site at root.
+// The run's defaults for a start site at root, and the caches of the one thread that reads it.
 struct TCorpusContext {
   std::string Root;
-  state::ExtractionSettings Settings;
-  state::TSiteFolders Site = analysis::SiteFoldersOf(Root);
-  state::UrlList None;
-  analysis::TPageContext Context{Settings, Site, true, false, false, None,
-                                 ".bmp.gif.jpg.jpeg.jpe.emf.wmf.ico.png", false};
-  explicit TCorpusContext(std::string root, bool decoding = false) : Root(std::move(root)) {
-    Settings.ExtractEmail = true;
-    Settings.FullDecoding = decoding;
-    Settings.RefuseJunkAddresses = decoding;
-    Settings.BinaryFilesExtList = base::LowerAscii(state::DefaultBinaryFilesExtList);
+  analysis::TSiteContext Context;
+  analysis::TAnalysisCaches Caches;
+  explicit TCorpusContext(std::string root, bool decoding = false)
+      : Root(std::move(root)), Context(SettingsOf(decoding), analysis::SiteFoldersOf(Root)) {
+    Context.OnStartSource = true;
+    Context.ImageExtensions = ".bmp.gif.jpg.jpeg.jpe.emf.wmf.ico.png";
+  }
+  static state::TSettingsSnapshot SettingsOf(bool decoding) {
+    state::ExtractionSettings settings;
+    settings.ExtractEmail = true;
+    settings.FullDecoding = decoding;
+    settings.RefuseJunkAddresses = decoding;
+    settings.BinaryFilesExtList = base::LowerAscii(state::DefaultBinaryFilesExtList);
+    return std::make_shared<const state::ExtractionSettings>(std::move(settings));
   }
 };
 
@@ -87,13 +91,14 @@ class TDigest {
 };
 
 void PrintDigestOfOnePass(bool decoding) {
-  const TCorpusContext corpus("http://docs.test/", decoding);
+  TCorpusContext corpus("http://docs.test/", decoding);
   TDigest digest;
   std::size_t count = 0;
   for (const TPage& page : Corpus()) {
     const std::string_view body = std::string_view(page.Bytes).substr(0, SizeCap);
     const std::string url = corpus.Root + page.Path;
-    const analysis::TPageFindings found = analysis::AnalysePage(corpus.Context, url, body, true);
+    const analysis::TPageFindings found =
+        analysis::AnalysePage(corpus.Context, corpus.Caches, url, body, true);
     digest.Add(url);
     digest.Add(found.Title);
     digest.Add(found.TextScanned ? "scanned" : "");
@@ -130,7 +135,7 @@ void PrintDigestOfOnePass(bool decoding) {
 // decoding: the full decoding of addresses and the refusal of junk addresses, as a run has
 // them by default; off, the analysis reads pages as it always did.
 void Analyse(benchmark::State& bench, std::size_t cap, bool decoding = false) {
-  const TCorpusContext site("http://docs.test/", decoding);
+  TCorpusContext site("http://docs.test/", decoding);
   std::size_t bytes = 0;
   std::size_t findings = 0;
   std::size_t pass = 0;
@@ -139,7 +144,7 @@ void Analyse(benchmark::State& bench, std::size_t cap, bool decoding = false) {
     for (const TPage& page : Corpus()) {
       const std::string_view body = std::string_view(page.Bytes).substr(0, cap);
       const analysis::TPageFindings found =
-          analysis::AnalysePage(site.Context, folder + page.Path, body, true);
+          analysis::AnalysePage(site.Context, site.Caches, folder + page.Path, body, true);
       findings += found.Items.size();
       bytes += body.size();
     }

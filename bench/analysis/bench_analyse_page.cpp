@@ -76,14 +76,15 @@ void BM_AnalysePage(benchmark::State& bench) {
   settings.BinaryFilesExtList = "*.zip;*.exe;*.gif;*.jpg;*.css;*.js;";
   settings.FollowExternalURL = true;
   const state::TSiteFolders site = analysis::SiteFoldersOf("http://www.example-trading.com/shop/");
-  const state::UrlList noEngines;
-  const analysis::TPageContext context{settings, site, true, false, false, noEngines,
-                                       ".bmp.gif.jpg.jpeg.jpe.emf.wmf.ico.png", false};
+  analysis::TSiteContext context(std::make_shared<const state::ExtractionSettings>(settings), site);
+  context.OnStartSource = true;
+  context.ImageExtensions = ".bmp.gif.jpg.jpeg.jpe.emf.wmf.ico.png";
+  analysis::TAnalysisCaches caches;
 
   std::size_t findings = 0;
   for (auto _ : bench) {
     const analysis::TPageFindings found = analysis::AnalysePage(
-        context, "http://www.example-trading.com/shop/index.htm", page, true);
+        context, caches, "http://www.example-trading.com/shop/index.htm", page, true);
     findings = found.Items.size();
     benchmark::DoNotOptimize(found.Items.data());
   }

@@ -5,7 +5,6 @@
 // user's "停止队列网站", the first-address rule) is left to the engine, which applies the
 // findings one by one in this order.
 
-#include <cstddef>
 #include <memory>
 #include <span>
 #include <string>
@@ -57,11 +56,10 @@ using TFinding =
 using TFindings = std::vector<TFinding>;
 
 // Findings the analysis worked out once and gives again for every page that holds the same
-// link, never copied: they count as if they stood in the group's place. They stay where they are
-// as long as the Groups of the page findings that hold the group.
+// link, never copied: they count as if they stood in the group's place. Every group holds them,
+// so they live as long as the last finding that gives them.
 struct TFindingGroup {
-  const TFinding* First = nullptr;
-  std::size_t Count = 0;
+  std::shared_ptr<const TFindings> Findings;
 };
 
 // Calls visit for every finding in order, the findings of groups in their place.
@@ -69,7 +67,7 @@ template <typename Visit>
 void ForEachFinding(std::span<const TFinding> findings, Visit&& visit) {
   for (const TFinding& finding : findings) {
     if (const auto* group = std::get_if<TFindingGroup>(&finding)) {
-      ForEachFinding(std::span(group->First, group->Count), visit);
+      ForEachFinding(std::span(*group->Findings), visit);
     } else {
       visit(finding);
     }
@@ -78,8 +76,6 @@ void ForEachFinding(std::span<const TFinding> findings, Visit&& visit) {
 
 struct TPageFindings {
   TFindings Items;
-  // Keeps the findings of the groups in Items where they are.
-  std::shared_ptr<const void> Groups;
   // The page title in the program's text, trimmed, when the page gave an address (the rows of
   // the e-mail list show it); empty otherwise.
   std::string Title;

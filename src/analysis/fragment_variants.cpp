@@ -20,12 +20,12 @@ bool IsPlainFragment(std::string_view fragment) {
 
 }  // namespace
 
-TFragmentVariants::TFragmentVariants(const TPageContext& ctx)
-    : ctx_(ctx), stemsShared_(ctx.Site.SiteRoot.find('#') == std::string::npos) {}
+TFragmentVariants::TFragmentVariants(const TSiteContext& ctx, TNameTexts& names)
+    : ctx_(ctx), names_(names), stemsShared_(ctx.Site().SiteRoot.find('#') == std::string::npos) {}
 
 TQueuedLink TFragmentVariants::Queue(const std::string& resolved, TFindings& out) {
   const std::string_view stem = StemOf(resolved);
-  if (stem.empty()) return QueueResolvedLink(ctx_, resolved, false, out);
+  if (stem.empty()) return QueueResolvedLink(ctx_, names_, resolved, false, out);
   if (stem != stem_.Text) {
     stem_ = TStem{};
     stem_.Text = stem;
@@ -54,13 +54,13 @@ std::string_view TFragmentVariants::StemOf(std::string_view resolved) const {
 std::string TFragmentVariants::VariantName(const std::string& resolved, TFindings& out) {
   constexpr std::size_t MostFlattenedWhole = 64;
   const std::string_view fragment = std::string_view(resolved).substr(stem_.Text.size());
-  if (ctx_.Settings.ProcessOnlyFirstHTMLPage || fragment.empty()) {
-    return LocalNameOf(ctx_, resolved, out);
+  if (ctx_.Settings().ProcessOnlyFirstHTMLPage || fragment.empty()) {
+    return LocalNameOf(ctx_, names_, resolved, out);
   }
   if (stem_.Named && stem_.FlattenedBeforeFragment + fragment.size() <= MostFlattenedWhole) {
     std::string text = stem_.NameText;
     text += fragment;
-    return HashedName(text);
+    return HashedName(text, names_);
   }
   const TNameText name = NameTextOf(ctx_, resolved, out);
   if (name.Flat && name.Flattened <= MostFlattenedWhole && name.Text.ends_with(fragment)) {
@@ -68,7 +68,7 @@ std::string TFragmentVariants::VariantName(const std::string& resolved, TFinding
     stem_.NameText = name.Text.substr(0, name.Text.size() - fragment.size());
     stem_.FlattenedBeforeFragment = name.Flattened - fragment.size();
   }
-  return HashedName(name.Text);
+  return HashedName(name.Text, names_);
 }
 
 }  // namespace quarvel::analysis

@@ -9,21 +9,23 @@
 
 #include "analysis/findings.h"
 #include "analysis/link_rules.h"
-#include "analysis/page_context.h"
+#include "analysis/site_context.h"
 
 namespace quarvel::analysis {
 
 class TFragmentVariants {
  public:
-  explicit TFragmentVariants(const TPageContext& ctx);
-  // QueueResolvedLink(ctx, resolved, false, out), with the work its variants share done once.
+  TFragmentVariants(const TSiteContext& ctx, TNameTexts& names);
+  // QueueResolvedLink(ctx, names, resolved, false, out), with the work its variants share done
+  // once.
   TQueuedLink Queue(const std::string& resolved, TFindings& out);
 
  private:
   std::string_view StemOf(std::string_view resolved) const;
   std::string VariantName(const std::string& resolved, TFindings& out);
 
-  const TPageContext& ctx_;
+  const TSiteContext& ctx_;
+  TNameTexts& names_;
   // The site root holds no '#': fragment variants share a stem.
   bool stemsShared_ = false;
   // What the fragment variants of the last stem share: the verdict of the link rules and, once a

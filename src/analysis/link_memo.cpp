@@ -1,23 +1,19 @@
 #include "analysis/link_memo.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace quarvel::analysis {
 
-namespace {
-std::atomic<std::size_t> outcomeShare{TLinkMemo::OutcomeBudget};
-}  // namespace
-
-void TLinkMemo::ShareBudgetAmong(unsigned threads) {
-  outcomeShare.store(OutcomeBudget / std::max(threads, 1u), std::memory_order_relaxed);
+void TLinkMemo::ShareBudgetAmong(unsigned workers) {
+  share_ = OutcomeBudget / std::max(workers, 1u);
 }
 
-TLinkMemo& TLinkMemo::For(const TPageContext& ctx) {
-  thread_local TLinkMemo memo;
-  if (memo.empty_ || !memo.KeptFor(ctx)) memo.Reset(ctx);
-  if (memo.outcomes_->Size() > outcomeShare.load(std::memory_order_relaxed)) memo.Empty();
-  return memo;
+void TLinkMemo::KeepFor(const TSiteContext& ctx) {
+  if (!context_ || !(*context_ == ctx)) {
+    context_ = ctx;
+    Empty();
+  }
+  if (outcomes_.Size() > share_) Empty();
 }
 
 TLinkMemo::TFolder TLinkMemo::Folder(const std::string& pageFolder) {
@@ -25,30 +21,12 @@ TLinkMemo::TFolder TLinkMemo::Folder(const std::string& pageFolder) {
   return TFolder(*this, folders_.try_emplace(pageFolder, space).first->second);
 }
 
-bool TLinkMemo::KeptFor(const TPageContext& ctx) const {
-  const TContext& c = context_;
-  return c.OnStartSource == ctx.OnStartSource && c.FromSearchEngines == ctx.FromSearchEngines &&
-         c.FromURLFile == ctx.FromURLFile && c.ForceDomainCheck == ctx.ForceDomainCheck &&
-         c.ImageExtensions == ctx.ImageExtensions && c.Site == ctx.Site &&
-         c.SearchEngineDomains == ctx.SearchEngineDomains && c.Settings == ctx.Settings;
-}
-
-void TLinkMemo::Reset(const TPageContext& ctx) {
-  context_ = TContext{ctx.Settings,      ctx.Site,
-                      ctx.OnStartSource, ctx.FromSearchEngines,
-                      ctx.FromURLFile,   ctx.SearchEngineDomains,
-                      std::string(ctx.ImageExtensions), ctx.ForceDomainCheck};
-  empty_ = false;
-  Empty();
-}
-
-// The outcomes given so far stay with the findings that refer to them, or go first, so that the
-// new ones can take their room; the new ones get as much of it as those took.
+// The outcomes given so far go first (the findings that give them keep what they hold), so that
+// the new ones can take their room; the new ones get as much of it as those took.
 void TLinkMemo::Empty() {
-  const TOutcomes::TRoom room = outcomes_->Room();
-  outcomes_.reset();
-  outcomes_ = std::make_shared<TOutcomes>();
-  outcomes_->Reserve(room);
+  const TOutcomes::TRoom room = outcomes_.Room();
+  outcomes_ = TOutcomes();
+  outcomes_.Reserve(room);
   folders_.clear();
 }
 

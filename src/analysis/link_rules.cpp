@@ -1,7 +1,6 @@
 #include "analysis/link_rules.h"
 
 #include <algorithm>
-#include <bitset>
 
 #include "analysis/local_name.h"
 #include "analysis/url_model.h"
@@ -15,11 +14,6 @@ namespace quarvel::analysis {
 namespace {
 
 using base::Contains;
-
-std::string WithoutTrailingSlash(std::string s) {
-  if (!s.empty() && s.back() == '/') s.pop_back();
-  return s;
-}
 
 bool IsBlank(const std::string& s) { return base::Trim(s).empty(); }
 
@@ -47,8 +41,8 @@ bool HasListedDomain(const state::ExtractionSettings& settings, const std::strin
 
 // The form in which an external URL is recorded, when it passes every rule of the settings: the
 // collected URL and the site to follow.
-TExternalUrl ExternalRecordOf(const TPageContext& ctx, std::string url) {
-  const state::ExtractionSettings& st = ctx.Settings;
+TExternalUrl ExternalRecordOf(const TSiteContext& ctx, std::string url) {
+  const state::ExtractionSettings& st = ctx.Settings();
   url = base::ReplaceAll(url, "http%3A//", "http://", false);
   if (const std::size_t star = base::LowerAscii(url).find("*http://"); star != std::string::npos) {
     url.erase(0, star + 1);
@@ -83,25 +77,9 @@ TExternalUrl ExternalRecordOf(const TPageContext& ctx, std::string url) {
 }
 
 // The recording of an external URL, for the findings or for a site link's own.
-TExternalUrl RecordOf(const TPageContext& ctx, const std::string& url) {
-  if (!ctx.Settings.FollowExternalURL && !ctx.Settings.ExtractExternalURL) return {};
+TExternalUrl RecordOf(const TSiteContext& ctx, const std::string& url) {
+  if (!ctx.Settings().FollowExternalURL && !ctx.Settings().ExtractExternalURL) return {};
   return ExternalRecordOf(ctx, url);
-}
-
-// Whether every byte of text in lower case occurs in list (a text that holds another cannot
-// occur in it). The names of fragment links and those without an extension give extensions of
-// their own, each searched for once: the bytes of the list are kept for the last list asked.
-bool HoldsOnlyBytesOf(const std::string& list, std::string_view text) {
-  thread_local std::string keptList;
-  thread_local std::bitset<256> listBytes;
-  if (list != keptList) {
-    keptList = list;
-    listBytes.reset();
-    for (const char c : list) listBytes.set(static_cast<unsigned char>(c));
-  }
-  return std::all_of(text.begin(), text.end(), [](char c) {
-    return listBytes.test(static_cast<unsigned char>(base::LowerAsciiChar(c)));
-  });
 }
 
 void Emit(TExternalUrl record, TFindings& out) {
@@ -110,19 +88,19 @@ void Emit(TExternalUrl record, TFindings& out) {
 
 }  // namespace
 
-std::string ResolveSiteLink(const TPageContext& ctx, std::string_view value,
+std::string ResolveSiteLink(const TSiteContext& ctx, std::string_view value,
                             const std::string& pageFolder, const std::string& parentFolder,
                             bool fromScript) {
   if (!value.empty() && value.front() == '\'') value.remove_prefix(1);
   if (value.empty()) return {};
-  const std::string& root = ctx.Site.SiteRoot;
+  const std::string& root = ctx.Site().SiteRoot;
   return fromScript ? ResolveScriptLink(value, pageFolder, parentFolder, root)
                     : ResolveLink(value, pageFolder, parentFolder, root);
 }
 
-TLinkVerdict LinkVerdictOf(const TPageContext& ctx, std::string_view resolved, bool fromScript) {
-  const state::ExtractionSettings& st = ctx.Settings;
-  const state::TSiteFolders& site = ctx.Site;
+TLinkVerdict LinkVerdictOf(const TSiteContext& ctx, std::string_view resolved, bool fromScript) {
+  const state::ExtractionSettings& st = ctx.Settings();
+  const state::TSiteFolders& site = ctx.Site();
   TLinkVerdict verdict;
   verdict.Followable = IsFollowableUrl(resolved, site.SiteRoot);
   if (!verdict.Followable) return verdict;
@@ -141,9 +119,9 @@ TLinkVerdict LinkVerdictOf(const TPageContext& ctx, std::string_view resolved, b
   return verdict;
 }
 
-TQueuedLink QueueJudgedLink(const TPageContext& ctx, const std::string& resolved,
+TQueuedLink QueueJudgedLink(const TSiteContext& ctx, const std::string& resolved,
                             const TLinkVerdict& verdict, std::string localName, TFindings& out) {
-  const state::ExtractionSettings& st = ctx.Settings;
+  const state::ExtractionSettings& st = ctx.Settings();
   TQueuedLink found{resolved, std::move(localName)};
   if (found.LocalName.empty()) return found;
   if (!HasSafeLocalName(found.LocalName) || !verdict.Followable) return found;
@@ -160,7 +138,7 @@ TQueuedLink QueueJudgedLink(const TPageContext& ctx, const std::string& resolved
 
   const std::string_view extension = FileExtOf(found.LocalName);
   found.ResolvedLink = StripFragment(resolved);
-  if (!verdict.PassesUrlRules || !PassesFileTypeFilter(st, extension)) return found;
+  if (!verdict.PassesUrlRules || !PassesFileTypeFilter(ctx, extension)) return found;
   if (!verdict.InStartFolder && !base::OccursIn(base::LowerAscii(extension), ctx.ImageExtensions)) {
     return found;
   }
@@ -169,37 +147,31 @@ TQueuedLink QueueJudgedLink(const TPageContext& ctx, const std::string& resolved
   return found;
 }
 
-TQueuedLink QueueResolvedLink(const TPageContext& ctx, const std::string& resolved,
-                              bool fromScript, TFindings& out) {
-  std::string localName = LocalNameOf(ctx, resolved, out);
+TQueuedLink QueueResolvedLink(const TSiteContext& ctx, TNameTexts& names,
+                              const std::string& resolved, bool fromScript, TFindings& out) {
+  std::string localName = LocalNameOf(ctx, names, resolved, out);
   return QueueJudgedLink(ctx, resolved, LinkVerdictOf(ctx, resolved, fromScript),
                          std::move(localName), out);
 }
 
-TQueuedLink QueueSiteLink(const TPageContext& ctx, const std::string& value,
+TQueuedLink QueueSiteLink(const TSiteContext& ctx, TNameTexts& names, const std::string& value,
                           const std::string& pageFolder, const std::string& parentFolder,
                           TFindings& out) {
   const std::string resolved = ResolveSiteLink(ctx, value, pageFolder, parentFolder, false);
   if (resolved.empty()) return {};
-  return QueueResolvedLink(ctx, resolved, false, out);
+  return QueueResolvedLink(ctx, names, resolved, false, out);
 }
 
-void QueueScriptLink(const TPageContext& ctx, const std::string& target,
+void QueueScriptLink(const TSiteContext& ctx, TNameTexts& names, const std::string& target,
                      const std::string& pageFolder, const std::string& parentFolder,
                      TFindings& out) {
   const std::string resolved = ResolveSiteLink(ctx, target, pageFolder, parentFolder, true);
-  if (!resolved.empty()) QueueResolvedLink(ctx, resolved, true, out);
+  if (!resolved.empty()) QueueResolvedLink(ctx, names, resolved, true, out);
 }
 
-bool IsExternalUrl(const TPageContext& ctx, std::string_view url) {
+bool IsExternalUrl(const TSiteContext& ctx, std::string_view url) {
   if (url.empty() || url == "/" || !HoldsMarker(url, "http", "://")) return false;
-  // Asked for every link of every page: the site's own form is worked out once per site root.
-  thread_local std::string siteRootLower;
-  thread_local std::string site;
-  if (siteRootLower != ctx.Site.SiteRootLower) {
-    siteRootLower = ctx.Site.SiteRootLower;
-    site = WithoutTrailingSlash(StripHttpWww(ctx.Site.SiteRootLower));
-  }
+  const std::string& site = ctx.OwnHost();
   // site is lowered: a case-blind comparison of the URL's start stands for lowering the URL.
   // User information names no host: the host is the text after its '@'.
   const bool userInfo = UserInfoLength(url) > 0;
@@ -210,7 +182,7 @@ bool IsExternalUrl(const TPageContext& ctx, std::string_view url) {
            EndsAtHostBoundary(rest, site.size()));
 }
 
-bool ConsiderExternalUrl(const TPageContext& ctx, const std::string& url, TFindings& out) {
+bool ConsiderExternalUrl(const TSiteContext& ctx, const std::string& url, TFindings& out) {
   if (!IsExternalUrl(ctx, url)) return false;
   Emit(RecordOf(ctx, url), out);
   return true;
@@ -227,8 +199,13 @@ bool InUrlIncludeFilter(const state::ExtractionSettings& settings, std::string_v
 }
 
 bool PassesFileTypeFilter(const state::ExtractionSettings& settings, std::string_view extension) {
-  const std::string& list = settings.BinaryFilesExtList;
-  return !(HoldsOnlyBytesOf(list, extension) &&
-           base::OccursIn(base::LowerAscii(extension), list));
+  return !base::OccursIn(base::LowerAscii(extension), settings.BinaryFilesExtList);
+}
+
+// The names of fragment links and those without an extension give extensions of their own, each
+// searched for once: the bytes of the list tell most of them apart at once.
+bool PassesFileTypeFilter(const TSiteContext& ctx, std::string_view extension) {
+  return !ctx.HoldsOnlyBinaryListBytes(extension) ||
+         PassesFileTypeFilter(ctx.Settings(), extension);
 }
 }  // namespace quarvel::analysis

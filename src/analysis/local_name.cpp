@@ -26,13 +26,13 @@ bool HasNameIllegalChar(std::string_view s) {
 using base::Contains;
 
 // One-page-per-site runs name every page by the hash of its whole URL.
-std::string OnePageName(const std::string& url) {
+std::string OnePageName(const std::string& url, TNameTexts& names) {
   std::string t = url;
   for (char& c : t) {
     if (IsNameIllegalChar(c)) c = '_';
   }
   if (t.size() > 250) t.resize(249);
-  return NameHash(t) + ".htm";
+  return NameHash(t, names) + ".htm";
 }
 
 // "page.asp?id=5" keeps its query in the name: "page_id=5.asp?" (the '?' goes later).
@@ -87,25 +87,26 @@ TNameText FlatName(const state::TSiteFolders& site, const std::string& url, std:
 
 }  // namespace
 
-std::string LocalNameOf(const TPageContext& ctx, const std::string& url, TFindings& out) {
-  if (ctx.Settings.ProcessOnlyFirstHTMLPage) return OnePageName(url);
-  return HashedName(NameTextOf(ctx, url, out).Text);
+std::string LocalNameOf(const TSiteContext& ctx, TNameTexts& names, const std::string& url,
+                        TFindings& out) {
+  if (ctx.Settings().ProcessOnlyFirstHTMLPage) return OnePageName(url, names);
+  return HashedName(NameTextOf(ctx, url, out).Text, names);
 }
 
-TNameText NameTextOf(const TPageContext& ctx, const std::string& url, TFindings& out) {
+TNameText NameTextOf(const TSiteContext& ctx, const std::string& url, TFindings& out) {
   std::string low = base::LowerAscii(url);
   if (Contains(low, ".class")) return {ExtractFileName(UrlToDiskPath(url))};
   if (Contains(low, "mailto:") || ConsiderExternalUrl(ctx, low, out)) {
     return {std::move(low)};
   }
-  return FlatName(ctx.Site, url, low);
+  return FlatName(ctx.Site(), url, low);
 }
 
-std::string HashedName(std::string_view text) {
+std::string HashedName(std::string_view text, TNameTexts& names) {
   const std::string_view extension = FileExtOf(text);
   std::string hashed;
   hashed.reserve(24 + extension.size());
-  AppendNameHash(text.substr(0, text.size() - extension.size()), hashed);
+  AppendNameHash(text.substr(0, text.size() - extension.size()), hashed, names);
   hashed += extension;
   return hashed;
 }

@@ -6,14 +6,16 @@
 #include <string_view>
 
 #include "analysis/findings.h"
-#include "analysis/page_context.h"
+#include "analysis/name_hash.h"
+#include "analysis/site_context.h"
 
 namespace quarvel::analysis {
 
 // The name as the link rules define it. For a URL outside the current site it calls
 // ConsiderExternalUrl, whose recording goes to out. It may hold a '/' (names of external or
 // fragment URLs), so never open it directly: the run folder's files are named by SafeLocalName.
-std::string LocalNameOf(const TPageContext& ctx, const std::string& url, TFindings& out);
+std::string LocalNameOf(const TSiteContext& ctx, TNameTexts& names, const std::string& url,
+                        TFindings& out);
 
 // What LocalNameOf takes the name of, in runs that do not name pages by the hash of the whole URL.
 struct TNameText {
@@ -25,9 +27,9 @@ struct TNameText {
   // query folded in adds a '_', a missing extension ".html"), which is never cut or shortened.
   std::size_t Flattened = 0;
 };
-TNameText NameTextOf(const TPageContext& ctx, const std::string& url, TFindings& out);
+TNameText NameTextOf(const TSiteContext& ctx, const std::string& url, TFindings& out);
 // The local name of a name text: the hash of all but its extension, then the extension.
-std::string HashedName(std::string_view text);
+std::string HashedName(std::string_view text, TNameTexts& names);
 
 // The safe form of a local name: every '/' and NUL becomes '_'; "." and ".." become empty.
 std::string SafeLocalName(const std::string& name);

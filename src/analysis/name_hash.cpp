@@ -105,7 +105,14 @@ std::size_t SlotOf(const TProductBits& bits) {
 
 }  // namespace
 
-void AppendNameHash(std::string_view s, std::string& out) {
+struct TNameTexts::TSlots {
+  std::array<TKeptText, KeptTexts> Kept{};
+};
+
+TNameTexts::TNameTexts() : slots_(std::make_unique<TSlots>()) {}
+TNameTexts::~TNameTexts() = default;
+
+void AppendNameHash(std::string_view s, std::string& out, TNameTexts& texts) {
   long double product = 1.0L;
   for (char c : s) product *= static_cast<long double>(static_cast<unsigned char>(c));
   if (std::isnan(product)) {
@@ -113,12 +120,8 @@ void AppendNameHash(std::string_view s, std::string& out) {
     out.append(text, WriteGeneralFormat(product, text));
     return;
   }
-  // A crawl names the same URLs again and again (every link of every page, each download at
-  // several steps), and the formatting is the dear part: the texts of recent products are kept,
-  // one to a slot chosen by the bits of the product.
-  thread_local std::array<TKeptText, KeptTexts> kept{};
   const TProductBits bits = BitsOf(product);
-  TKeptText& slot = kept[SlotOf(bits)];
+  TKeptText& slot = texts.slots_->Kept[SlotOf(bits)];
   if (!slot.Holds(bits)) {
     slot.Mantissa = bits.Mantissa;
     slot.SignAndExponent = bits.SignAndExponent;
@@ -127,9 +130,9 @@ void AppendNameHash(std::string_view s, std::string& out) {
   out.append(slot.Text, slot.Length);
 }
 
-std::string NameHash(std::string_view s) {
+std::string NameHash(std::string_view s, TNameTexts& texts) {
   std::string hash;
-  AppendNameHash(s, hash);
+  AppendNameHash(s, hash, texts);
   return hash;
 }
 

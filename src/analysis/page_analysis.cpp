@@ -234,17 +234,23 @@ struct TPageText {
 // without "location.href" gives the script scan nothing, whatever its copy: it is not made.
 class TTagScan {
  public:
-  TTagScan(const TPageContext& ctx, const std::string& pageUrl, std::string_view text,
-           bool buildCopy, bool extractEmail, TFindings& out)
-      : ctx_(ctx), text_(text), extractEmail_(extractEmail), out_(out), buildCopy_(buildCopy) {
-    pageFolder_ = analysis::PageFolder(pageUrl, ctx.Site.SiteRoot);
-    if (pageFolder_.size() > ctx.Site.SiteRoot.size()) {
+  TTagScan(const TSiteContext& ctx, TAnalysisCaches& caches, const std::string& pageUrl,
+           std::string_view text, bool buildCopy, bool extractEmail, TFindings& out)
+      : ctx_(ctx),
+        memo_(caches.LinkMemo),
+        text_(text),
+        extractEmail_(extractEmail),
+        out_(out),
+        buildCopy_(buildCopy),
+        variants_(ctx, caches.NameTexts) {
+    pageFolder_ = analysis::PageFolder(pageUrl, ctx.Site().SiteRoot);
+    if (pageFolder_.size() > ctx.Site().SiteRoot.size()) {
       parentFolder_ = UrlFolder(std::string_view(pageFolder_).substr(0, pageFolder_.size() - 1));
     } else {
       parentFolder_ = pageFolder_;
     }
-    memo_ = &TLinkMemo::For(ctx);
-    links_ = memo_->Folder(pageFolder_);
+    memo_.KeepFor(ctx);
+    links_ = memo_.Folder(pageFolder_);
     if (buildCopy_) copy_.reserve(text.size() + text.size() / 8);
   }
 
@@ -260,8 +266,6 @@ class TTagScan {
   }
 
   bool HasCopy() const { return buildCopy_; }
-  // Keeps the findings of the groups the scan gave where they are.
-  std::shared_ptr<const void> Groups() const { return memo_->Outcomes(); }
   // A "mailto:" link gave an address.
   bool FoundMailtoAddress() const { return foundMailto_; }
   const std::string& Copy() const { return copy_; }
@@ -396,7 +400,7 @@ class TTagScan {
 
   TLinkOutcome OutcomeOf(bool valueTag, std::string value) {
     TLinkOutcome outcome;
-    MailtoStep(ctx_.Settings, value, outcome.Mailto);
+    MailtoStep(ctx_.Settings(), value, outcome.Mailto);
     outcome.KeepValue = true;
     if (valueTag && value.find('/') == std::string::npos && ExtractFileExt(value).empty()) {
       return outcome;
@@ -408,29 +412,39 @@ class TTagScan {
       resolved = ResolveSiteLink(ctx_, link, pageFolder_, parentFolder_, false);
     }
     if (!resolved.empty()) {
-      const TLinkOutcome& target =
-          memo_->Target(resolved, [&] { return TargetOutcome(resolved); });
-      GiveGroup(target.Findings, found);
+      const TLinkOutcome& target = memo_.Target(resolved, [&] { return TargetOutcome(resolved); });
+      // A value that gives nothing but its target's findings gives the target's group itself.
+      if (found.empty()) {
+        outcome.Findings = target.Findings;
+      } else {
+        GiveGroup(target.Findings, found);
+      }
       outcome.KeepValue = target.KeepValue;
       outcome.CopyText = target.CopyText;
     }
-    outcome.Findings = std::move(found);
+    if (!outcome.Findings) outcome.Findings = Shared(std::move(found));
     return outcome;
   }
 
   // The findings of an outcome, when it has any, as one group of out.
-  static void GiveGroup(const TFindings& findings, TFindings& out) {
-    if (!findings.empty()) out.emplace_back(TFindingGroup{findings.data(), findings.size()});
+  static void GiveGroup(const std::shared_ptr<const TFindings>& findings, TFindings& out) {
+    if (findings) out.emplace_back(TFindingGroup{findings});
+  }
+  // Findings to be given as a group: null when there are none.
+  static std::shared_ptr<const TFindings> Shared(TFindings findings) {
+    if (findings.empty()) return nullptr;
+    return std::make_shared<const TFindings>(std::move(findings));
   }
 
   // What a resolved link gives: its site link, and its record when it leads away.
   TLinkOutcome TargetOutcome(const std::string& resolvedLink) {
     TLinkOutcome outcome;
-    const TQueuedLink link = variants_.Queue(resolvedLink, outcome.Findings);
+    TFindings found;
+    const TQueuedLink link = variants_.Queue(resolvedLink, found);
     const std::string& resolved = link.ResolvedLink;
     switch (CopyOf(resolved)) {
       case TCopy::External:
-        ConsiderExternalUrl(ctx_, resolved, outcome.Findings);
+        ConsiderExternalUrl(ctx_, resolved, found);
         outcome.KeepValue = true;
         break;
       case TCopy::Value:
@@ -442,6 +456,7 @@ class TTagScan {
       case TCopy::Nothing:
         break;
     }
+    outcome.Findings = Shared(std::move(found));
     return outcome;
   }
 
@@ -457,8 +472,8 @@ class TTagScan {
       copy = TCopy::Value;
     } else if (IsExternalUrl(ctx_, resolved)) {
       copy = TCopy::External;
-    } else if (IsFollowableUrl(resolved, ctx_.Site.SiteRoot) ||
-               IsSiteRoot(resolved, ctx_.Site.SiteRoot)) {
+    } else if (IsFollowableUrl(resolved, ctx_.Site().SiteRoot) ||
+               IsSiteRoot(resolved, ctx_.Site().SiteRoot)) {
       // The script scan must not take the name for a link again ("location.href" before a
       // taken value would queue "1234.htm"): like a stored file's full local path, the '\'
       // makes it a skipped link.
@@ -469,17 +484,17 @@ class TTagScan {
     return copy;
   }
 
-  const TPageContext& ctx_;
+  const TSiteContext& ctx_;
+  TLinkMemo& memo_;
   const std::string_view text_;
   const bool extractEmail_;
   TFindings& out_;
   const bool buildCopy_;
-  TLinkMemo* memo_ = nullptr;
   TLinkMemo::TFolder links_;
   std::string pageFolder_;
   std::string parentFolder_;
   std::string copy_;
-  TFragmentVariants variants_{ctx_};
+  TFragmentVariants variants_;
   // The last link CopyOf answered for, and its answer.
   std::string lastCopied_;
   TCopy lastCopy_ = TCopy::Nothing;
@@ -490,8 +505,9 @@ class TTagScan {
 
 }  // namespace
 
-TPageFindings AnalysePage(const TPageContext& ctx, const std::string& pageUrl,
-                          std::string_view bytes, bool extractEmail) {
+TPageFindings AnalysePage(const TSiteContext& ctx, TAnalysisCaches& caches,
+                          const std::string& pageUrl, std::string_view bytes, bool extractEmail,
+                          std::string_view contentType) {
   TPageFindings findings;
   if (ctx.FromSearchEngines) {
     ParseResultPage(ctx, bytes, findings.Items);
@@ -501,21 +517,21 @@ TPageFindings AnalysePage(const TPageContext& ctx, const std::string& pageUrl,
   // Pages hold a link value every few hundred bytes: the findings get their room at once
   // instead of in many growing steps, each a large block for the allocator to find.
   findings.Items.reserve(std::min<std::size_t>(bytes.size() / 192 + 16, 1024));
-  TTagScan scan(ctx, pageUrl, page.Text, page.Redirects, extractEmail, findings.Items);
+  TTagScan scan(ctx, caches, pageUrl, page.Text, page.Redirects, extractEmail, findings.Items);
   scan.Run();
-  findings.Groups = scan.Groups();
   if (scan.HasCopy()) {
-    ScanScriptRedirects(ctx, scan.Copy(), scan.Folder(), scan.Parent(), findings.Items);
+    ScanScriptRedirects(ctx, caches.NameTexts, scan.Copy(), scan.Folder(), scan.Parent(),
+                        findings.Items);
   }
   const std::size_t beforeText = findings.Items.size();
   if (extractEmail) {
     findings.TextScanned = !page.LongerThan(MaxEmailScanLength) &&
-                           ExtractEmails(ctx.Settings, page.Text, findings.Items);
+                           ExtractEmails(ctx.Settings(), page.Text, findings.Items);
   }
   // Every address's row in the e-mail list shows the title.
   if (scan.FoundMailtoAddress() || findings.Items.size() > beforeText) {
-    findings.Title =
-        base::Trim(DecodeTitle(page.Title(), DeclaredCharset(ctx.ContentType, page.Text)));
+    findings.Title = base::Trim(
+        DecodeTitle(page.Title(), DeclaredCharset(contentType, page.Text), caches.Converters));
   }
   return findings;
 }

@@ -6,20 +6,23 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/analysis_caches.h"
 #include "analysis/findings.h"
-#include "analysis/page_context.h"
+#include "analysis/site_context.h"
 
 namespace quarvel::analysis {
 
-// Analyses one page downloaded from pageUrl, a pure function of its bytes, its URL and the
-// context:
+// Analyses one page downloaded from pageUrl, a pure function of its bytes, its URL, the site's
+// context and the page's Content-Type header (its charset decodes the title; empty when unknown).
+// caches are the analysing worker's own:
 //  - while the run's start list came from search engines the page is a result page: every
 //    result is considered as an external URL;
 //  - otherwise the tag scan turns links into site links and external URLs, "location.href"
 //    targets are followed as well, and with extractEmail the addresses of "mailto:" links and
 //    of the page text are found.
-TPageFindings AnalysePage(const TPageContext& ctx, const std::string& pageUrl,
-                          std::string_view bytes, bool extractEmail);
+TPageFindings AnalysePage(const TSiteContext& ctx, TAnalysisCaches& caches,
+                          const std::string& pageUrl, std::string_view bytes, bool extractEmail,
+                          std::string_view contentType = {});
 
 // The text between "<title>" and "</title>" (found ignoring case), in its own case; empty when
 // either is missing.

@@ -1,9 +1,6 @@
 #include "analysis/page_title.h"
 
-#include <map>
-
 #include "analysis/char_refs.h"
-#include "base/codepage.h"
 #include "base/text_compare.h"
 
 namespace quarvel::analysis {
@@ -31,9 +28,8 @@ std::string IconvName(const std::string& charset) {
 
 bool IsWellFormedUtf8(std::string_view text) { return base::ValidUtf8(text) == text; }
 
-// Opening a converter reads the system's conversion tables: each thread keeps the ones it used.
-base::TCodePageConverter& ConverterFrom(const std::string& charset) {
-  thread_local std::map<std::string, base::TCodePageConverter> converters;
+base::TCodePageConverter& ConverterFrom(TCharsetConverters& converters,
+                                        const std::string& charset) {
   auto it = converters.find(charset);
   if (it == converters.end()) {
     it = converters.emplace(charset, base::TCodePageConverter(charset, "UTF-8")).first;
@@ -62,12 +58,13 @@ std::string DeclaredCharset(std::string_view contentType, std::string_view page)
   return CharsetParameter(page.substr(0, DeclarationWindow));
 }
 
-std::string DecodeTitle(std::string_view raw, const std::string& declared) {
+std::string DecodeTitle(std::string_view raw, const std::string& declared,
+                        TCharsetConverters& converters) {
   std::string charset = declared.empty() ? std::string() : IconvName(declared);
   if (charset.empty()) charset = IsWellFormedUtf8(raw) ? "UTF-8" : "GB18030";
   std::string text;
   try {
-    text = base::ValidUtf8(ConverterFrom(charset).Convert(raw));
+    text = base::ValidUtf8(ConverterFrom(converters, charset).Convert(raw));
   } catch (const base::ECodePageError&) {
     // A charset the system does not know: the bytes as they are, where they are UTF-8.
     text = IsWellFormedUtf8(raw) ? std::string(raw)

@@ -56,12 +56,12 @@ void ExtractPass(const std::string& text, std::string_view pattern, std::string&
 
 // The URL a result line stands for: an https:// result (found only when the run reaches HTTPS
 // sites) in its http:// form with its host given to out, then completed as a plain one.
-std::string ResultOf(const TPageContext& ctx, const std::string& line, TFindings& out) {
+std::string ResultOf(const TSiteContext& ctx, const std::string& line, TFindings& out) {
   return ResultUrlOf(TlsLinkIntake(ctx, line, out));
 }
 
 // The results of a contact query that lie on the queried host.
-void ContactResults(const TPageContext& ctx, const std::vector<std::string>& lines,
+void ContactResults(const TSiteContext& ctx, const std::vector<std::string>& lines,
                     const std::string& queryUrl, TFindings& out) {
   std::string host = queryUrl;
   if (const std::size_t site = host.find("site:"); site != std::string::npos) {
@@ -77,9 +77,9 @@ void ContactResults(const TPageContext& ctx, const std::vector<std::string>& lin
   }
 }
 
-std::vector<std::string> ResultLines(const TPageContext& ctx, std::string_view bytes) {
+std::vector<std::string> ResultLines(const TSiteContext& ctx, std::string_view bytes) {
   return SplitLines(
-      ExtractUrlsFromText(HtmlToText(base::StringListText(bytes)), ctx.Settings.HttpsReach));
+      ExtractUrlsFromText(HtmlToText(base::StringListText(bytes)), ctx.Settings().HttpsReach));
 }
 
 }  // namespace
@@ -89,15 +89,15 @@ bool IsSearchQueryUrl(const std::string& url, const std::string& contactSearchAd
          Contains(url, "+site:");
 }
 
-void ParseResultPage(const TPageContext& ctx, std::string_view bytes, TFindings& out) {
-  TPageContext results = ctx;
+void ParseResultPage(const TSiteContext& ctx, std::string_view bytes, TFindings& out) {
+  TSiteContext results = ctx;
   results.ForceDomainCheck = true;
   for (const std::string& line : ResultLines(ctx, bytes)) {
     if (!base::Trim(line).empty()) ConsiderExternalUrl(results, ResultOf(results, line, out), out);
   }
 }
 
-void ParseContactResults(const TPageContext& ctx, std::string_view bytes,
+void ParseContactResults(const TSiteContext& ctx, std::string_view bytes,
                          const std::string& queryUrl, TFindings& out) {
   ContactResults(ctx, ResultLines(ctx, bytes), queryUrl, out);
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "analysis/findings.h"
-#include "analysis/page_context.h"
+#include "analysis/site_context.h"
 
 namespace quarvel::analysis {
 
@@ -20,10 +20,10 @@ inline constexpr std::size_t MaxContactResults = 5;
 
 // Reads a search-engine result page: every result becomes an external URL, read with the domain
 // check on whatever the settings say.
-void ParseResultPage(const TPageContext& ctx, std::string_view bytes, TFindings& out);
+void ParseResultPage(const TSiteContext& ctx, std::string_view bytes, TFindings& out);
 // Reads a contact query's result page: the results on the queried host, in page order (the
 // engine queues up to MaxContactResults of them that are not waiting yet).
-void ParseContactResults(const TPageContext& ctx, std::string_view bytes,
+void ParseContactResults(const TSiteContext& ctx, std::string_view bytes,
                          const std::string& queryUrl, TFindings& out);
 
 // Passes picking URL candidates out of plain text, "www." then "http://", and "https://" as a

@@ -17,7 +17,7 @@ bool IsScriptDelimiter(char c) {
 
 }  // namespace
 
-void ScanScriptRedirects(const TPageContext& ctx, const std::string& copy,
+void ScanScriptRedirects(const TSiteContext& ctx, TNameTexts& names, const std::string& copy,
                          const std::string& pageFolder, const std::string& parentFolder,
                          TFindings& out) {
   // The search ignores case; lowering once lets every step search forward from where the last
@@ -39,7 +39,7 @@ void ScanScriptRedirects(const TPageContext& ctx, const std::string& copy,
     if (!target.empty() && target.find_first_of("\r ") == std::string::npos) {
       if (target.front() == '\'') target.erase(0, 1);
       if (!target.empty() && !IsSkippedLink(target) && !ConsiderExternalUrl(ctx, target, out)) {
-        QueueScriptLink(ctx, target, pageFolder, parentFolder, out);
+        QueueScriptLink(ctx, names, target, pageFolder, parentFolder, out);
       }
     }
     if (j + 1 >= n) return;

@@ -5,13 +5,14 @@
 #include <string>
 
 #include "analysis/findings.h"
-#include "analysis/page_context.h"
+#include "analysis/name_hash.h"
+#include "analysis/site_context.h"
 
 namespace quarvel::analysis {
 
 // At most 10000 occurrences, each target at most 10001 characters, so a page without a closing
 // quote cannot run away.
-void ScanScriptRedirects(const TPageContext& ctx, const std::string& copy,
+void ScanScriptRedirects(const TSiteContext& ctx, TNameTexts& names, const std::string& copy,
                          const std::string& pageFolder, const std::string& parentFolder,
                          TFindings& out);
 

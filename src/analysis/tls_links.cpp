@@ -22,8 +22,8 @@ std::string TlsHostKey(std::string_view url) {
   return server.Port.empty() ? server.Host : server.Host + ":" + server.Port;
 }
 
-std::string TlsLinkIntake(const TPageContext& ctx, std::string value, TFindings& out) {
-  if (!ctx.Settings.HttpsReach || !IsHttpsUrl(value)) return value;
+std::string TlsLinkIntake(const TSiteContext& ctx, std::string value, TFindings& out) {
+  if (!ctx.Settings().HttpsReach || !IsHttpsUrl(value)) return value;
   std::string plain = PlainFormOf(value);
   if (std::string host = TlsHostKey(plain); !host.empty()) out.push_back(TTlsHost{std::move(host)});
   return plain;

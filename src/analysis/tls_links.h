@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "analysis/findings.h"
-#include "analysis/page_context.h"
+#include "analysis/site_context.h"
 
 namespace quarvel::analysis {
 
@@ -22,6 +22,6 @@ std::string TlsFormOf(std::string_view plainUrl);
 std::string TlsHostKey(std::string_view url);
 // A link value as the link rules take it: an https:// value in its http:// form, its host
 // given to out as a TLS host, when the run reaches HTTPS sites; any other value as it is.
-std::string TlsLinkIntake(const TPageContext& ctx, std::string value, TFindings& out);
+std::string TlsLinkIntake(const TSiteContext& ctx, std::string value, TFindings& out);
 
 }  // namespace quarvel::analysis

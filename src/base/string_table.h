@@ -111,9 +111,9 @@ class TStringTable {
   void Reserve(const TRoom& room) {
     entries_.reserve(room.Entries);
     texts_.reserve(room.TextBytes);
-    std::size_t slots = FirstSlots;
-    while (slots < 2 * (room.Entries + 1)) slots *= 2;
-    if (slots > slots_.size()) Grow(slots);
+    std::size_t slotCount = FirstSlots;
+    while (slotCount < 2 * (room.Entries + 1)) slotCount *= 2;
+    if (slotCount > slots_.size()) Grow(slotCount);
   }
 
  private:
@@ -150,8 +150,8 @@ class TStringTable {
   }
 
   // The slots, a power of two of them, at most half taken: every entry placed again.
-  void Grow(std::size_t slots) {
-    slots_.assign(slots, TSlot{});
+  void Grow(std::size_t slotCount) {
+    slots_.assign(slotCount, TSlot{});
     for (std::size_t k = 0; k < entries_.size(); ++k) {
       Place(entries_[k].Hash, static_cast<std::uint32_t>(k + 1));
     }

@@ -1,32 +1,23 @@
 #include "crawl/analysis_pool.h"
 
-#include "analysis/link_memo.h"
+#include "analysis/analysis_caches.h"
 #include "analysis/page_analysis.h"
 #include "analysis/result_pages.h"
 
 namespace quarvel::crawl {
 
-analysis::TPageFindings AnalyseJob(const TPageJob& job) {
-  static const state::UrlList noDomains;
-  const analysis::TPageContext context{*job.Settings,
-                                       job.Site,
-                                       job.OnStartSource,
-                                       job.FromSearchEngines,
-                                       job.FromURLFile,
-                                       job.SearchEngineDomains ? *job.SearchEngineDomains
-                                                               : noDomains,
-                                       job.ImageExtensions,
-                                       false,
-                                       job.ContentType};
+analysis::TPageFindings AnalyseJob(const TPageJob& job, analysis::TAnalysisCaches& caches) {
   if (job.ContactResults) {
     analysis::TPageFindings findings;
-    analysis::ParseContactResults(context, job.Bytes, job.Url, findings.Items);
+    analysis::ParseContactResults(*job.Site, job.Bytes, job.Url, findings.Items);
     return findings;
   }
-  return analysis::AnalysePage(context, job.Url, job.Bytes, job.ExtractEmail);
+  return analysis::AnalysePage(*job.Site, caches, job.Url, job.Bytes, job.ExtractEmail,
+                               job.ContentType);
 }
 
-TAnalysisPool::TAnalysisPool(ui::Services& services) : services_(services) {}
+TAnalysisPool::TAnalysisPool(ui::Services& services)
+    : services_(services), callerCaches_(std::make_unique<analysis::TAnalysisCaches>()) {}
 
 TAnalysisPool::~TAnalysisPool() {
   *alive_ = false;
@@ -37,13 +28,12 @@ void TAnalysisPool::SetWorkers(unsigned count) {
   if (count == workers_.size()) return;
   StopWorkers();
   stopping_ = false;
-  analysis::TLinkMemo::ShareBudgetAmong(count);
-  for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { Work(); });
+  for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this, count] { Work(count); });
 }
 
 void TAnalysisPool::Submit(TPageJob job, TDone done) {
   if (workers_.empty()) {
-    analysis::TPageFindings findings = AnalyseJob(job);
+    analysis::TPageFindings findings = AnalyseJob(job, *callerCaches_);
     done(std::move(job), std::move(findings));
     return;
   }
@@ -54,7 +44,9 @@ void TAnalysisPool::Submit(TPageJob job, TDone done) {
   wake_.notify_one();
 }
 
-void TAnalysisPool::Work() {
+// A worker of workers, with its share of what the caches may hold.
+void TAnalysisPool::Work(unsigned workers) {
+  analysis::TAnalysisCaches caches(workers);
   for (;;) {
     TTask task;
     {
@@ -64,7 +56,7 @@ void TAnalysisPool::Work() {
       task = std::move(tasks_.front());
       tasks_.pop_front();
     }
-    auto findings = std::make_shared<analysis::TPageFindings>(AnalyseJob(task.Job));
+    auto findings = std::make_shared<analysis::TPageFindings>(AnalyseJob(task.Job, caches));
     auto job = std::make_shared<TPageJob>(std::move(task.Job));
     services_.Post([alive = alive_, done = std::move(task.Done), job, findings] {
       if (*alive) done(std::move(*job), std::move(*findings));

@@ -1,7 +1,8 @@
 #pragma once
 // Pages analysed away from the event loop. A few worker threads run the pure page analysis; the
 // findings of each page come back to the event loop through the services, in the order the
-// analyses end. Without threads (the services offer none) a page is analysed at once.
+// analyses end. Without threads (the services offer none) a page is analysed at once. Each worker
+// owns the caches it analyses with; a job holds shared, unchanging values only.
 
 #include <condition_variable>
 #include <deque>
@@ -13,10 +14,12 @@
 #include <vector>
 
 #include "analysis/findings.h"
-#include "state/extraction_settings.h"
-#include "state/site_folders.h"
-#include "state/url_list.h"
+#include "analysis/site_context.h"
 #include "ui/services.h"
+
+namespace quarvel::analysis {
+struct TAnalysisCaches;
+}  // namespace quarvel::analysis
 
 namespace quarvel::crawl {
 
@@ -27,17 +30,10 @@ namespace quarvel::crawl {
 // documentation at 20 downloads, 3 or 4 workers were the fastest, 15 a third slower.
 inline constexpr unsigned MaxAnalysisWorkers = 4;
 
-// A page and everything its analysis reads, owned by the job, so that the run may go on
-// meanwhile. SearchEngineDomains changes only between sites, when no page of a site is
-// being analysed.
+// A page and everything its analysis reads, owned by the job or shared unchanged with it, so that
+// the run may go on meanwhile.
 struct TPageJob {
-  state::TSettingsSnapshot Settings;
-  state::TSiteFolders Site;
-  bool OnStartSource = false;
-  bool FromSearchEngines = false;
-  bool FromURLFile = false;
-  const state::UrlList* SearchEngineDomains = nullptr;
-  std::string ImageExtensions;
+  std::shared_ptr<const analysis::TSiteContext> Site;
   std::string Url;
   std::string Bytes;
   // The response's Content-Type header.
@@ -47,7 +43,7 @@ struct TPageJob {
   bool ContactResults = false;
 };
 
-analysis::TPageFindings AnalyseJob(const TPageJob& job);
+analysis::TPageFindings AnalyseJob(const TPageJob& job, analysis::TAnalysisCaches& caches);
 
 class TAnalysisPool {
  public:
@@ -69,10 +65,12 @@ class TAnalysisPool {
     TPageJob Job;
     TDone Done;
   };
-  void Work();
+  void Work(unsigned workers);
   void StopWorkers();
 
   ui::Services& services_;
+  // The caches of the analyses run at once on the caller's thread.
+  std::unique_ptr<analysis::TAnalysisCaches> callerCaches_;
   // Set to false when the pool goes: findings posted back afterwards are not handed on.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::mutex mutex_;

@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "analysis/findings.h"
-#include "analysis/page_context.h"
+#include "analysis/name_hash.h"
+#include "analysis/site_context.h"
 #include "crawl/analysis_pool.h"
 #include "crawl/downloads.h"
 #include "crawl/findings_applier.h"
@@ -188,8 +189,9 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
     bool FromSearchEngines = false;
   };
 
-  // The page analysis as the run stands, and the local names of URLs (page_handling.cpp).
-  analysis::TPageContext PageContext() const;
+  // The context of the current site as the analysis reads it, built once the site (or where the
+  // run stands) changed, and the local names of URLs (page_handling.cpp).
+  const std::shared_ptr<const analysis::TSiteContext>& SiteContext();
   std::string LocalNameOf(const std::string& url);
   // The local name made safe for the run folder; empty when no file could have it.
   std::string FileNameOf(const std::string& url);
@@ -335,6 +337,9 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   TDownloads downloads_;
   TPoliteHosts hosts_;
   TAnalysisPool pool_;
+  std::shared_ptr<const analysis::TSiteContext> siteContext_;
+  // The texts of the local names the engine works out on the event loop.
+  analysis::TNameTexts nameTexts_;
   // The pages being analysed, by job in submit order, with their URLs; a stop-and-save puts
   // their URLs back and drops their findings.
   std::map<std::uint64_t, std::string> analysing_;

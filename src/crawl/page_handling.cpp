@@ -12,6 +12,7 @@
 #include "base/text_compare.h"
 #include "crawl/count_text.h"
 #include "crawl/crawl_engine.h"
+#include "crawl/site_context_of.h"
 
 namespace quarvel::crawl {
 
@@ -26,21 +27,17 @@ std::string LowerExtension(const std::string& name) {
 
 }  // namespace
 
-analysis::TPageContext TCrawlEngine::PageContext() const {
-  return analysis::TPageContext{*state_.Settings,
-                                state_.Site,
-                                state_.OnStartSource,
-                                state_.FromSearchEngines,
-                                state_.FromURLFile,
-                                state_.SearchEngineDomains,
-                                state_.ImageExtensions,
-                                false};
+const std::shared_ptr<const analysis::TSiteContext>& TCrawlEngine::SiteContext() {
+  if (!siteContext_ || !DescribesRunState(*siteContext_, state_)) {
+    siteContext_ = SiteContextOf(state_);
+  }
+  return siteContext_;
 }
 
 // The local name of a URL outside the current site records that URL as an external one.
 std::string TCrawlEngine::LocalNameOf(const std::string& url) {
   analysis::TFindings externals;
-  std::string name = analysis::LocalNameOf(PageContext(), url, externals);
+  std::string name = analysis::LocalNameOf(*SiteContext(), nameTexts_, url, externals);
   applier_.ApplyExternals(externals);
   return name;
 }
@@ -126,13 +123,7 @@ bool TCrawlEngine::PassesTextFilter(const std::string& body) const {
 // download keeps its slot until its findings are applied.
 void TCrawlEngine::Analyse(TResponse response) {
   TPageJob job;
-  job.Settings = state_.Settings;
-  job.Site = state_.Site;
-  job.OnStartSource = state_.OnStartSource;
-  job.FromSearchEngines = state_.FromSearchEngines;
-  job.FromURLFile = state_.FromURLFile;
-  job.SearchEngineDomains = &state_.SearchEngineDomains;
-  job.ImageExtensions = state_.ImageExtensions;
+  job.Site = SiteContext();
   job.Url = response.Url;
   job.ContentType = response.ContentType;
   job.ExtractEmail = response.IsPage && state_.Settings->ExtractEmail;

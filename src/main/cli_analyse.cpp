@@ -17,6 +17,7 @@
 #include "base/file_utils.h"
 #include "base/text_compare.h"
 #include "crawl/findings_applier.h"
+#include "crawl/site_context_of.h"
 #include "state/settings_fields.h"
 #include "platform/headless_services.h"
 #include "settings/capture_settings.h"
@@ -192,16 +193,9 @@ int RunAnalyse(int argc, char** argv) {
   for (const auto& [name, value] : sets) {
     if (!ApplySet(state, name, value)) return UsageError("cannot use '" + value + "' for " + name);
   }
-  const analysis::TPageContext context{*state.Settings,
-                                       state.Site,
-                                       state.OnStartSource,
-                                       state.FromSearchEngines,
-                                       state.FromURLFile,
-                                       state.SearchEngineDomains,
-                                       state.ImageExtensions,
-                                       false};
-  const analysis::TPageFindings findings =
-      analysis::AnalysePage(context, pageUrl, bytes, state.Settings->ExtractEmail);
+  analysis::TAnalysisCaches caches;
+  const analysis::TPageFindings findings = analysis::AnalysePage(
+      *crawl::SiteContextOf(state), caches, pageUrl, bytes, state.Settings->ExtractEmail);
   TFindingsPrinter printer(std::cout);
   crawl::TFindingsApplier(state, printer).Apply(pageUrl, findings);
   std::cout.flush();

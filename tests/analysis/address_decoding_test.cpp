@@ -24,8 +24,8 @@ class FullDecoding : public AnalysisTest {
   // and the run keeps only its first finding.
   std::vector<std::string> FromPage(const std::string& body) {
     std::vector<std::string> accepted;
-    for (std::string& address :
-         Addresses(AnalysePage(Context(), "http://www.example.com/c.htm", body, true).Items)) {
+    for (std::string& address : Addresses(
+             AnalysePage(Context(), caches, "http://www.example.com/c.htm", body, true).Items)) {
       if (std::find(accepted.begin(), accepted.end(), address) == accepted.end()) {
         accepted.push_back(std::move(address));
       }

@@ -9,8 +9,9 @@
 #include <variant>
 #include <vector>
 
+#include "analysis/analysis_caches.h"
 #include "analysis/findings.h"
-#include "analysis/page_context.h"
+#include "analysis/site_context.h"
 #include "analysis/url_routines.h"
 #include "base/text_compare.h"
 
@@ -26,10 +27,18 @@ class AnalysisTest : public ::testing::Test {
 
   void StartSite(const std::string& mainUrl) { site = SiteFoldersOf(mainUrl); }
 
-  TPageContext Context() const {
-    return TPageContext{settings,    site,  onStartSource, fromSearchEngines, fromURLFile,
-                        searchEngineDomains, ".bmp.gif.jpg.jpeg.jpe.emf.wmf.ico.png", false};
+  TSiteContext Context() const {
+    TSiteContext context(std::make_shared<const state::ExtractionSettings>(settings), site);
+    context.OnStartSource = onStartSource;
+    context.FromSearchEngines = fromSearchEngines;
+    context.FromURLFile = fromURLFile;
+    context.SearchEngineDomains = searchEngineDomains;
+    context.ImageExtensions = ".bmp.gif.jpg.jpeg.jpe.emf.wmf.ico.png";
+    return context;
   }
+
+  // The name hash as the test's thread works it out.
+  std::string NameHash(std::string_view text) { return analysis::NameHash(text, caches.NameTexts); }
 
   // The site links to queue, in order.
   static std::vector<std::string> Queued(const TFindings& findings) {
@@ -81,6 +90,8 @@ class AnalysisTest : public ::testing::Test {
   bool fromSearchEngines = false;
   bool fromURLFile = false;
   state::UrlList searchEngineDomains;
+  // The test's thread analyses with these, as a worker of the run does with its own.
+  TAnalysisCaches caches;
 };
 
 }  // namespace quarvel::analysis::testing

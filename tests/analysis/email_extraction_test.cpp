@@ -17,7 +17,7 @@ class Emails : public AnalysisTest {
     return Addresses(found);
   }
   std::vector<std::string> FromPage(const std::string& body) {
-    findings = AnalysePage(Context(), "http://www.example.com/c.htm", body, true);
+    findings = AnalysePage(Context(), caches, "http://www.example.com/c.htm", body, true);
     return Addresses(findings.Items);
   }
   TPageFindings findings;
@@ -92,9 +92,8 @@ TEST_F(Emails, TheMailtoStepDecodesAndCutsButSkipsTheShapeRules) {
     EXPECT_EQ(Addresses(found), c.found) << c.value;
   }
   // A page analysed without addresses gives none from its links either.
-  const TPageFindings none =
-      AnalysePage(Context(), "http://www.example.com/c.htm", "<a href=\"mailto:z@example.com\">",
-                  false);
+  const TPageFindings none = AnalysePage(Context(), caches, "http://www.example.com/c.htm",
+                                         "<a href=\"mailto:z@example.com\">", false);
   EXPECT_TRUE(Addresses(none.Items).empty());
   EXPECT_FALSE(none.TextScanned);
 }

@@ -10,10 +10,9 @@ namespace {
 class LinkMemo : public AnalysisTest {
  protected:
   LinkMemo() { StartSite("http://www.memo.test/"); }
-  ~LinkMemo() override { TLinkMemo::ShareBudgetAmong(1); }
 
   std::vector<std::string> Found(const std::string& url, bool extractEmail) {
-    return Lines(AnalysePage(Context(), url, Page, extractEmail));
+    return Lines(AnalysePage(Context(), caches, url, Page, extractEmail));
   }
   // The queued links and the addresses of the page, in scan order (the text scan's last).
   static std::vector<std::string> Lines(const TPageFindings& found) {
@@ -55,20 +54,34 @@ TEST_F(LinkMemo, LinksMetAgainGiveWhatTheyGaveTheFirstTime) {
       {"http://www.memo.test/d/b.htm", false, TLinkMemo::OutcomeBudget, {d, d, up, d}},
   };
   for (const Case& c : cases) {
-    TLinkMemo::ShareBudgetAmong(c.threads);
+    caches.LinkMemo.ShareBudgetAmong(c.threads);
     EXPECT_EQ(Found(c.url, c.extractEmail), c.found) << c.url << " " << c.extractEmail;
   }
 }
 
 TEST_F(LinkMemo, FindingsOutliveTheMemoTheyCameFrom) {
-  const TPageFindings kept = AnalysePage(Context(), "http://www.memo.test/d/a.htm", Page, true);
+  const TPageFindings kept =
+      AnalysePage(Context(), caches, "http://www.memo.test/d/a.htm", Page, true);
   // The memo is emptied for another site, and again whenever it holds its share.
   StartSite("http://www.other.test/");
-  TLinkMemo::ShareBudgetAmong(TLinkMemo::OutcomeBudget / 10);
+  caches.LinkMemo.ShareBudgetAmong(TLinkMemo::OutcomeBudget / 10);
   std::string links;
   for (int k = 0; k < 100; ++k) links += "<a href=\"p" + std::to_string(k) + ".htm\">";
   for (int k = 0; k < 20; ++k) {
-    AnalysePage(Context(), "http://www.other.test/" + std::to_string(k) + "/", links, true);
+    AnalysePage(Context(), caches, "http://www.other.test/" + std::to_string(k) + "/", links, true);
+  }
+  const std::string d = "http://www.memo.test/d/x.htm";
+  const std::string mail = "info@example.com";
+  EXPECT_EQ(Lines(kept), (std::vector<std::string>{d, d, mail, "http://www.memo.test/up.htm", d,
+                                                   mail}));
+}
+
+// The findings hold what they give: the worker's caches may go before them.
+TEST_F(LinkMemo, FindingsOutliveTheCachesTheyCameFrom) {
+  TPageFindings kept;
+  {
+    TAnalysisCaches worker;
+    kept = AnalysePage(Context(), worker, "http://www.memo.test/d/a.htm", Page, true);
   }
   const std::string d = "http://www.memo.test/d/x.htm";
   const std::string mail = "info@example.com";

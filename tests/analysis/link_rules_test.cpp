@@ -17,7 +17,7 @@ class LocalNames : public AnalysisTest {
  protected:
   std::string NameOf(const std::string& url) {
     TFindings ignored;
-    return LocalNameOf(Context(), url, ignored);
+    return LocalNameOf(Context(), caches.NameTexts, url, ignored);
   }
 };
 
@@ -56,7 +56,8 @@ TEST_F(LocalNames, SameCharactersGiveTheSameName) {
   EXPECT_EQ(NameOf("http://www.example.com/ab.htm"), NameOf("http://www.example.com/ba.htm"));
   // So a link whose page is on disk under the other's name carries that name for the test.
   TFindings found;
-  QueueSiteLink(Context(), "ba.htm", "http://www.example.com/", "http://www.example.com/", found);
+  QueueSiteLink(Context(), caches.NameTexts, "ba.htm", "http://www.example.com/",
+                "http://www.example.com/", found);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(std::get<TSiteLink>(found[0]).LocalName, NameOf("http://www.example.com/ab.htm"));
 }
@@ -157,8 +158,8 @@ TEST_F(LinkRules, SameSiteLinksAreResolvedFilteredAndQueued) {
   };
   for (const Case& c : cases) {
     TFindings found;
-    QueueSiteLink(Context(), c.value, "http://www.example.com/d/", "http://www.example.com/",
-                  found);
+    QueueSiteLink(Context(), caches.NameTexts, c.value, "http://www.example.com/d/",
+                  "http://www.example.com/", found);
     EXPECT_EQ(Queued(found), c.queued == nullptr ? std::vector<std::string>{}
                                                  : std::vector<std::string>{c.queued})
         << c.value;
@@ -167,8 +168,9 @@ TEST_F(LinkRules, SameSiteLinksAreResolvedFilteredAndQueued) {
 
 TEST_F(LinkRules, QueueSiteLinkLeavesTheResolvedLinkAndItsLocalName) {
   TFindings found;
-  const TQueuedLink link = QueueSiteLink(Context(), "d/page.htm#top", "http://www.example.com/",
-                                         "http://www.example.com/", found);
+  const TQueuedLink link =
+      QueueSiteLink(Context(), caches.NameTexts, "d/page.htm#top", "http://www.example.com/",
+                    "http://www.example.com/", found);
   EXPECT_EQ(link.ResolvedLink, "http://www.example.com/d/page.htm");
   EXPECT_EQ(link.LocalName, NameHash("d_page") + ".htm##top");
 }
@@ -177,7 +179,7 @@ TEST_F(LinkRules, DepthStartFolderAndUrlFiltersLimitTheQueue) {
   const std::string root = "http://www.example.com/";
   TFindings found;
   const auto queue = [&](const std::string& value) {
-    QueueSiteLink(Context(), value, root, root, found);
+    QueueSiteLink(Context(), caches.NameTexts, value, root, root, found);
   };
   settings.Depth = 1;
   queue("http://www.example.com/a/b.htm");
@@ -209,11 +211,11 @@ TEST_F(LinkRules, OnePagePerSiteQueuesNoLinksUnlessAUrlFileRunFollowsExternalSit
   const std::string root = "http://www.example.com/";
   settings.ProcessOnlyFirstHTMLPage = true;
   TFindings found;
-  QueueSiteLink(Context(), "a.htm", root, root, found);
+  QueueSiteLink(Context(), caches.NameTexts, "a.htm", root, root, found);
   EXPECT_TRUE(Queued(found).empty());
   fromURLFile = true;
   settings.FollowExternalURL = true;
-  QueueSiteLink(Context(), "b.htm", root, root, found);
+  QueueSiteLink(Context(), caches.NameTexts, "b.htm", root, root, found);
   EXPECT_EQ(Queued(found), std::vector<std::string>{"http://www.example.com/b.htm"});
 }
 

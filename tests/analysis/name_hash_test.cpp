@@ -12,6 +12,7 @@ namespace quarvel::analysis {
 namespace {
 
 TEST(NameHash, WritesTheExtendedProductInGeneralFormat) {
+  TNameTexts texts;
   const std::pair<std::string, std::string> cases[] = {
       {"", "1"},
       {"a", "97"},
@@ -26,37 +27,42 @@ TEST(NameHash, WritesTheExtendedProductInGeneralFormat) {
       {"phuecxocuzgny.trfeacomuzejevjalm", "5.64412954276861E64"},  // exact: ...862
       {std::string("\0abc", 4), "0"},
   };
-  for (const auto& [text, hash] : cases) EXPECT_EQ(NameHash(text), hash) << text;
+  for (const auto& [text, hash] : cases) EXPECT_EQ(NameHash(text, texts), hash) << text;
 }
 
 TEST(NameHash, DependsOnlyOnWhichBytesTheNameHolds) {
-  EXPECT_EQ(NameHash("dir_page"), NameHash("page_dir"));
-  EXPECT_NE(NameHash("dir_page"), NameHash("dir_pagf"));
+  TNameTexts texts;
+  EXPECT_EQ(NameHash("dir_page", texts), NameHash("page_dir", texts));
+  EXPECT_NE(NameHash("dir_page", texts), NameHash("dir_pagf", texts));
   // Bytes of 128 or more count with their unsigned code.
-  EXPECT_EQ(NameHash("\xE4"), "228");
+  EXPECT_EQ(NameHash("\xE4", texts), "228");
 }
 
 // Texts are kept for products met before: asked again, in another order and after many other
 // names, every name keeps its text; products of one mantissa (powers of two) stay apart.
 TEST(NameHash, KeepsTheTextOfEveryProductItMeetsAgain) {
+  TNameTexts texts;
   std::vector<std::string> names = {" ", "@", "@@", "@@@", " @", std::string(40, '@')};
   for (int i = 0; i < 40000; ++i) names.push_back("page" + std::to_string(i) + ".x");
   std::vector<std::string> first;
-  for (const std::string& name : names) first.push_back(NameHash(name));
+  for (const std::string& name : names) first.push_back(NameHash(name, texts));
   EXPECT_EQ(first[0], "32");
   EXPECT_EQ(first[1], "64");
   EXPECT_EQ(first[2], "4096");
   EXPECT_EQ(first[3], "262144");
   EXPECT_EQ(first[4], "2048");
   EXPECT_EQ(first[5], "1.76684706477838E72");
-  for (std::size_t i = names.size(); i-- > 0;) EXPECT_EQ(NameHash(names[i]), first[i]) << names[i];
+  for (std::size_t i = names.size(); i-- > 0;) {
+    EXPECT_EQ(NameHash(names[i], texts), first[i]) << names[i];
+  }
   std::string appended = "x";
-  AppendNameHash("ab", appended);
+  AppendNameHash("ab", appended, texts);
   EXPECT_EQ(appended, "x9506");
 }
 
 TEST(NameHash, NamesAProductBeyondTheRangeInsteadOfFailing) {
-  EXPECT_EQ(NameHash(std::string(3000, '\xFF')), "INF");
+  TNameTexts texts;
+  EXPECT_EQ(NameHash(std::string(3000, '\xFF'), texts), "INF");
 }
 
 }  // namespace

@@ -36,16 +36,17 @@ TEST(PageTitle, TheHeaderWinsOverThePageAndThePageOverTheGuess) {
 }
 
 TEST(PageTitle, BytesBecomeTheProgramsText) {
+  TCharsetConverters converters;
   const std::string gbk = InGbk(Chinese);
-  EXPECT_EQ(DecodeTitle(gbk, "gb2312"), Chinese);
-  EXPECT_EQ(DecodeTitle(gbk, "gbk"), Chinese);
-  EXPECT_EQ(DecodeTitle(gbk, ""), Chinese);  // not UTF-8: read as GB18030
-  EXPECT_EQ(DecodeTitle(Chinese, ""), Chinese);
-  EXPECT_EQ(DecodeTitle(Chinese, "no-such-charset"), Chinese);
-  EXPECT_EQ(DecodeTitle("Caf\xe9", "iso-8859-1"), "Caf\xc3\xa9");
-  EXPECT_EQ(DecodeTitle("bad \xff", "utf-8"), "bad ?");
+  EXPECT_EQ(DecodeTitle(gbk, "gb2312", converters), Chinese);
+  EXPECT_EQ(DecodeTitle(gbk, "gbk", converters), Chinese);
+  EXPECT_EQ(DecodeTitle(gbk, "", converters), Chinese);  // not UTF-8: read as GB18030
+  EXPECT_EQ(DecodeTitle(Chinese, "", converters), Chinese);
+  EXPECT_EQ(DecodeTitle(Chinese, "no-such-charset", converters), Chinese);
+  EXPECT_EQ(DecodeTitle("Caf\xe9", "iso-8859-1", converters), "Caf\xc3\xa9");
+  EXPECT_EQ(DecodeTitle("bad \xff", "utf-8", converters), "bad ?");
   // References are decoded once the text is the program's.
-  EXPECT_EQ(DecodeTitle("Guide &mdash; Docs &#8217;s &amp; &bogus;", "utf-8"),
+  EXPECT_EQ(DecodeTitle("Guide &mdash; Docs &#8217;s &amp; &bogus;", "utf-8", converters),
             "Guide \u2014 Docs \u2019s & &bogus;");
 }
 
@@ -54,14 +55,15 @@ class Titles : public AnalysisTest {};
 TEST_F(Titles, EveryAddressOfAPageHasItsTitle) {
   const std::string page = "<html><head><meta charset=\"gbk\"><title> " + InGbk(Chinese) +
                            " </title></head><body>text@example.com</body></html>";
-  TPageContext context = Context();
-  EXPECT_EQ(AnalysePage(context, "http://www.example.com/a.htm", page, true).Title, Chinese);
+  EXPECT_EQ(AnalysePage(Context(), caches, "http://www.example.com/a.htm", page, true).Title,
+            Chinese);
   // The header wins: bytes that are no UTF-8 are not shown as they are.
-  context.ContentType = "text/html; charset=utf-8";
-  const std::string wrong = AnalysePage(context, "http://www.example.com/a.htm", page, true).Title;
+  const std::string wrong = AnalysePage(Context(), caches, "http://www.example.com/a.htm", page,
+                                        true, "text/html; charset=utf-8")
+                                .Title;
   EXPECT_NE(wrong, Chinese);
   EXPECT_EQ(base::ValidUtf8(wrong), wrong);
-  EXPECT_EQ(AnalysePage(Context(), "http://www.example.com/a.htm",
+  EXPECT_EQ(AnalysePage(Context(), caches, "http://www.example.com/a.htm",
                         "<title>No address</title>", true)
                 .Title,
             "");

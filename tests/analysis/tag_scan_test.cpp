@@ -15,7 +15,7 @@ class TagScan : public AnalysisTest {
  protected:
   // Analyses body as a page of http://www.example.com/d/index.htm; returns its site links.
   std::vector<std::string> Analyse(const std::string& body) {
-    findings = AnalysePage(Context(), "http://www.example.com/d/index.htm", body, true);
+    findings = AnalysePage(Context(), caches, "http://www.example.com/d/index.htm", body, true);
     return Queued(findings.Items);
   }
   TPageFindings findings;
@@ -96,7 +96,7 @@ TEST_F(TagScan, FragmentVariantsOfALinkAreEachJudgedWhole) {
   for (const std::string& fragment : fragments) {
     body += "<a href=\"page.htm#" + fragment + "\">";
     TFindings ignored;
-    names.push_back(LocalNameOf(Context(), d + "page.htm#" + fragment, ignored));
+    names.push_back(LocalNameOf(Context(), caches.NameTexts, d + "page.htm#" + fragment, ignored));
   }
   EXPECT_EQ(Analyse(body), std::vector<std::string>(3, d + "page.htm"));
   std::vector<std::string> queuedNames;
@@ -136,7 +136,7 @@ TEST_F(TagScan, FragmentVariantsGetTheLocalNamesAndLinksOfTheRulesAlone) {
       if (IsSkippedLink(value) || ConsiderExternalUrl(Context(), value, alone)) continue;
       const std::string resolved =
           ResolveSiteLink(Context(), value, d, "http://www.example.com/", false);
-      if (!resolved.empty()) QueueResolvedLink(Context(), resolved, false, alone);
+      if (!resolved.empty()) QueueResolvedLink(Context(), caches.NameTexts, resolved, false, alone);
     }
   }
   const auto links = [](const TFindings& found) {
@@ -174,11 +174,11 @@ TEST_F(TagScan, ResultPagesAreNeverTagScanned) {
   fromSearchEngines = true;
   settings.FollowExternalURL = true;
   settings.DomainList.Add(".com");
-  const TPageFindings result = AnalysePage(
-      Context(), "http://engine.test/s?q=x",
-      "<a href=\"inner.htm\">x</a> <p>www.found.com/ - 12k\r\n www.nodomain.test/ x "
-      "mailto:a@b.com<p>",
-      true);
+  const TPageFindings result =
+      AnalysePage(Context(), caches, "http://engine.test/s?q=x",
+                  "<a href=\"inner.htm\">x</a> <p>www.found.com/ - 12k\r\n www.nodomain.test/ x "
+                  "mailto:a@b.com<p>",
+                  true);
   EXPECT_TRUE(Queued(result.Items).empty());
   // Read with the domain check on although the settings have it off.
   EXPECT_EQ(Sites(result.Items), std::vector<std::string>{"http://www.found.com/"});

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "../ui/test_services.h"
+#include "analysis/analysis_caches.h"
 #include "analysis/url_routines.h"
 
 namespace quarvel::crawl {
@@ -59,15 +60,24 @@ class TLoopServices final : public ui::NullServices {
   std::deque<std::function<void()>> posted_;
 };
 
+// The one site of the pages, shared by all their jobs as a run shares it.
+std::shared_ptr<const analysis::TSiteContext> Site() {
+  static const auto site = [] {
+    auto settings = std::make_shared<state::ExtractionSettings>();
+    settings->ExtractEmail = true;
+    auto context = std::make_shared<analysis::TSiteContext>(
+        settings, analysis::SiteFoldersOf("http://site.test/"));
+    context->OnStartSource = true;
+    return std::shared_ptr<const analysis::TSiteContext>(context);
+  }();
+  return site;
+}
+
 // A page of a site with links shared with the other pages (the analysis remembers those per
-// thread) and an address of its own.
+// worker) and an address of its own.
 TPageJob Page(int n) {
   TPageJob job;
-  auto settings = std::make_shared<state::ExtractionSettings>();
-  settings->ExtractEmail = true;
-  job.Settings = settings;
-  job.Site = analysis::SiteFoldersOf("http://site.test/");
-  job.OnStartSource = true;
+  job.Site = Site();
   job.Url = "http://site.test/d" + std::to_string(n % 3) + "/p" + std::to_string(n) + ".htm";
   job.Bytes = "<html><head><title>P" + std::to_string(n) + "</title></head><body>" +
               "<a href=\"/index.htm\">home</a> <a href=\"../d1/list.htm\">list</a> " +
@@ -99,9 +109,10 @@ TEST(AnalysisPool, EveryPageComesBackOnceOnTheLoopWithTheFindingsOfTheCallersThr
   TAnalysisPool pool(services);
   pool.SetWorkers(4);
   std::map<std::string, std::string> expected;
+  analysis::TAnalysisCaches caches;
   for (int n = 0; n < pages; ++n) {
     TPageJob job = Page(n);
-    expected[job.Url] = Lines(AnalyseJob(job));
+    expected[job.Url] = Lines(AnalyseJob(job, caches));
   }
 
   std::map<std::string, std::string> got;
@@ -129,7 +140,8 @@ TEST(AnalysisPool, WithoutWorkersAPageIsAnalysedAtOnce) {
   pool.SetWorkers(0);
   std::string got;
   pool.Submit(Page(7), [&](TPageJob, analysis::TPageFindings findings) { got = Lines(findings); });
-  EXPECT_EQ(got, Lines(AnalyseJob(Page(7))));
+  analysis::TAnalysisCaches caches;
+  EXPECT_EQ(got, Lines(AnalyseJob(Page(7), caches)));
   EXPECT_EQ(services.Waiting(), 0u);
 }
 

@@ -229,12 +229,13 @@ TEST_F(EngineTest, AFileOfALinksNameInTheRunFolderKeepsItFromBeingFetched) {
   Page("old.htm", "old@site.test");
   Page("new.htm", "new@site.test");
   analysis::TFindings ignored;
-  state::ExtractionSettings settings;
-  const state::TSiteFolders site = analysis::SiteFoldersOf(Url(""));
-  const state::UrlList none;
-  const analysis::TPageContext context{settings, site, true, false, false, none, "", false};
+  analysis::TSiteContext context(std::make_shared<const state::ExtractionSettings>(),
+                                 analysis::SiteFoldersOf(Url("")));
+  context.OnStartSource = true;
+  analysis::TNameTexts names;
   std::filesystem::create_directories(Folder());
-  std::ofstream(Folder() + analysis::SafeLocalName(analysis::LocalNameOf(context, Url("old.htm"), ignored)))
+  std::ofstream(Folder() + analysis::SafeLocalName(
+                               analysis::LocalNameOf(context, names, Url("old.htm"), ignored)))
       << "an earlier run's page";
   StartSite(Url(""));
   http.RunUntilIdle();

@@ -1,0 +1,24 @@
+#include "crawl/site_context_of.h"
+
+namespace quarvel::crawl {
+
+std::shared_ptr<const analysis::TSiteContext> SiteContextOf(const state::CrawlState& state) {
+  auto context = std::make_shared<analysis::TSiteContext>(state.Settings, state.Site);
+  context->OnStartSource = state.OnStartSource;
+  context->FromSearchEngines = state.FromSearchEngines;
+  context->FromURLFile = state.FromURLFile;
+  context->SearchEngineDomains = state.SearchEngineDomains;
+  context->ImageExtensions = state.ImageExtensions;
+  return context;
+}
+
+bool DescribesRunState(const analysis::TSiteContext& context, const state::CrawlState& state) {
+  return context.Snapshot() == state.Settings && context.Site() == state.Site &&
+         context.OnStartSource == state.OnStartSource &&
+         context.FromSearchEngines == state.FromSearchEngines &&
+         context.FromURLFile == state.FromURLFile &&
+         context.ImageExtensions == state.ImageExtensions &&
+         context.SearchEngineDomains == state.SearchEngineDomains;
+}
+
+}  // namespace quarvel::crawl
