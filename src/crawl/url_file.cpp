@@ -66,7 +66,7 @@ bool TCrawlEngine::ReadUrlFile() {
     }
   } catch (const std::exception& error) {
     hideStrip();
-    services_.MessageBox(error.what(), ui::MsgKind::Error, ui::MsgButtons::OK);
+    Refuse(error.what(), ui::MsgKind::Error);
     return false;
   }
   hideStrip();
