@@ -60,9 +60,14 @@ std::optional<settings::TRunRequest> ShownRequest(
 
 }  // namespace
 
+std::optional<settings::TRunRequest> AskNewRun(ui::Services& services,
+                                               settings::TNewSessionForm& form) {
+  return ShownRequest(services, form, std::nullopt);
+}
+
 bool NewRun(crawl::TCrawlEngine& engine, ui::Services& services,
             settings::TNewSessionForm& form) {
-  std::optional<settings::TRunRequest> request = ShownRequest(services, form, std::nullopt);
+  std::optional<settings::TRunRequest> request = AskNewRun(services, form);
   return request && engine.StartRun(std::move(*request));
 }
 

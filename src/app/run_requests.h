@@ -17,8 +17,10 @@ class TNewSessionForm;
 
 namespace quarvel::app {
 
-// "新建": the dialog reset and shown, and the run started from what it confirmed; false when it
-// was cancelled or the run did not start.
+// "新建": the dialog reset and shown, and what it confirmed as a request; nullopt when it was
+// cancelled. NewRun starts the run from it; false when it was cancelled or the run did not start.
+std::optional<settings::TRunRequest> AskNewRun(ui::Services& services,
+                                               settings::TNewSessionForm& form);
 bool NewRun(crawl::TCrawlEngine& engine, ui::Services& services,
             settings::TNewSessionForm& form);
 // "打开搜集" once the log file is chosen: the run reopened from its extraction log, the dialog

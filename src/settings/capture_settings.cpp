@@ -174,7 +174,9 @@ TRunRequest CaptureRunRequest(TNewSessionForm& form) {
   TRunRequest request;
   request.Settings = CaptureSettings(form);
   request.RunFolder = form.cboSaveFolder.Text();
-  if (const TSearchEnginesForm* engines = form.SearchEngines()) request.Engines = engines->Engines();
+  if (const TSearchEnginesForm* engines = form.SearchEngines()) {
+    request.Engines = engines->Engines();
+  }
   request.KeywordsEmpty = form.KeywordsEmpty();
   request.ExternalSites = CaptureExternalSiteValues(form);
   request.Logged = CaptureLoggedDialog(form);

@@ -20,6 +20,7 @@ struct TExternalSiteValues {
   bool StayWithinFullURL = false;
   // "智能搜集" chosen as the spidering mode of external sites.
   bool Intelligent = false;
+  bool operator==(const TExternalSiteValues&) const = default;
 };
 
 // The settings of the next external site of a run: current, with the values the move to an

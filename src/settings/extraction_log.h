@@ -53,6 +53,7 @@ struct TLoggedDialog {
   std::string EmailExcludeFilter;
   std::string Keywords;
   int CountryIndex = 0;
+  bool operator==(const TLoggedDialog&) const = default;
 };
 TLoggedDialog CaptureLoggedDialog(const TNewSessionForm& form);
 

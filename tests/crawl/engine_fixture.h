@@ -1,7 +1,8 @@
 #pragma once
 // The engine of one run without a network or an event loop: the new-extraction dialog answered
-// by a script and its request started as the window starts it (app/run_requests.h), a scripted HTTP client whose events the test pumps, pure services that record
-// messages and shell opens, and recorders of the engine's events.
+// by a script and its request started as the window starts it (app/run_requests.h), a scripted
+// HTTP client whose events the test pumps, pure services that record messages (the engine's
+// refusals and notices among them) and shell opens, and recorders of the engine's events.
 
 #include <gtest/gtest.h>
 
