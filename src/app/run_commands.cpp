@@ -27,7 +27,7 @@ TRunCommands::TRunCommands(TMainForm& main, settings::TNewSessionForm& newSessio
   main.StopEntireExtraction1.OnClick = [this] { btnStopEnitreExtractionClick(); };
   main.mnuStopQueueURL.OnClick = [this] { mnuStopQueueURLClick(); };
   main.btnPause.OnClick = [this] { btnPauseClick(); };
-  main.btnStopLoadingURLs.OnClick = [&e] { e.btnStopLoadingURLsClick(); };
+  main.btnStopLoadingURLs.OnClick = [&e] { e.StopLoadingUrls(); };
   main.Timer_CheckRequestStatus.OnTimer = [&e] { e.Timer_CheckRequestStatusTimer(); };
   main.Timer_DataTransferSpeed.OnTimer = [&e] { e.Timer_DataTransferSpeedTimer(); };
   main.Timer_SavePending.OnTimer = [&e] { e.Timer_SavePendingTimer(); };
@@ -89,7 +89,7 @@ bool TRunCommands::OpenSession(const std::string& logFile) {
 }
 
 void TRunCommands::mnuStopQueueURLClick() {
-  engine_->mnuStopQueueURLClick();
+  engine_->StopQueueing();
   main_.mnuStopQueueURL.SetEnabled(false);
 }
 

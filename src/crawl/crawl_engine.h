@@ -88,8 +88,9 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   // Starts the run the request describes ("新建" once its dialog is confirmed, or "打开搜集" with
   // the log's request); false when the run did not start (RunRefused said why).
   bool StartRun(settings::TRunRequest request);
-  // The stop button of the URL-file progress strip.
-  void btnStopLoadingURLsClick();
+  // Ends the reading of a URL file (the stop button of its progress strip): the run starts with
+  // the URLs read so far.
+  void StopLoadingUrls();
   // Stops the current site: aborts its downloads; the run moves on when the last one ends.
   void StopSite();
   // Stops the whole run, keeping what was found.
@@ -104,7 +105,7 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   void Pause();
   bool Resume();
   // "停止队列网站": no further site or page is queued in this run.
-  void mnuStopQueueURLClick();
+  void StopQueueing();
   // The program closes during a run: the run leaves its extraction log as stop-and-save does
   // (and says where), and what is pending is written.
   void AbandonRun();

@@ -6,8 +6,6 @@
 
 #include "analysis/url_routines.h"
 #include "base/file_utils.h"
-#include "base/string_file_stream.h"
-#include "base/text_compare.h"
 #include "base/text_utils.h"
 #include "crawl/count_text.h"
 #include "crawl/crawl_engine.h"

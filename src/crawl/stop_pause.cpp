@@ -132,7 +132,7 @@ void TCrawlEngine::StartFromQueue(int count) {
   }
 }
 
-void TCrawlEngine::mnuStopQueueURLClick() { state_.StopQueueing = true; }
+void TCrawlEngine::StopQueueing() { state_.StopQueueing = true; }
 
 // The program closes in the middle of a run: the run is kept as stop-and-save keeps it, so that
 // "打开搜集" goes on with it. A run already stopping has settled its log with its stop.

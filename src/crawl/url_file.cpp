@@ -13,7 +13,7 @@
 
 namespace quarvel::crawl {
 
-void TCrawlEngine::btnStopLoadingURLsClick() { state_.StopLoadingURLs = true; }
+void TCrawlEngine::StopLoadingUrls() { state_.StopLoadingURLs = true; }
 
 bool TCrawlEngine::ReadUrlFile() {
   state::TDownloadSession& s = state_.DownloadSession;

@@ -360,7 +360,7 @@ int RunExtraction(int argc, char** argv) {
     if (engine.RunInProgress()) {
       stop();
     } else {
-      engine.btnStopLoadingURLsClick();
+      engine.StopLoadingUrls();
     }
   });
   QElapsedTimer clock;

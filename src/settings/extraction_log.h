@@ -4,9 +4,10 @@
 // values where the run changes them from site to site, the new-extraction dialog's state as the
 // run was confirmed for the rest. No proxy or server credentials are in it.
 //
-// The writer (crawl) takes ExtractionLogLines and the lists; reopening puts the lines back into
-// the dialog (ApplyExtractionLog) with the dialog in its reopen mode, and resumes the run with
-// the values ApplyExtractionLog returns.
+// The writer (crawl) takes ExtractionLogLines, with the dialog's values the run request carries
+// (CaptureLoggedDialog), and the lists; reopening (app/run_requests.h) puts the lines back into
+// the dialog (ApplyExtractionLog) with the dialog in its reopen mode, and the run's request
+// carries the values ApplyExtractionLog returns.
 
 #include <string>
 #include <vector>

@@ -128,7 +128,7 @@ TEST_F(StopPauseTest, AfterStopQueueingTheQueueIsReadButNothingNewIsQueued) {
                       {"optSearchDepth_ExternalURL", "1"},
                       {"txtSearchDepth_ExternalURL", "0"}});
   http.FinishRequests(1);
-  engine.mnuStopQueueURLClick();
+  engine.StopQueueing();
   http.RunUntilIdle();
   EXPECT_EQ(http.Requested(),
             (Urls{Url(""), Url("p1.htm"), Url("p2.htm"), "http://ext.test/"}));
