@@ -240,7 +240,6 @@ int ConfirmAndStart(const TRunOptions& options, app::TMainForm& main,
   app::PrepareDialog(form, reopened.has_value());
   for (const auto& [name, value] : options.Values) {
     if (const std::string error = ui::SetComponentValue(form, name, value); !error.empty()) {
-      form.SetVisible(false);
       std::cerr << "quarvel-cli: " << error << "\n";
       return 2;
     }
@@ -256,7 +255,7 @@ int ConfirmAndStart(const TRunOptions& options, app::TMainForm& main,
 
 // The run the command line asks for: a new one, or the run of an extraction log going on (a log
 // that cannot be reopened says why, and no run starts).
-int StartFromOptions(const TRunOptions& options, platform::HeadlessServices& services,
+int StartFromOptions(const TRunOptions& options, ui::Services& services,
                      app::TMainForm& main, crawl::TCrawlEngine& engine) {
   if (options.ReopenLog.empty()) return ConfirmAndStart(options, main, engine, std::nullopt);
   std::optional<settings::TReopenedLog> reopened =
