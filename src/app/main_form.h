@@ -1,9 +1,9 @@
 #pragma once
 // The main window: tool bar, progress strip, result tabs, URL log, status strip and menus, with
 // the start-up, placement and closing rules and the commands of the result lists. It owns the
-// crawl state and the list of active HTTP clients; the crawl engine takes references to the
-// public components and fields below and wires its handlers (btnNewClick, the timers, the stop
-// commands ...) onto them.
+// crawl state and the list of active HTTP clients; the run commands (app/run_commands.h) take
+// references to the public components and fields below and wire their handlers ("新建", the
+// timers, the stop commands ...) onto them, which call the crawl engine.
 
 #include <functional>
 #include <memory>

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/main_form.h"
+#include "app/run_requests.h"
 #include "app/stop_session_form.h"
 #include "output/run_checkpoint.h"
 
@@ -11,20 +12,22 @@ namespace quarvel::app {
 TRunCommands::TRunCommands(TMainForm& main, settings::TNewSessionForm& newSessionForm,
                            state::THttpCliFactory& factory)
     : main_(main),
+      form_(newSessionForm),
       engine_(std::make_unique<crawl::TCrawlEngine>(main.App(), main.State, main.ClientList,
-                                                    factory, newSessionForm)),
+                                                    factory)),
       display_(std::make_unique<TRunDisplay>(main, *engine_)) {
   crawl::TCrawlEngine& e = *engine_;
-  main.btnNew.OnClick = [&e] { e.btnNewClick(); };
-  main.NewSession1.OnClick = [&e] { e.btnNewClick(); };
+  ShowRunNotices(e.Events(), main.App());
+  main.btnNew.OnClick = [this] { btnNewClick(); };
+  main.NewSession1.OnClick = [this] { btnNewClick(); };
   main.OpenSession1.OnClick = [this] { OpenSession1Click(); };
-  main.btnStop.OnClick = [&e] { e.StopSessionNOW2Click(); };
-  main.StopSessionNOW2.OnClick = [&e] { e.StopSessionNOW2Click(); };
+  main.btnStop.OnClick = [&e] { e.StopSite(); };
+  main.StopSessionNOW2.OnClick = [&e] { e.StopSite(); };
   main.btnStopEnitreExtraction.OnClick = [this] { btnStopEnitreExtractionClick(); };
   main.StopEntireExtraction1.OnClick = [this] { btnStopEnitreExtractionClick(); };
   main.mnuStopQueueURL.OnClick = [this] { mnuStopQueueURLClick(); };
   main.btnPause.OnClick = [this] { btnPauseClick(); };
-  main.btnStopLoadingURLs.OnClick = [&e] { e.btnStopLoadingURLsClick(); };
+  main.btnStopLoadingURLs.OnClick = [&e] { e.StopLoadingUrls(); };
   main.Timer_CheckRequestStatus.OnTimer = [&e] { e.Timer_CheckRequestStatusTimer(); };
   main.Timer_DataTransferSpeed.OnTimer = [&e] { e.Timer_DataTransferSpeedTimer(); };
   main.Timer_SavePending.OnTimer = [&e] { e.Timer_SavePendingTimer(); };
@@ -64,17 +67,29 @@ void TRunCommands::btnStopEnitreExtractionClick() {
   }
   switch (main_.StopSessionForm->AskStopChoice()) {
     case TStopChoice::Cancelled: return;
-    case TStopChoice::Stop: e.StopEntireExtraction(); return;
-    case TStopChoice::StopAndSave: e.StopAndSaveExtraction(); return;
+    case TStopChoice::Stop: e.StopRun(); return;
+    case TStopChoice::StopAndSave: e.StopAndSave(); return;
   }
 }
 
+void TRunCommands::btnNewClick() { NewRun(*engine_, main_.App(), form_); }
+
+bool PauseOrResume(crawl::TCrawlEngine& engine) {
+  if (engine.Phase() == crawl::TRunPhase::Paused) return engine.Resume();
+  engine.Pause();
+  return true;
+}
+
 void TRunCommands::btnPauseClick() {
-  if (!engine_->btnPauseClick()) main_.CloseWithoutQuestion();
+  if (!PauseOrResume(*engine_)) main_.CloseWithoutQuestion();
+}
+
+bool TRunCommands::OpenSession(const std::string& logFile) {
+  return ReopenRun(*engine_, main_.App(), main_.State, form_, logFile);
 }
 
 void TRunCommands::mnuStopQueueURLClick() {
-  engine_->mnuStopQueueURLClick();
+  engine_->StopQueueing();
   main_.mnuStopQueueURL.SetEnabled(false);
 }
 
@@ -82,7 +97,7 @@ void TRunCommands::OpenSession1Click() {
   const auto file = main_.App().OpenFileName(main_.OpenDialog1);
   if (!file) return;
   main_.OpenDialog1.InitialDir = std::filesystem::path(*file).parent_path().string();
-  engine_->OpenSession(*file);
+  OpenSession(*file);
 }
 
 void TRunCommands::OfferUnfinishedRun() {
@@ -92,7 +107,7 @@ void TRunCommands::OfferUnfinishedRun() {
         "上次的搜集未正常结束。\r它的检查点已保存为:\r" + log + "\r\r现在重新打开这次搜集吗?",
         ui::MsgKind::Confirmation, ui::MsgButtons::YesNo);
     if (answer == ui::MsgAnswer::Yes) {
-      engine_->OpenSession(log);
+      OpenSession(log);
       return;
     }
     output::ForgetUnfinishedRun(log);

@@ -1,8 +1,9 @@
 #pragma once
 // The crawl engine owns the run: it starts it, drives every download through its events, hands
 // the pages to the analysis and applies what it found, switches sites and ends the run. Its
-// phase changes in one place (SetPhase); the main window and the headless runner follow the run
-// through Events() and never the other way round.
+// phase changes in one place (SetPhase); the main window and the headless runner start a run with
+// a request (StartRun), follow it through Events() and never the other way round. The engine
+// opens no window: a run refused, a warning, a saved log are events the front end shows.
 
 #include <chrono>
 #include <cstdint>
@@ -25,14 +26,11 @@
 #include "output/atomic_files.h"
 #include "output/data_files.h"
 #include "output/run_checkpoint.h"
+#include "settings/run_request.h"
 #include "state/crawl_state.h"
 #include "state/http_cli.h"
 #include "ui/services.h"
 #include "ui/timer.h"
-
-namespace quarvel::settings {
-class TNewSessionForm;
-}  // namespace quarvel::settings
 
 namespace quarvel::crawl {
 
@@ -71,7 +69,7 @@ inline constexpr const char* KeepFilesMarker =
 class TCrawlEngine final : private TFindingsObserver, private output::TDataFileSink {
  public:
   TCrawlEngine(ui::Services& services, state::CrawlState& state, state::TClientList& clients,
-               state::THttpCliFactory& factory, settings::TNewSessionForm& newSessionForm);
+               state::THttpCliFactory& factory);
   ~TCrawlEngine() override;
   TCrawlEngine(const TCrawlEngine&) = delete;
   TCrawlEngine& operator=(const TCrawlEngine&) = delete;
@@ -88,26 +86,27 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   bool DisplayDataInListPanel = true;
   bool AutoSaveData = true;
 
-  // Starting a run ("新建", Ctrl+N) and the stop button of the URL-file progress strip.
-  void btnNewClick();
-  void btnStopLoadingURLsClick();
+  // Starts the run the request describes ("新建" once its dialog is confirmed, or "打开搜集" with
+  // the log's request); false when the run did not start (RunRefused said why).
+  bool StartRun(settings::TRunRequest request);
+  // Ends the reading of a URL file (the stop button of its progress strip): the run starts with
+  // the URLs read so far.
+  void StopLoadingUrls();
   // Stops the current site: aborts its downloads; the run moves on when the last one ends.
-  void StopSessionNOW2Click();
+  void StopSite();
   // Stops the whole run, keeping what was found.
-  void StopEntireExtraction();
+  void StopRun();
   // Stops the whole run and leaves its extraction log for a later reopening: the URLs in flight
   // (pages still being analysed among them) go back to the front of the queue first.
-  void StopAndSaveExtraction();
+  void StopAndSave();
   // Where the last stop-and-save left the extraction log; empty when none was written.
   const std::string& SavedLog() const { return savedLog_; }
-  // "暂停" and "继续". Returns false when the run has nothing left to resume: the program then
-  // closes.
-  bool btnPauseClick();
+  // "暂停" and "继续" (a run with an empty queue can do neither, and says so). Resume returns
+  // false when the run has nothing left to resume: the program then closes.
+  void Pause();
+  bool Resume();
   // "停止队列网站": no further site or page is queued in this run.
-  void mnuStopQueueURLClick();
-  // "打开搜集" once the log file is chosen: reopens the run from its extraction log; false when
-  // the run did not start (the reason was shown).
-  bool OpenSession(const std::string& logFile);
+  void StopQueueing();
   // The program closes during a run: the run leaves its extraction log as stop-and-save does
   // (and says where), and what is pending is written.
   void AbandonRun();
@@ -159,14 +158,16 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
     return state_.SiteStopInProgress || state_.StopSiteRequested || state_.StopAllRequested;
   }
 
-  // Run start (run_start.cpp). ConfirmRun shows the dialog and, when it is confirmed, resets
-  // the run, prepares its folder and captures the settings; false when the run cannot start.
-  bool ConfirmRun();
+  // Run start (run_start.cpp). AcceptRun resets the run, prepares its folder and takes the
+  // request's settings; false when the run cannot start. Refuse says why.
+  bool AcceptRun(const settings::TRunRequest& request);
+  void Refuse(const std::string& text, ui::MsgKind kind);
+  void Tell(const std::string& text, ui::MsgKind kind);
   // The run is running from here: its analyses get their threads.
   void BeginDownloading();
   void ResetForRun();
-  bool BuildStartList();
-  bool ExpandSearchURLs();
+  bool BuildStartList(const settings::TRunRequest& request);
+  bool ExpandSearchURLs(const std::vector<settings::TSearchEngine>& engines);
   bool ReadUrlFile();
   void StartQueuedFront();
   bool KeepFilesMarkerExists();
@@ -268,8 +269,10 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   bool StopAndWriteLog();
   // "搜集日志已被保存为:" with the log's file.
   void ShowSavedLog();
-  void Pause();
-  bool Resume();
+  // An empty queue can be neither paused nor resumed: said, and true.
+  bool NothingToPause();
+  void HoldRun();
+  bool GoOnWithRun();
   // Starts the first waiting URLs (blank entries are passed over) while slots are free.
   void StartFromQueue(int count);
   // The URLs of the active downloads, from the last to the first, in front of the queue unless
@@ -296,7 +299,8 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   void ReportLogFailure(const output::TWriteResult& result);
 
   // Reopening (reopen.cpp).
-  bool ReopenRun(const std::string& logFile, const std::vector<std::string>& lines);
+  bool ReopenRun(const settings::TRunRequest& request);
+  bool GoOnFromLog(const settings::TReopenedLog& log);
   // The addresses of the run's "EMail.txt" count as found and written (written_addresses.cpp).
   void TakeWrittenAddresses();
 
@@ -325,7 +329,9 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   ui::Services& services_;
   state::CrawlState& state_;
   state::THttpCliFactory& factory_;
-  settings::TNewSessionForm& form_;
+  // What the site switches and the extraction log take from the dialog as the run started.
+  settings::TExternalSiteValues externalSites_;
+  settings::TLoggedDialog loggedDialog_;
   TRunEvents events_;
   TFindingsApplier applier_;
   TRunPhase phase_ = TRunPhase::Idle;

@@ -5,7 +5,6 @@
 
 #include "crawl/count_text.h"
 #include "crawl/crawl_engine.h"
-#include "settings/new_session_form.h"
 
 namespace quarvel::crawl {
 namespace {
@@ -17,12 +16,10 @@ constexpr const char* DisplayLimitText =
 }  // namespace
 
 TCrawlEngine::TCrawlEngine(ui::Services& services, state::CrawlState& state,
-                           state::TClientList& clients, state::THttpCliFactory& factory,
-                           settings::TNewSessionForm& newSessionForm)
+                           state::TClientList& clients, state::THttpCliFactory& factory)
     : services_(services),
       state_(state),
       factory_(factory),
-      form_(newSessionForm),
       applier_(state, *this),
       downloads_(clients, state.DownloadSession.RunningThreads),
       hosts_(services, [this](const std::string& url) { HostCooled(url); }),
@@ -67,6 +64,14 @@ void TCrawlEngine::EndRun(TRunEndReason reason) {
   SetSiteInProgress(false);
   SetPhase(TRunPhase::Idle);
   events_.RunEnded.Emit(reason);
+}
+
+void TCrawlEngine::Refuse(const std::string& text, ui::MsgKind kind) {
+  events_.RunRefused.Emit(TRunNotice{text, kind});
+}
+
+void TCrawlEngine::Tell(const std::string& text, ui::MsgKind kind) {
+  events_.Notice.Emit(TRunNotice{text, kind});
 }
 
 void TCrawlEngine::Show(TShownValue value, const std::string& text) {
@@ -114,7 +119,7 @@ void TCrawlEngine::AddressAccepted(const std::string& address, const std::string
     if (state_.EmailCount > EmailDisplayLimit) {
       if (!AutoSaveData) {
         // The list is full and nothing is written: the run cannot keep what it finds.
-        services_.MessageBox(DisplayLimitText, ui::MsgKind::Warning, ui::MsgButtons::OK);
+        Tell(DisplayLimitText, ui::MsgKind::Warning);
         state_.StopAllRequested = true;
       }
     } else {
@@ -130,7 +135,7 @@ void TCrawlEngine::ApplyFirstAddressRule() {
   if (!s.ExternalURL_StopSiteOnFirstEMailFound) return;
   if (!(state_.FromURLFile || (!state_.OnStartSource && !s.ProcessOnlyFirstHTMLPage))) return;
   if (s.ExternalURL_StopSiteOnFirstEMailFound_ModeStopSessionNow && !state_.SiteStopInProgress) {
-    StopSessionNOW2Click();
+    StopSite();
   } else {
     state_.StopSiteRequested = true;
   }

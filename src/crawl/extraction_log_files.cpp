@@ -75,7 +75,7 @@ std::vector<output::TTextFileContent> TCrawlEngine::LogFiles(const std::string& 
   }
   // Written last: a log is whole once its settings are there.
   files.push_back(
-      {folder + settings::ExtractionLogName, settings::ExtractionLogLines(form_, state_, folder)});
+      {folder + settings::ExtractionLogName, settings::ExtractionLogLines(loggedDialog_, state_, folder)});
   return files;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/services.h"
 #include "ui/signal.h"
 
 namespace quarvel::crawl {
@@ -47,7 +48,22 @@ struct TLoadingStrip {
   std::int64_t Size = 0;
 };
 
+// A message for the user, which the front end shows as it shows messages (a message box of
+// the window, a line on standard error of quarvel-cli): its text and its kind.
+struct TRunNotice {
+  std::string Text;
+  ui::MsgKind Kind = ui::MsgKind::Information;
+};
+
+// The engine never opens a window: what the user is told travels as these events. It asks no
+// question; the questions about a run (how to stop it, whether to reopen one) are the front
+// end's before it calls the engine.
 struct TRunEvents {
+  // A run that was asked for and did not start, and why.
+  ui::Signal<const TRunNotice&> RunRefused;
+  // A message during a run or about a command (the list is full, the log was saved, nothing
+  // to pause or resume).
+  ui::Signal<const TRunNotice&> Notice;
   ui::Signal<TRunPhase> PhaseChanged;
   // A site is being crawled: its downloads can be stopped and are watched for idleness.
   ui::Signal<bool> SiteProgressChanged;

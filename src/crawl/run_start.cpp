@@ -1,4 +1,4 @@
-// Starting a run: the dialog, the reset of the crawl state, the run folder, the captured
+// Starting a run from its request: the reset of the crawl state, the run folder, the captured
 // settings, the start list and the first downloads.
 
 #include <algorithm>
@@ -10,20 +10,19 @@
 #include "crawl/tls_hosts.h"
 #include "output/data_files.h"
 #include "output/run_folder.h"
-#include "settings/capture_settings.h"
-#include "settings/new_session_form.h"
 
 namespace quarvel::crawl {
 
 namespace fs = std::filesystem;
 
-void TCrawlEngine::btnNewClick() {
-  if (!ConfirmRun() || state_.Reopening) return;
+bool TCrawlEngine::StartRun(settings::TRunRequest request) {
+  if (request.Reopened) return ReopenRun(request);
+  if (!AcceptRun(request)) return false;
   state::TDownloadSession& s = state_.DownloadSession;
 
-  if (!BuildStartList()) {
+  if (!BuildStartList(request)) {
     runFolderLock_.Release();
-    return;
+    return false;
   }
   state_.Site = analysis::SiteFoldersOf(s.MainURL);
   output::RotateDataFiles(state_, *this);
@@ -41,38 +40,33 @@ void TCrawlEngine::btnNewClick() {
       (source == state::SourceKind::URLFile && state_.Settings->ProcessOnlyFirstHTMLPage)) {
     StartQueuedFront();
   }
+  return true;
 }
 
-bool TCrawlEngine::ConfirmRun() {
+bool TCrawlEngine::AcceptRun(const settings::TRunRequest& request) {
   state::TDownloadSession& s = state_.DownloadSession;
-  services_.ProcessMessages();
-  if (!state_.Reopening) form_.ResetForNewRun();
-  if (form_.ShowModal() != ui::ModalResult::OK) return false;
-
   events_.RunStarting.Emit();
-  services_.ProcessMessages();
   ResetForRun();
 
-  s.MainURL = form_.cboMainUrl.Text();
-  if (!output::PrepareRunFolder(state_, form_.cboSaveFolder.Text())) {
-    services_.MessageBox(output::RunFolderWarning(s.SaveInFolder), ui::MsgKind::Warning,
-                         ui::MsgButtons::OK);
+  s.MainURL = request.Settings.MainURL;
+  if (!output::PrepareRunFolder(state_, request.RunFolder)) {
+    Refuse(output::RunFolderWarning(s.SaveInFolder), ui::MsgKind::Warning);
     return false;
   }
   // Two runs writing into one folder would double its rows and fight over its checkpoint.
   if (!runFolderLock_.Hold(s.SaveInFolder)) {
-    services_.MessageBox(output::RunFolderBusyWarning(s.SaveInFolder), ui::MsgKind::Warning,
-                         ui::MsgButtons::OK);
+    Refuse(output::RunFolderBusyWarning(s.SaveInFolder), ui::MsgKind::Warning);
     return false;
   }
   if (const std::string reason = output::RunFolderWriteError(s.SaveInFolder); !reason.empty()) {
     runFolderLock_.Release();
-    services_.MessageBox(output::RunFolderWriteWarning(s.SaveInFolder, reason),
-                         ui::MsgKind::Warning, ui::MsgButtons::OK);
+    Refuse(output::RunFolderWriteWarning(s.SaveInFolder, reason), ui::MsgKind::Warning);
     return false;
   }
   state_.RunFolderFiles = output::FilesInFolder(s.SaveInFolder);
-  UseSettings(settings::CaptureSettings(form_));
+  UseSettings(request.Settings);
+  externalSites_ = request.ExternalSites;
+  loggedDialog_ = request.Logged;
   s.MainURL = TakeUrl(state_, s.MainURL);
   state_.FromSearchEngines = false;
   state_.FromURLFile = false;
@@ -125,20 +119,19 @@ void TCrawlEngine::UseSettings(state::ExtractionSettings settings) {
 
 // The start list by source. MainURL ends up as the first URL to download; one taken from
 // the queue leaves it.
-bool TCrawlEngine::BuildStartList() {
+bool TCrawlEngine::BuildStartList(const settings::TRunRequest& request) {
   state::TDownloadSession& s = state_.DownloadSession;
   switch (state_.Settings->SourceKind) {
     case state::SourceKind::SearchEngines:
       state_.FromSearchEngines = true;
-      if (form_.KeywordsEmpty()) {
+      if (request.KeywordsEmpty) {
         ClearLog();
         AddLogLine("未指定搜索关键字!");
         return false;
       }
-      if (!ExpandSearchURLs()) {
-        services_.MessageBox(
-            "未在搜索引擎列表对话框中选择搜索引擎!!\r请至少选择一个搜索引擎然后重试",
-            ui::MsgKind::Warning, ui::MsgButtons::OK);
+      if (!ExpandSearchURLs(request.Engines)) {
+        Refuse("未在搜索引擎列表对话框中选择搜索引擎!!\r请至少选择一个搜索引擎然后重试",
+               ui::MsgKind::Warning);
         return false;
       }
       s.MainURL = state_.Frontier.TakeNext();

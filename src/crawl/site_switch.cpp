@@ -1,20 +1,18 @@
 // The end of a site and what follows it: the pending lists go to their files, the run moves on
-// to the next external site with the external-site settings as they stand in the dialog, or
-// the run is complete.
+// to the next external site with the external-site settings the run was confirmed with, or the
+// run is complete.
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "analysis/url_routines.h"
-#include "base/comma_text.h"
 #include "base/text_compare.h"
 #include "crawl/count_text.h"
 #include "crawl/crawl_engine.h"
 #include "output/data_files.h"
 #include "output/folder_sets.h"
-#include "settings/capture_settings.h"
-#include "settings/new_session_form.h"
+#include "settings/external_site_settings.h"
 #include "ui/shell_open.h"
 
 namespace quarvel::crawl {
@@ -132,7 +130,7 @@ void TCrawlEngine::NextExternalSite() {
   state::TDownloadSession& s = state_.DownloadSession;
   state_.OnStartSource = false;
   state_.FromSearchEngines = false;
-  UseSettings(settings::NextSiteSettings(form_, *state_.Settings, state_.FromURLFile));
+  UseSettings(settings::NextSiteSettings(externalSites_, *state_.Settings, state_.FromURLFile));
   Show(TShownValue::UrlProcessed, "0");
   Show(TShownValue::UrlQueued, "0");
   s.PagesReadThisSite = 0;
@@ -144,7 +142,7 @@ void TCrawlEngine::NextExternalSite() {
   s.InteliSpiderHosts.Clear();
   services_.ProcessMessages();
 
-  if (!RemoveDoNotExtractSites(base::CommaText(form_.mem_DonotExtractSites.Lines()))) return;
+  if (!RemoveDoNotExtractSites(state_.Settings->Filter_mem_DonotExtractSites)) return;
 
   state_.StopSiteRequested = false;
   state_.SiteStopInProgress = false;

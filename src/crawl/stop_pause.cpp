@@ -9,7 +9,7 @@
 
 namespace quarvel::crawl {
 
-void TCrawlEngine::StopSessionNOW2Click() {
+void TCrawlEngine::StopSite() {
   if (phase_ == TRunPhase::Paused || phase_ == TRunPhase::Idle) return;
   AbortSite();
 }
@@ -23,14 +23,14 @@ void TCrawlEngine::AbortSite() {
   if (siteInProgress_ && downloads_.Busy() == 0) EndSiteOrGoOn();
 }
 
-void TCrawlEngine::StopEntireExtraction() {
+void TCrawlEngine::StopRun() {
   if (phase_ == TRunPhase::Idle) return;
   state_.StopAllRequested = true;
   SetPhase(TRunPhase::Stopping);
   AbortSite();
 }
 
-void TCrawlEngine::StopAndSaveExtraction() {
+void TCrawlEngine::StopAndSave() {
   if (phase_ != TRunPhase::Running && phase_ != TRunPhase::Paused) return;
   const bool saved = StopAndWriteLog();
   AbortSite();
@@ -48,8 +48,7 @@ bool TCrawlEngine::StopAndWriteLog() {
 }
 
 void TCrawlEngine::ShowSavedLog() {
-  services_.MessageBox("搜集日志已被保存为:\r" + savedLog_, ui::MsgKind::Information,
-                       ui::MsgButtons::OK);
+  Tell("搜集日志已被保存为:\r" + savedLog_, ui::MsgKind::Information);
 }
 
 void TCrawlEngine::PutBackDownloads(bool abort) {
@@ -76,18 +75,19 @@ void TCrawlEngine::PutBackUnlessQueued(const std::string& url) {
   if (!state_.Frontier.Queue().Contains(url)) state_.Frontier.PutFront(url);
 }
 
-bool TCrawlEngine::btnPauseClick() {
-  if (state_.Frontier.Queue().Empty()) {
-    services_.MessageBox("无法暂停! 队列中没有 URL。", ui::MsgKind::Information,
-                         ui::MsgButtons::OK);
-    return true;
-  }
-  if (phase_ == TRunPhase::Paused) return Resume();
-  Pause();
+bool TCrawlEngine::NothingToPause() {
+  if (!state_.Frontier.Queue().Empty()) return false;
+  Tell("无法暂停! 队列中没有 URL。", ui::MsgKind::Information);
   return true;
 }
 
 void TCrawlEngine::Pause() {
+  if (!NothingToPause()) HoldRun();
+}
+
+bool TCrawlEngine::Resume() { return NothingToPause() || GoOnWithRun(); }
+
+void TCrawlEngine::HoldRun() {
   // A run that is stopping is not held up.
   if (phase_ != TRunPhase::Running) return;
   SetPhase(TRunPhase::Paused);
@@ -100,12 +100,14 @@ void TCrawlEngine::Pause() {
   ShowQueuedCount();
 }
 
-bool TCrawlEngine::Resume() {
+bool TCrawlEngine::GoOnWithRun() {
+  // Only a paused run goes on.
+  if (phase_ != TRunPhase::Paused) return true;
   SetPhase(TRunPhase::Running);
   state_.SiteStopInProgress = false;
   state_.StopAllRequested = false;
   if (state_.Frontier.Queue().Empty()) {
-    services_.MessageBox("未找到 URL，URL 队列为空!", ui::MsgKind::Warning, ui::MsgButtons::OK);
+    Tell("未找到 URL，URL 队列为空!", ui::MsgKind::Warning);
     return false;
   }
   // One download, and two more when two or more URLs remain; the request cycle fills the other
@@ -130,7 +132,7 @@ void TCrawlEngine::StartFromQueue(int count) {
   }
 }
 
-void TCrawlEngine::mnuStopQueueURLClick() { state_.StopQueueing = true; }
+void TCrawlEngine::StopQueueing() { state_.StopQueueing = true; }
 
 // The program closes in the middle of a run: the run is kept as stop-and-save keeps it, so that
 // "打开搜集" goes on with it. A run already stopping has settled its log with its stop.

@@ -13,7 +13,7 @@
 
 namespace quarvel::crawl {
 
-void TCrawlEngine::btnStopLoadingURLsClick() { state_.StopLoadingURLs = true; }
+void TCrawlEngine::StopLoadingUrls() { state_.StopLoadingURLs = true; }
 
 bool TCrawlEngine::ReadUrlFile() {
   state::TDownloadSession& s = state_.DownloadSession;
@@ -66,7 +66,7 @@ bool TCrawlEngine::ReadUrlFile() {
     }
   } catch (const std::exception& error) {
     hideStrip();
-    services_.MessageBox(error.what(), ui::MsgKind::Error, ui::MsgButtons::OK);
+    Refuse(error.what(), ui::MsgKind::Error);
     return false;
   }
   hideStrip();

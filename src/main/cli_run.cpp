@@ -18,6 +18,7 @@
 #include "app/main_form.h"
 #include "app/run_commands.h"
 #include "app/run_display.h"
+#include "app/run_requests.h"
 #include "crawl/count_text.h"
 #include "main/cli_save.h"
 #include "main/cli_signals.h"
@@ -229,6 +230,42 @@ class TRunWatch {
   std::optional<crawl::TRunEndReason> ended_;
 };
 
+// The dialog's values as the options set them, confirmed and captured into the run's request,
+// and the run started from it. 2 when an option or the dialog's checks refused the values (the
+// dialog's own message is already on standard error), else 0, started or not.
+int ConfirmAndStart(const TRunOptions& options, app::TMainForm& main,
+                    crawl::TCrawlEngine& engine,
+                    std::optional<settings::TReopenedLog> reopened) {
+  settings::TNewSessionForm& form = *main.NewSessionForm;
+  app::PrepareDialog(form, reopened.has_value());
+  for (const auto& [name, value] : options.Values) {
+    if (const std::string error = ui::SetComponentValue(form, name, value); !error.empty()) {
+      std::cerr << "quarvel-cli: " << error << "\n";
+      return 2;
+    }
+  }
+  // After the dialog's showing steps, which select the stored country.
+  if (options.Country) main.SearchEnginesForm->SelectCountry(*options.Country);
+  if (options.Engines) main.SearchEnginesForm->UseEngines(*options.Engines);
+  std::optional<settings::TRunRequest> request = app::ConfirmDialog(form, std::move(reopened));
+  if (!request) return 2;
+  engine.StartRun(std::move(*request));
+  return 0;
+}
+
+// The run the command line asks for: a new one, or the run of an extraction log going on (a log
+// that cannot be reopened says why, and no run starts).
+int StartFromOptions(const TRunOptions& options, ui::Services& services,
+                     app::TMainForm& main, crawl::TCrawlEngine& engine) {
+  if (options.ReopenLog.empty()) return ConfirmAndStart(options, main, engine, std::nullopt);
+  std::optional<settings::TReopenedLog> reopened =
+      app::EnterReopen(services, main.State, *main.NewSessionForm, options.ReopenLog);
+  if (!reopened) return 0;
+  const int status = ConfirmAndStart(options, main, engine, std::move(reopened));
+  app::LeaveReopen(main.State, *main.NewSessionForm);
+  return status;
+}
+
 }  // namespace
 
 void PrintRunUsage(std::ostream& out) {
@@ -308,28 +345,13 @@ int RunExtraction(int argc, char** argv) {
   app::TRunCommands commands(main, form, factory);
   crawl::TCrawlEngine& engine = commands.Engine();
 
-  std::string setError;
-  bool refused = false;
-  services.QueueModal(form.Name(), [&](ui::Form& dialog) {
-    for (const auto& [name, value] : options.Values) {
-      setError = ui::SetComponentValue(dialog, name, value);
-      if (!setError.empty()) return ui::ModalResult::Cancel;
-    }
-    // After the dialog's showing, which selects the stored country.
-    if (options.Country) main.SearchEnginesForm->SelectCountry(*options.Country);
-    if (options.Engines) main.SearchEnginesForm->UseEngines(*options.Engines);
-    form.btnOK.Click();
-    refused = form.GetModalResult() != ui::ModalResult::OK;
-    return ui::ModalResult::None;
-  });
-
   TRunWatch watch(engine, main.State);
   const auto stop = [&] {
     std::cerr << "stopping the run\n";
     if (options.NoLog) {
-      engine.StopEntireExtraction();
+      engine.StopRun();
     } else {
-      engine.StopAndSaveExtraction();
+      engine.StopAndSave();
     }
   };
   // A signal while the URL file is read ends the reading; the run it starts is stopped at once.
@@ -337,21 +359,14 @@ int RunExtraction(int argc, char** argv) {
     if (engine.RunInProgress()) {
       stop();
     } else {
-      engine.btnStopLoadingURLsClick();
+      engine.StopLoadingUrls();
     }
   });
   QElapsedTimer clock;
   clock.start();
-  if (options.ReopenLog.empty()) {
-    main.btnNew.Click();
-  } else {
-    engine.OpenSession(options.ReopenLog);
+  if (const int status = StartFromOptions(options, services, main, engine); status != 0) {
+    return status;
   }
-  if (!setError.empty()) {
-    std::cerr << "quarvel-cli: " << setError << "\n";
-    return 2;
-  }
-  if (refused) return 2;  // the dialog's own message is already on standard error
   if (stopSignals.Received() != 0 && engine.RunInProgress()) stop();
 
   if (engine.RunInProgress()) {

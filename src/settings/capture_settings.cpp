@@ -5,7 +5,9 @@
 #include "base/comma_text.h"
 #include "base/text_compare.h"
 #include "settings/capture_text.h"
+#include "settings/extraction_log.h"
 #include "settings/new_session_form.h"
+#include "settings/search_engines_form.h"
 
 namespace quarvel::settings {
 namespace {
@@ -117,6 +119,26 @@ void CaptureTodaysWeb(const TNewSessionForm& form, ExtractionSettings& s) {
                                : std::min(pageSize, state::MaxPageSizeLimit);
 }
 
+// What the moves to external sites take from the dialog, read after CaptureSettings has shown
+// "1" in place of a page count that does not convert, as the site switch always found it.
+TExternalSiteValues CaptureExternalSiteValues(TNewSessionForm& form) {
+  TExternalSiteValues external;
+  external.FollowExternalURL = form.chkFollowExternalURL.Checked();
+  external.SpiderBaseURLOnly = form.chkSpiderBaseURLOnly.Checked();
+  external.PageCount = form.chkProcessFirstPageOnly_ExternalSite.Checked();
+  external.PageLimited =
+      external.PageCount && form.txtProcessMaxPageVisit_External.Text() != "1";
+  const TPageCountMode mode = CapturePageCountMode(
+      external.PageCount, form.txtProcessMaxPageVisit_External, form.txtSearchDepth_ExternalURL,
+      FallbackExternalCount);
+  external.ProcessOnlyFirstHTMLPage = mode.ProcessOnlyFirstHTMLPage;
+  external.ProcessMaxPageVisit = mode.ProcessMaxPageVisit;
+  external.Depth = WholeNumberOr(form.txtSearchDepth_ExternalURL.Text(), FallbackExternalCount);
+  external.StayWithinFullURL = form.chkStayWithinFullUrl_ExternalSite.Checked();
+  external.Intelligent = form.cboSpideringMode_ExternalSite.ItemIndex() == 0;
+  return external;
+}
+
 }  // namespace
 
 TPageCountMode CapturePageCountMode(bool pageCount, ui::Edit& maxPageVisit,
@@ -148,28 +170,17 @@ ExtractionSettings CaptureSettings(TNewSessionForm& form) {
   return settings;
 }
 
-ExtractionSettings NextSiteSettings(TNewSessionForm& form, ExtractionSettings s,
-                                    bool fromUrlFile) {
-  const bool follow = form.chkFollowExternalURL.Checked();
-  if (!fromUrlFile) {
-    s.ExternalURL_GetBaseURLOnly = form.chkSpiderBaseURLOnly.Checked() && follow;
-    const bool pageCount = form.chkProcessFirstPageOnly_ExternalSite.Checked();
-    const bool limited = pageCount && form.txtProcessMaxPageVisit_External.Text() != "1";
-    const TPageCountMode mode = CapturePageCountMode(
-        pageCount, form.txtProcessMaxPageVisit_External, form.txtSearchDepth_ExternalURL,
-        FallbackExternalCount);
-    s.ProcessOnlyFirstHTMLPage = mode.ProcessOnlyFirstHTMLPage;
-    // Without a page count of its own a site keeps the page limit in force.
-    if (limited) s.ProcessMaxPageVisit = mode.ProcessMaxPageVisit;
-    s.Depth = WholeNumberOr(form.txtSearchDepth_ExternalURL.Text(), FallbackExternalCount);
-    s.StayWithinFullURL = form.chkStayWithinFullUrl_ExternalSite.Checked();
+TRunRequest CaptureRunRequest(TNewSessionForm& form) {
+  TRunRequest request;
+  request.Settings = CaptureSettings(form);
+  request.RunFolder = form.cboSaveFolder.Text();
+  if (const TSearchEnginesForm* engines = form.SearchEngines()) {
+    request.Engines = engines->Engines();
   }
-  s.InteliSpidering = follow && form.cboSpideringMode_ExternalSite.ItemIndex() == 0;
-  if (s.InteliSpidering) {
-    s.ProcessOnlyFirstHTMLPage = true;
-    s.ExternalURL_GetBaseURLOnly = true;
-  }
-  return s;
+  request.KeywordsEmpty = form.KeywordsEmpty();
+  request.ExternalSites = CaptureExternalSiteValues(form);
+  request.Logged = CaptureLoggedDialog(form);
+  return request;
 }
 
 }  // namespace quarvel::settings

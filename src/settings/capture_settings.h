@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "settings/run_request.h"
 #include "state/extraction_settings.h"
 #include "ui/controls.h"
 
@@ -16,11 +17,11 @@ using state::ExtractionSettings;
 
 ExtractionSettings CaptureSettings(TNewSessionForm& form);
 
-// The settings of the next external site of a run: current, with the values the move to an
-// external site takes from the dialog as it stands (base URLs only, the page-count mode, the
-// depth, the start-folder rule, unless the run came from a URL file; and the intelligent mode).
-ExtractionSettings NextSiteSettings(TNewSessionForm& form, ExtractionSettings current,
-                                    bool fromUrlFile);
+// The confirmed dialog as the request a run starts from: the settings snapshot (captured first,
+// so that the rest sees the dialog as the capture left it), the run folder, the search engines
+// of the search-engine dialog, and what the moves to external sites and the extraction log take
+// from the dialog. The window and quarvel-cli both build their requests here.
+TRunRequest CaptureRunRequest(TNewSessionForm& form);
 
 // The page-count mode of a site (the start site, or an external one with the ExternalURL_
 // controls): "1" in the page-count edit means one page only; another number is the page limit

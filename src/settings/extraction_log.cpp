@@ -121,11 +121,39 @@ std::vector<ui::Component*> ReopenLocked(TNewSessionForm& f) {
 
 }  // namespace
 
-std::vector<std::string> ExtractionLogLines(const TNewSessionForm& form,
+TLoggedDialog CaptureLoggedDialog(const TNewSessionForm& form) {
+  TLoggedDialog d;
+  d.GeneralProcessFirstPageOnly = form.chkGeneralProcessFirstPageOnly.Checked();
+  d.ProcessMaxPageVisit = form.txtProcessMaxPageVisit.Text();
+  d.ExtractEmail = form.chkExtractEmail.Checked();
+  d.SaveExternalURLList = form.chkSaveExternalURLList.Checked();
+  d.FollowExternalURL = form.chkFollowExternalURL.Checked();
+  d.SpiderExternalURLUnlimited = form.cboSpiderExternalURLLoop.ItemIndex() == 1;
+  d.ExternalDepth = form.txtSearchDepth_ExternalURL.Text();
+  d.ExternalStayWithinFullUrl = form.chkStayWithinFullUrl_ExternalSite.Checked();
+  d.ExternalProcessFirstPageOnly = form.chkProcessFirstPageOnly_ExternalSite.Checked();
+  d.ExternalProcessMaxPageVisit = form.txtProcessMaxPageVisit_External.Text();
+  d.ExternalSpideringMode = form.cboSpideringMode_ExternalSite.ItemIndex();
+  d.SpiderBaseURLOnly = form.chkSpiderBaseURLOnly.Checked();
+  d.IgnoreCaseOfURLs = form.chkIgnoreCaseOfURLs.Checked();
+  d.StopSiteOnFirstEMailFound = form.chkStopSiteOnFirstEMailFound.Checked();
+  d.StopSiteOnFirstEMailFoundNow = form.cboStopSiteOnFirstEmaiFound.ItemIndex() == 0;
+  d.IncludeFilter = base::CommaText(form.memIncludeFilter.Lines());
+  d.ExcludeFilter = base::CommaText(form.memExcludeFilter.Lines());
+  d.FileMustContain = form.chkFileMustContain.Checked();
+  d.TextFilterCondition = form.RadioGroup_TextFilter_Condition.ItemIndex();
+  d.ContainingText = base::CommaText(form.memContainingText.Lines());
+  d.EmailIncludeFilter = base::CommaText(form.memEmailIncludeFilter.Lines());
+  d.EmailExcludeFilter = base::CommaText(form.memEmailExcludeFilter.Lines());
+  d.Keywords = base::CommaText(form.memKeywords.Lines());
+  d.CountryIndex = form.CountryChoice().CountryIndex();
+  return d;
+}
+
+std::vector<std::string> ExtractionLogLines(const TLoggedDialog& d,
                                             const state::CrawlState& state,
                                             const std::string& logFolder) {
   const state::ExtractionSettings& run = *state.Settings;
-  const bool unlimited = form.cboSpiderExternalURLLoop.ItemIndex() == 1;
   const std::array<std::string, 35> values = {
       logFolder + AllUrlListName,
       logFolder + QueueListName,
@@ -135,32 +163,32 @@ std::vector<std::string> ExtractionLogLines(const TNewSessionForm& form,
       Flag(run.SaveDataInCSV),
       std::to_string(run.Depth),
       Flag(run.StayWithinFullURL),
-      Flag(run.ProcessOnlyFirstHTMLPage || form.chkGeneralProcessFirstPageOnly.Checked()),
-      form.txtProcessMaxPageVisit.Text(),
-      Flag(form.chkExtractEmail.Checked()),
-      Flag(form.chkSaveExternalURLList.Checked()),
+      Flag(run.ProcessOnlyFirstHTMLPage || d.GeneralProcessFirstPageOnly),
+      d.ProcessMaxPageVisit,
+      Flag(d.ExtractEmail),
+      Flag(d.SaveExternalURLList),
       Flag(run.ExtractExternalURL_BaseURL),
-      Flag(form.chkFollowExternalURL.Checked() && state.OnStartSource),
-      Flag(unlimited),
-      form.txtSearchDepth_ExternalURL.Text(),
-      Flag(form.chkStayWithinFullUrl_ExternalSite.Checked()),
-      Flag(form.chkProcessFirstPageOnly_ExternalSite.Checked()),
-      form.txtProcessMaxPageVisit_External.Text(),
-      std::to_string(form.cboSpideringMode_ExternalSite.ItemIndex()),
-      Flag(form.chkSpiderBaseURLOnly.Checked()),
-      Flag(form.chkIgnoreCaseOfURLs.Checked()),
-      Flag(unlimited),
-      Flag(form.chkStopSiteOnFirstEMailFound.Checked()),
-      Flag(form.cboStopSiteOnFirstEmaiFound.ItemIndex() == 0),
-      base::CommaText(form.memIncludeFilter.Lines()),
-      base::CommaText(form.memExcludeFilter.Lines()),
-      Flag(form.chkFileMustContain.Checked()),
-      std::to_string(form.RadioGroup_TextFilter_Condition.ItemIndex()),
-      base::CommaText(form.memContainingText.Lines()),
-      base::CommaText(form.memEmailIncludeFilter.Lines()),
-      base::CommaText(form.memEmailExcludeFilter.Lines()),
-      base::CommaText(form.memKeywords.Lines()),
-      std::to_string(form.CountryChoice().CountryIndex()),
+      Flag(d.FollowExternalURL && state.OnStartSource),
+      Flag(d.SpiderExternalURLUnlimited),
+      d.ExternalDepth,
+      Flag(d.ExternalStayWithinFullUrl),
+      Flag(d.ExternalProcessFirstPageOnly),
+      d.ExternalProcessMaxPageVisit,
+      std::to_string(d.ExternalSpideringMode),
+      Flag(d.SpiderBaseURLOnly),
+      Flag(d.IgnoreCaseOfURLs),
+      Flag(d.SpiderExternalURLUnlimited),
+      Flag(d.StopSiteOnFirstEMailFound),
+      Flag(d.StopSiteOnFirstEMailFoundNow),
+      d.IncludeFilter,
+      d.ExcludeFilter,
+      Flag(d.FileMustContain),
+      std::to_string(d.TextFilterCondition),
+      d.ContainingText,
+      d.EmailIncludeFilter,
+      d.EmailExcludeFilter,
+      d.Keywords,
+      std::to_string(d.CountryIndex),
       Flag(run.InteliSpidering),
   };
   std::vector<std::string> lines;

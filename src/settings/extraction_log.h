@@ -1,12 +1,13 @@
 #pragma once
 // The extraction log: what a stopped run leaves in its folder so that it can be reopened - its
 // frontier lists, one entry a line, and "Extraction.log", 35 lines of settings: the run's own
-// values where the run changes them from site to site, the new-extraction dialog's state for the
-// rest. No proxy or server credentials are in it.
+// values where the run changes them from site to site, the new-extraction dialog's state as the
+// run was confirmed for the rest. No proxy or server credentials are in it.
 //
-// The writer (crawl) takes ExtractionLogLines and the lists; reopening puts the lines back into
-// the dialog (ApplyExtractionLog) with the dialog in its reopen mode, and resumes the run with
-// the values ApplyExtractionLog returns.
+// The writer (crawl) takes ExtractionLogLines, with the dialog's values the run request carries
+// (CaptureLoggedDialog), and the lists; reopening (app/run_requests.h) puts the lines back into
+// the dialog (ApplyExtractionLog) with the dialog in its reopen mode, and the run's request
+// carries the values ApplyExtractionLog returns.
 
 #include <string>
 #include <vector>
@@ -26,9 +27,40 @@ inline constexpr const char* ExternalSiteListName = "ExternalSiteList.txt";
 // The hosts whose contact search was queued; only in logs of intelligent runs.
 inline constexpr const char* ContactHostListName = "ISDNL.txt";
 
+// What the log keeps of the dialog: its values as they stood when the run was confirmed
+// (CaptureLoggedDialog), the memos as comma texts.
+struct TLoggedDialog {
+  bool GeneralProcessFirstPageOnly = false;
+  std::string ProcessMaxPageVisit;
+  bool ExtractEmail = false;
+  bool SaveExternalURLList = false;
+  bool FollowExternalURL = false;
+  bool SpiderExternalURLUnlimited = false;
+  std::string ExternalDepth;
+  bool ExternalStayWithinFullUrl = false;
+  bool ExternalProcessFirstPageOnly = false;
+  std::string ExternalProcessMaxPageVisit;
+  int ExternalSpideringMode = 0;
+  bool SpiderBaseURLOnly = false;
+  bool IgnoreCaseOfURLs = false;
+  bool StopSiteOnFirstEMailFound = false;
+  bool StopSiteOnFirstEMailFoundNow = false;
+  std::string IncludeFilter;
+  std::string ExcludeFilter;
+  bool FileMustContain = false;
+  int TextFilterCondition = 0;
+  std::string ContainingText;
+  std::string EmailIncludeFilter;
+  std::string EmailExcludeFilter;
+  std::string Keywords;
+  int CountryIndex = 0;
+  bool operator==(const TLoggedDialog&) const = default;
+};
+TLoggedDialog CaptureLoggedDialog(const TNewSessionForm& form);
+
 // The 35 lines of "Extraction.log" for the run as it stands; logFolder ends in "/" and starts
 // the first three lines, the full names of the list files.
-std::vector<std::string> ExtractionLogLines(const TNewSessionForm& form,
+std::vector<std::string> ExtractionLogLines(const TLoggedDialog& dialog,
                                             const state::CrawlState& state,
                                             const std::string& logFolder);
 

@@ -500,7 +500,7 @@ void TNewSessionForm::TakeUserInfoFromStartAddress() {
   cboSaveFolder.SetText(folder);
 }
 
-void TNewSessionForm::btnOKClick() {
+bool TNewSessionForm::Confirm() {
   if (cboSpideringMode_ExternalSite.ItemIndex() == 0 && !UrlOnlySearch()) {
     chkSpiderBaseURLOnly.SetChecked(true);
   }
@@ -510,11 +510,11 @@ void TNewSessionForm::btnOKClick() {
   ui::Component* control = nullptr;
   if (FailsCheck(message, control)) {
     Refuse(message, TabSheet_General, *control);
-    return;
+    return false;
   }
   if (const auto failure = FailedNumberCheck(*this)) {
     Refuse(failure->Message, *failure->Page, *failure->Control);
-    return;
+    return false;
   }
   if (const std::string problem = CertificateFileProblem(txtCertificateFile.Text());
       !problem.empty()) {
@@ -522,7 +522,7 @@ void TNewSessionForm::btnOKClick() {
                      ui::MsgKind::Warning, ui::MsgButtons::OK);
     PageControl1.SetActivePage(&TabSheet_Connection);
     FocusControl(txtCertificateFile);
-    return;
+    return false;
   }
 
   if (!Reopening() && optSearchEngines.Checked() && !chkFollowExternalURL.Checked() &&
@@ -538,7 +538,11 @@ void TNewSessionForm::btnOKClick() {
   PromoteRecentEntry(cboMainUrl);
   PromoteRecentEntry(txtURLFileName);
   PromoteRecentEntry(cboSaveFolder);
-  SetModalResult(ui::ModalResult::OK);
+  return true;
+}
+
+void TNewSessionForm::btnOKClick() {
+  if (Confirm()) SetModalResult(ui::ModalResult::OK);
 }
 
 }  // namespace quarvel::settings

@@ -6,8 +6,7 @@
 // How the start of a run uses it:
 //   form.ResetForNewRun();            // skipped while reopening a run
 //   if (form.ShowModal() != ui::ModalResult::OK) return;
-//   ... prepare the run folder from form.cboSaveFolder.Text() (output/run_folder.h) ...
-//   ExtractionSettings settings = CaptureSettings(form, state);   // settings/capture_settings.h
+//   TRunRequest request = CaptureRunRequest(form);   // settings/capture_settings.h
 // Confirming ("确定", btnOKClick) runs the checks, promotes the recent entries and closes with
 // OK; closing either way stores the settings (SaveStoredSettings).
 
@@ -228,6 +227,10 @@ class TNewSessionForm : public ui::Form {
   // "选择搜索引擎": the search-engine dialog, modally.
   void btnSelectSearchEnginesClick();
   void btnOKClick();
+  // What "确定" does before it closes the dialog: the checks (a failed one says why and keeps the
+  // dialog as it is), then the derived settings and the recent entries. False when refused.
+  // quarvel-cli confirms its values so, without a window.
+  bool Confirm();
 
   // ---- Helpers other parts of the program use.
   // The run only collects URLs: search engines with the URL list on and e-mails off.

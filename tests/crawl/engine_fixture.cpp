@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/run_requests.h"
 #include "ui/component_value.h"
 
 namespace quarvel::crawl::testing {
@@ -22,11 +23,13 @@ ui::ModalResult TEngineServices::ShowModal(ui::Form& form) {
 
 EngineTest::EngineTest()
     : form(services, state, (temp.Path() / "data").string() + "/"),
-      engine(services, state, clients, http, form) {
+      engine(services, state, clients, http) {
   services.Program = temp.Path().string() + "/";
   state.PageExtensions = ".html.htm.shtml.shtm.phtml.stm.cgi.idc.asp.php.php3.chm";
   state.ImageExtensions = ".bmp.gif.jpg.jpeg.jpe.emf.wmf.ico.png";
   TRunEvents& e = engine.Events();
+  // The engine's messages reach the user as the window's message boxes.
+  app::ShowRunNotices(e, services);
   e.LogLine.Connect([this](const std::string& line) { log.push_back(line); });
   e.LogCleared.Connect([this] { log.clear(); });
   e.EmailLogLine.Connect([this](const std::string& line) { emailLog.push_back(line); });
@@ -36,7 +39,7 @@ EngineTest::EngineTest()
 
 EngineTest::~EngineTest() {
   if (engine.RunInProgress()) {
-    engine.StopEntireExtraction();
+    engine.StopRun();
     http.RunUntilIdle();
   }
 }
@@ -61,7 +64,11 @@ void EngineTest::Start(const TValues& values) {
   // refused as junk.
   services.Dialog = {{"chkRefuseJunkAddresses", "0"}};
   services.Dialog.insert(services.Dialog.end(), values.begin(), values.end());
-  engine.btnNewClick();
+  app::NewRun(engine, services, form);
+}
+
+bool EngineTest::OpenSession(const std::string& logFile) {
+  return app::ReopenRun(engine, services, state, form, logFile);
 }
 
 void EngineTest::Page(const std::string& path, const std::string& body) {

@@ -1,7 +1,8 @@
 #pragma once
 // The engine of one run without a network or an event loop: the new-extraction dialog answered
-// by a script, a scripted HTTP client whose events the test pumps, pure services that record
-// messages and shell opens, and recorders of the engine's events.
+// by a script and its request started as the window starts it (app/run_requests.h), a scripted
+// HTTP client whose events the test pumps, pure services that record messages (the engine's
+// refusals and notices among them) and shell opens, and recorders of the engine's events.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "../ui/test_services.h"
+#include "app/run_commands.h"
 #include "crawl/crawl_engine.h"
 #include "scripted_http.h"
 #include "settings/new_session_form.h"
@@ -60,6 +62,8 @@ class EngineTest : public ::testing::Test {
   // A start-site run of url with one download at a time and these further values.
   void StartSite(const std::string& url, const TValues& more = {});
   void Start(const TValues& values);
+  // "打开搜集" with this log, the dialog answered by the script.
+  bool OpenSession(const std::string& logFile);
   // "http://site.test/" + path.
   static std::string Url(const std::string& path) { return "http://site.test/" + path; }
   void Page(const std::string& path, const std::string& body);

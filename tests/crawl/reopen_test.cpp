@@ -45,7 +45,7 @@ TEST_F(ReopenTest, AStoppedAndSavedRunGoesOnFromItsLogAndEndsWithoutIt) {
   http.FinishRequests(1);  // p1 and p2 in flight, p3 to p5 waiting
   state.Frontier.PutFront(query);
 
-  engine.StopAndSaveExtraction();
+  engine.StopAndSave();
   EXPECT_EQ(Read(LogFolder() + "URLsNotDownloaded.txt"),
             (Urls{P(1), P(2), "", P(3), P(4), P(5)}))
       << "the downloads in flight in front, the contact query as an empty line";
@@ -63,7 +63,7 @@ TEST_F(ReopenTest, AStoppedAndSavedRunGoesOnFromItsLogAndEndsWithoutIt) {
 
   services.Dialog = {};
   const std::size_t before = http.Requested().size();
-  ASSERT_TRUE(engine.OpenSession(LogFolder() + "Extraction.log"));
+  ASSERT_TRUE(OpenSession(LogFolder() + "Extraction.log"));
   EXPECT_EQ(RequestedSince(before), Urls{P(1)}) << "one download from the front of the queue";
   EXPECT_EQ(form.Caption(), "新建搜集设置");
   EXPECT_FALSE(state.Reopening);
@@ -80,7 +80,7 @@ TEST_F(ReopenTest, AReopenedRunKnowsItsTlsHostsAgain) {
   LinkedPages(3);
   StartSite("https://site.test/", {{"chkHttpsReach", "1"}, {"txtMaximumThreads", "1"}});
   http.FinishRequests(1);
-  engine.StopAndSaveExtraction();
+  engine.StopAndSave();
   http.RunUntilIdle();
   EXPECT_EQ(Read(LogFolder() + "URLsNotDownloaded.txt"),
             (Urls{"https://site.test/p1.htm", "https://site.test/p2.htm",
@@ -89,7 +89,7 @@ TEST_F(ReopenTest, AReopenedRunKnowsItsTlsHostsAgain) {
 
   services.Dialog = {};
   const std::size_t before = http.RequestedOverTls().size();
-  ASSERT_TRUE(engine.OpenSession(LogFolder() + "Extraction.log"));
+  ASSERT_TRUE(OpenSession(LogFolder() + "Extraction.log"));
   http.RunUntilIdle();
   EXPECT_EQ(Urls(http.RequestedOverTls().begin() + static_cast<long>(before),
                  http.RequestedOverTls().end()),
@@ -102,7 +102,7 @@ TEST_F(ReopenTest, ANulInAListFileLosesNothingAfterIt) {
   LinkedPages(5);
   StartSite(Url(""), {{"txtMaximumThreads", "1"}});
   http.FinishRequests(1);
-  engine.StopAndSaveExtraction();
+  engine.StopAndSave();
   http.RunUntilIdle();
   for (const char* list : {"URLsNotDownloaded.txt", "AllURLList.txt"}) {
     std::string bytes = ReadFile(LogFolder() + list);
@@ -114,7 +114,7 @@ TEST_F(ReopenTest, ANulInAListFileLosesNothingAfterIt) {
 
   services.Dialog = {};
   const std::size_t before = http.Requested().size();
-  ASSERT_TRUE(engine.OpenSession(LogFolder() + "Extraction.log"));
+  ASSERT_TRUE(OpenSession(LogFolder() + "Extraction.log"));
   EXPECT_EQ(state.Frontier.Seen().ToVector(), (Urls{Url(""), P(1), P(2), P(3), P(4), P(5)}));
   http.RunUntilIdle();
   EXPECT_EQ(RequestedSince(before), (Urls{P(1), P(2), P(3), P(4), P(5)}));
@@ -125,7 +125,7 @@ TEST_F(ReopenTest, ALineOverOneMegabyteIsRefusedByItsNumber) {
   LinkedPages(3);
   StartSite(Url(""), {{"txtMaximumThreads", "1"}});
   http.FinishRequests(1);
-  engine.StopAndSaveExtraction();
+  engine.StopAndSave();
   http.RunUntilIdle();
   const std::string log = LogFolder() + "Extraction.log";
   const std::string queue = LogFolder() + "URLsNotDownloaded.txt";
@@ -150,7 +150,7 @@ TEST_F(ReopenTest, ALineOverOneMegabyteIsRefusedByItsNumber) {
     services.Messages.clear();
     services.Dialog = {};
     const std::size_t before = http.Requested().size();
-    EXPECT_FALSE(engine.OpenSession(c.file == queue ? log : c.file));
+    EXPECT_FALSE(OpenSession(c.file == queue ? log : c.file));
     EXPECT_EQ(services.Messages, Urls{c.message});
     EXPECT_EQ(http.Requested().size(), before);
     EXPECT_FALSE(engine.RunInProgress());
@@ -161,7 +161,7 @@ TEST_F(ReopenTest, LogsThatCannotBeReopenedSaySoAndStartNothing) {
   LinkedPages(3);
   StartSite(Url(""), {{"txtMaximumThreads", "1"}});
   http.FinishRequests(1);
-  engine.StopAndSaveExtraction();
+  engine.StopAndSave();
   http.RunUntilIdle();
   const std::string moved = (temp.Path() / "moved").string();
   fs::rename(LogFolder(), moved);
@@ -178,7 +178,7 @@ TEST_F(ReopenTest, LogsThatCannotBeReopenedSaySoAndStartNothing) {
                         Case{(temp.Path() / "none.log").string(), "提取日志文件无效!"}}) {
     services.Messages.clear();
     const std::size_t before = http.Requested().size();
-    EXPECT_FALSE(engine.OpenSession(c.file));
+    EXPECT_FALSE(OpenSession(c.file));
     EXPECT_EQ(services.Messages, Urls{c.message});
     EXPECT_EQ(http.Requested().size(), before);
     EXPECT_FALSE(engine.RunInProgress());
@@ -189,12 +189,12 @@ TEST_F(ReopenTest, CancellingTheDialogLeavesTheProgramIdleAndTheDialogAsBefore) 
   LinkedPages(3);
   StartSite(Url(""), {{"txtMaximumThreads", "1"}});
   http.FinishRequests(1);
-  engine.StopAndSaveExtraction();
+  engine.StopAndSave();
   http.RunUntilIdle();
 
   services.CancelDialog = true;
   const std::size_t before = http.Requested().size();
-  EXPECT_FALSE(engine.OpenSession(LogFolder() + "Extraction.log"));
+  EXPECT_FALSE(OpenSession(LogFolder() + "Extraction.log"));
   EXPECT_FALSE(engine.RunInProgress());
   EXPECT_EQ(http.Requested().size(), before);
   EXPECT_FALSE(state.Reopening);
@@ -281,13 +281,13 @@ TEST_F(ReopenTest, AReopenedRunWritesNoAddressOfTheSiteTwiceAndListsTheWholeRun)
     fs::remove_all(Folder());
     StartSite(Url(""), {{"txtMaximumThreads", "2"}, {c.form, "1"}});
     http.FinishRequests(2);  // the index and p1 read, p2 and p3 in flight
-    engine.StopAndSaveExtraction();
+    engine.StopAndSave();
     http.RunUntilIdle();
     ASSERT_EQ(EmailFile(), Lines(c.firstRun));
 
     services.Dialog = {};
     rows.clear();
-    ASSERT_TRUE(engine.OpenSession(LogFolder() + "Extraction.log"));
+    ASSERT_TRUE(OpenSession(LogFolder() + "Extraction.log"));
     http.RunUntilIdle();
     EXPECT_EQ(EmailFile(), Lines(c.whole));
     Urls listed;

@@ -34,9 +34,9 @@ TEST_F(StopPauseTest, ARunWithoutDownloadSlotsEndsOnEitherStop) {
     ASSERT_TRUE(engine.RunInProgress());
     EXPECT_EQ(http.Requested().size(), requested) << "no download ever starts";
     if (wholeRun) {
-      engine.StopEntireExtraction();
+      engine.StopRun();
     } else {
-      engine.StopSessionNOW2Click();
+      engine.StopSite();
     }
     EXPECT_FALSE(engine.RunInProgress());
     EXPECT_EQ(ended, std::vector<TRunEndReason>{TRunEndReason::Stopped});
@@ -54,9 +54,9 @@ TEST_F(StopPauseTest, ASiteStoppedBeforeAnyAnswerEndsWithoutAConnectionError) {
     StartSite(Url(""));
     ASSERT_TRUE(engine.RunInProgress());
     if (wholeRun) {
-      engine.StopEntireExtraction();
+      engine.StopRun();
     } else {
-      engine.StopSessionNOW2Click();
+      engine.StopSite();
     }
     http.RunUntilIdle();
     EXPECT_EQ(ended, std::vector<TRunEndReason>{TRunEndReason::Stopped});
@@ -71,7 +71,7 @@ TEST_F(StopPauseTest, PausingPutsTheDownloadsInFlightInFrontAndResumingStartsThr
   ASSERT_EQ(clients.size(), 3u);
   state.Frontier.PutFront(P(3));  // in flight and queued already: not put back twice
 
-  EXPECT_TRUE(engine.btnPauseClick());
+  EXPECT_TRUE(app::PauseOrResume(engine));
   EXPECT_EQ(engine.Phase(), TRunPhase::Paused);
   EXPECT_EQ(Queue(state), (Urls{P(1), P(2), P(3), P(4), P(5), P(6)}));
   EXPECT_EQ(state.Frontier.QueuedCount(), 6);
@@ -81,7 +81,7 @@ TEST_F(StopPauseTest, PausingPutsTheDownloadsInFlightInFrontAndResumingStartsThr
   EXPECT_EQ(state.DownloadSession.RunningThreads, 0);
 
   const std::size_t before = http.Requested().size();
-  EXPECT_TRUE(engine.btnPauseClick());
+  EXPECT_TRUE(app::PauseOrResume(engine));
   EXPECT_EQ(engine.Phase(), TRunPhase::Running);
   EXPECT_EQ(RequestedSince(before), (Urls{P(1), P(2), P(3)}));
   http.RunUntilIdle();
@@ -94,12 +94,12 @@ TEST_F(StopPauseTest, ResumingWithTwoUrlsQueuedStartsOneAndTheSecondWhenItEnds) 
   LinkedPages(4);
   StartSite(Url(""), {{"txtMaximumThreads", "3"}});
   http.FinishRequests(1);
-  engine.btnPauseClick();
+  app::PauseOrResume(engine);
   http.RunUntilIdle();
   state.Frontier.TakeNext();
   state.Frontier.TakeNext();  // two of the four left
   const std::size_t before = http.Requested().size();
-  engine.btnPauseClick();
+  app::PauseOrResume(engine);
   EXPECT_EQ(RequestedSince(before), (Urls{P(3)}));
   http.FinishRequests(1);
   EXPECT_EQ(RequestedSince(before), (Urls{P(3), P(4)}));
@@ -110,7 +110,7 @@ TEST_F(StopPauseTest, PausingWithAnEmptyQueueIsRefusedEvenWithDownloadsRunning) 
   StartSite(Url(""), {{"txtMaximumThreads", "3"}});
   http.FinishRequests(1);
   ASSERT_EQ(clients.size(), 2u);
-  EXPECT_TRUE(engine.btnPauseClick());
+  EXPECT_TRUE(app::PauseOrResume(engine));
   EXPECT_EQ(services.Messages, std::vector<std::string>{"无法暂停! 队列中没有 URL。"});
   EXPECT_EQ(engine.Phase(), TRunPhase::Running);
 }
@@ -128,7 +128,7 @@ TEST_F(StopPauseTest, AfterStopQueueingTheQueueIsReadButNothingNewIsQueued) {
                       {"optSearchDepth_ExternalURL", "1"},
                       {"txtSearchDepth_ExternalURL", "0"}});
   http.FinishRequests(1);
-  engine.mnuStopQueueURLClick();
+  engine.StopQueueing();
   http.RunUntilIdle();
   EXPECT_EQ(http.Requested(),
             (Urls{Url(""), Url("p1.htm"), Url("p2.htm"), "http://ext.test/"}));

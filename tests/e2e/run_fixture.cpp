@@ -91,7 +91,7 @@ void RunTest::SetUp() {
 
 void RunTest::TearDown() {
   if (Engine().RunInProgress()) {
-    Engine().StopEntireExtraction();
+    Engine().StopRun();
     for (auto& site : sites) site->Server.Release();
     WaitUntil([&] { return main->ClientList.empty(); });
   }

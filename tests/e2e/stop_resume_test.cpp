@@ -289,7 +289,7 @@ TEST_F(StopResumeTest, ClosingTheWindowDuringARunLeavesItsLogAndTheRunGoesOnFrom
     static_cast<settings::TNewSessionForm&>(dialog).btnOK.Click();
     return ui::ModalResult::None;
   });
-  ASSERT_TRUE(Engine().OpenSession(log));
+  ASSERT_TRUE(commands->OpenSession(log));
   WaitForEnd();
   std::map<std::string, int> expected{{"home@site.com", 1}};
   for (int i = 1; i <= pages; ++i) expected[Address(i)] = 1;

@@ -52,7 +52,7 @@ class ExtractionLogTest : public ::testing::Test {
 
 TEST_F(ExtractionLogTest, TheLogHoldsItsThirtyFiveLinesInOrder) {
   SetUpDialog(form);
-  EXPECT_EQ(ExtractionLogLines(form, state, "/data/shop/Extraction_log/"),
+  EXPECT_EQ(ExtractionLogLines(CaptureLoggedDialog(form), state, "/data/shop/Extraction_log/"),
             (Lines{"/data/shop/Extraction_log/AllURLList.txt",
                    "/data/shop/Extraction_log/URLsNotDownloaded.txt",
                    "/data/shop/Extraction_log/ExternalSiteList.txt",
@@ -90,18 +90,22 @@ TEST_F(ExtractionLogTest, TheLogHoldsItsThirtyFiveLinesInOrder) {
                    "[InteliSpidering]=FALSE"}));
   // After the move to the external sites the run no longer follows them from its start.
   state.OnStartSource = false;
-  EXPECT_EQ(ExtractionLogLines(form, state, "/x/")[13], "[FollowExternalURL]=FALSE");
+  EXPECT_EQ(ExtractionLogLines(CaptureLoggedDialog(form), state, "/x/")[13],
+            "[FollowExternalURL]=FALSE");
 }
 
 // What a log put into a dialog is what the same run writes again from it.
 TEST_F(ExtractionLogTest, ADialogFilledFromALogWritesTheSameLog) {
   SetUpDialog(form);
-  const Lines lines = ExtractionLogLines(form, state, "/data/shop/Extraction_log/");
+  const Lines lines =
+      ExtractionLogLines(CaptureLoggedDialog(form), state, "/data/shop/Extraction_log/");
   TNewSessionForm reopened(services, state, "/data/");
   state.Reopening = true;  // as while a run is reopened: the dialog derives no folder
   const TResumeValues resume = ApplyExtractionLog(reopened, lines);
 
-  EXPECT_EQ(ExtractionLogLines(reopened, state, "/data/shop/Extraction_log/"), lines);
+  EXPECT_EQ(
+      ExtractionLogLines(CaptureLoggedDialog(reopened), state, "/data/shop/Extraction_log/"),
+      lines);
   EXPECT_EQ(reopened.cboSaveFolder.Text(), "/data/shop/");
   EXPECT_TRUE(reopened.optSaveEMailsCSV.Checked());
   EXPECT_EQ(reopened.memKeywords.Lines(), (Lines{"price low", "cheap"}));
