@@ -1,8 +1,8 @@
 #pragma once
 // The crawl engine owns the run: it starts it, drives every download through its events, hands
 // the pages to the analysis and applies what it found, switches sites and ends the run. Its
-// phase changes in one place (SetPhase); the main window and the headless runner follow the run
-// through Events() and never the other way round.
+// state (run_state.h) changes in one place (SetState); the main window and the headless runner
+// follow the run through Events() and never the other way round.
 
 #include <chrono>
 #include <cstdint>
@@ -21,6 +21,7 @@
 #include "crawl/findings_applier.h"
 #include "crawl/polite_hosts.h"
 #include "crawl/run_events.h"
+#include "crawl/run_state.h"
 #include "output/atomic_files.h"
 #include "output/data_files.h"
 #include "output/run_checkpoint.h"
@@ -76,9 +77,10 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   TCrawlEngine& operator=(const TCrawlEngine&) = delete;
 
   TRunEvents& Events() { return events_; }
-  TRunPhase Phase() const { return phase_; }
+  TRunPhase Phase() const { return PhaseOf(runState_); }
+  TRunState RunState() const { return runState_; }
   // A run has started and has not yet ended (downloads may still be draining).
-  bool RunInProgress() const { return phase_ != TRunPhase::Idle; }
+  bool RunInProgress() const { return runState_ != TRunState::Idle; }
   // A site is being crawled: its downloads can be stopped and are watched for idleness.
   bool SiteInProgress() const { return siteInProgress_; }
 
@@ -150,13 +152,14 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   // one place where the crawl ignores errors.
   void Ignoring(const std::function<void()>& step);
 
-  // The phase and the site's progress change only here, and tell the world.
-  void SetPhase(TRunPhase phase);
+  // The run's state and the site's progress change only here, and tell the world. A move the
+  // state does not allow (MoveAllowed) leaves it as it is and gives false: the run is already
+  // past that point (a stop of the site while the whole run stops).
+  bool SetState(TRunState state);
   void SetSiteInProgress(bool inProgress);
-  // The site or the whole run is being stopped, by the user or by a site limit.
-  bool StopRequested() const {
-    return state_.SiteStopInProgress || state_.StopSiteRequested || state_.StopAllRequested;
-  }
+  // The site or the whole run is being stopped, by the user or by a site limit, or is paused.
+  bool StopRequested() const { return crawl::StopRequested(runState_); }
+  bool IsPaused() const { return Phase() == TRunPhase::Paused; }
 
   // Run start (run_start.cpp). ConfirmRun shows the dialog and, when it is confirmed, resets
   // the run, prepares its folder and captures the settings; false when the run cannot start.
@@ -326,7 +329,7 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   settings::TNewSessionForm& form_;
   TRunEvents events_;
   TFindingsApplier applier_;
-  TRunPhase phase_ = TRunPhase::Idle;
+  TRunState runState_ = TRunState::Idle;
   bool siteInProgress_ = false;
   // The speed display measures from the first data block of a site on.
   bool measuringSpeed_ = false;

@@ -33,7 +33,7 @@ void TCrawlEngine::SaveEveryFewHundredPages() {
 }
 
 void TCrawlEngine::Timer_SavePendingTimer() {
-  if (phase_ == TRunPhase::Running || phase_ == TRunPhase::Paused) SaveAllSoFar();
+  if (Phase() == TRunPhase::Running || Phase() == TRunPhase::Paused) SaveAllSoFar();
 }
 
 // --- The extraction log --------------------------------------------------------------------
@@ -116,7 +116,7 @@ void TCrawlEngine::ReportLogFailure(const output::TWriteResult& result) {
 // --- The checkpoint --------------------------------------------------------------------------
 
 void TCrawlEngine::Timer_CheckpointTimer() {
-  if (phase_ != TRunPhase::Running && phase_ != TRunPhase::Paused) return;
+  if (Phase() != TRunPhase::Running && Phase() != TRunPhase::Paused) return;
   SaveAllSoFar();
   Ignoring([&] { WriteCheckpoint(); });
 }

@@ -111,7 +111,7 @@ void TCrawlEngine::DispatchDownloads() {
   // free slots are filled with those of other hosts.
   std::vector<std::string> waiting;
   const base::TFinally putBack([&] { state_.Frontier.PutBack(std::move(waiting)); });
-  while (!(state_.SiteStopInProgress || state_.StopSiteRequested || state_.StopAllRequested)) {
+  while (!StopRequested()) {
     if (!downloads_.HasFree(state_.Settings->MaxThreads)) return;
     if (state_.Frontier.Queue().Empty() || waiting.size() >= MaxWaitingLookedPast) {
       ShowQueuedCount();
@@ -229,7 +229,7 @@ void TCrawlEngine::PageDone(const TResponse& response, const analysis::TPageFind
   FreeSlot();
   // A page analysed while the run is paused keeps what it found; nothing else happens until
   // the run is resumed.
-  if (phase_ == TRunPhase::Paused) return;
+  if (IsPaused()) return;
   Ignoring([&] { ApplySiteLimits(); });
   Ignoring([&] { QueueContactSearch(response.Url); });
   Ignoring([&] { DispatchDownloads(); });

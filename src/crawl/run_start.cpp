@@ -83,7 +83,7 @@ bool TCrawlEngine::ConfirmRun() {
 }
 
 void TCrawlEngine::BeginDownloading() {
-  SetPhase(TRunPhase::Running);
+  SetState(TRunState::Running);
   pool_.SetWorkers(std::min({services_.WorkerThreads(), MaxAnalysisWorkers,
                              static_cast<unsigned>(std::max(0, state_.Settings->MaxThreads))}));
 }
@@ -105,9 +105,8 @@ void TCrawlEngine::ResetForRun() {
   state::ResetRunState(state_);
   hosts_.Clear();
   events_.ResultsCleared.Emit();
-  state_.SiteStopInProgress = false;
-  state_.StopSiteRequested = false;
-  state_.StopAllRequested = false;
+  // A new run starts from no run.
+  SetState(TRunState::Idle);
   ignoredErrors_ = 0;
   lastIgnoredError_.clear();
   completed_ = false;

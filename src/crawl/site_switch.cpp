@@ -52,15 +52,13 @@ bool TCrawlEngine::RunFolderMissing() const {
 // whatever is still pending, and says why.
 void TCrawlEngine::StopForLostRunFolder() {
   if (runFolderLost_) return;
-  SetPhase(TRunPhase::Stopping);
+  SetState(TRunState::RunStopping);
   runFolderLost_ = true;
   const std::string line = "|------文件夹 " + state_.DownloadSession.SaveInFolder +
                            " 已不存在 (" + std::strerror(ENOENT) + ")，提取已停止 -------|";
   writeFailure_ = line;
   AddLogLine(line);
-  state_.StopAllRequested = true;
   for (const auto& client : downloads_.Clients()) Ignoring([&] { client->Abort(); });
-  state_.SiteStopInProgress = true;
 }
 
 std::size_t TCrawlEngine::UnwrittenAddresses() const {
@@ -112,11 +110,11 @@ void TCrawlEngine::CommonTail() {
     }
     if (state_.FromSearchEngines && state_.Settings->ExtractExternalURL &&
         !state_.Settings->ExtractEmail) {
-      state_.StopAllRequested = true;
+      SetState(TRunState::RunEnding);
     }
-    if (!state_.StopAllRequested && follow && !state_.Frontier.Sites().Empty()) {
+    if (!RunStopRequested(runState_) && follow && !state_.Frontier.Sites().Empty()) {
       NextExternalSite();
-    } else if (state_.StopAllRequested) {
+    } else if (RunStopRequested(runState_)) {
       state_.Frontier.ClearSites();
     }
   }
@@ -146,8 +144,8 @@ void TCrawlEngine::NextExternalSite() {
 
   if (!RemoveDoNotExtractSites(base::CommaText(form_.mem_DonotExtractSites.Lines()))) return;
 
-  state_.StopSiteRequested = false;
-  state_.SiteStopInProgress = false;
+  // The stop of the site before is over: the next one runs.
+  SetState(TRunState::Running);
   s.MainURL = state_.Frontier.TakeSite();
   state_.Site = analysis::SiteFoldersOf(s.MainURL);
   state_.Frontier.MarkSeen(s.MainURL);
@@ -180,7 +178,7 @@ bool TCrawlEngine::RemoveDoNotExtractSites(const std::string& exclude) {
 
 void TCrawlEngine::CompleteRun() {
   // A handler that processed messages may find the run already completed by another one.
-  if (phase_ == TRunPhase::Idle) return;
+  if (runState_ == TRunState::Idle) return;
   const state::TDownloadSession& s = state_.DownloadSession;
   const bool stopped = StopRequested();
   // A run whose start yielded nothing (refused, unreachable, a certificate that failed) reached
