@@ -151,6 +151,10 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   // Runs one step of an event handler; an error inside it is counted and swallowed here, the
   // one place where the crawl ignores errors.
   void Ignoring(const std::function<void()>& step);
+  // Runs step as an event of its own, once the events already waiting have run (a click on a
+  // stop button among them), never inside the handler that asks for it; nothing when the
+  // engine is gone by then. Its errors are swallowed as a handler's.
+  void Later(std::function<void()> step);
 
   // The run's state and the site's progress change only here, and tell the world. A move the
   // state does not allow (MoveAllowed) leaves it as it is and gives false: the run is already
@@ -240,6 +244,10 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   // Site switching (site_switch.cpp).
   void EndOfSiteStep();
   void CommonTail();
+  // What follows a site that has ended: the next external site, or the end of the run.
+  void SwitchSite();
+  // The next external site starts, once the window shows the one before as ended.
+  void StartNextSite();
   bool RemoveDoNotExtractSites(const std::string& exclude);
   void CompleteRun();
   void RemoveEmptyRunFolder();
@@ -324,6 +332,8 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   void AddUrlLogLine(const std::string& line) override;
 
   ui::Services& services_;
+  // Steps posted to the event loop run only while this lives.
+  std::shared_ptr<char> alive_ = std::make_shared<char>();
   state::CrawlState& state_;
   state::THttpCliFactory& factory_;
   settings::TNewSessionForm& form_;
@@ -331,6 +341,8 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   TFindingsApplier applier_;
   TRunState runState_ = TRunState::Idle;
   bool siteInProgress_ = false;
+  // The switch after a site's end is under way: posted, or the next site is about to start.
+  bool siteSwitching_ = false;
   // The speed display measures from the first data block of a site on.
   bool measuringSpeed_ = false;
 

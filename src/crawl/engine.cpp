@@ -46,6 +46,12 @@ void TCrawlEngine::Ignoring(const std::function<void()>& step) {
   }
 }
 
+void TCrawlEngine::Later(std::function<void()> step) {
+  services_.Post([this, alive = std::weak_ptr<char>(alive_), step = std::move(step)] {
+    if (!alive.expired()) Ignoring(step);
+  });
+}
+
 bool TCrawlEngine::SetState(TRunState state) {
   if (!MoveAllowed(runState_, state)) return false;
   const TRunPhase was = Phase();

@@ -34,11 +34,9 @@ std::int64_t DocumentSizeCap(const state::ExtractionSettings& settings) {
 
 void TCrawlEngine::StartDownload(const std::string& url) {
   if (!downloads_.HasFree(state_.Settings->MaxThreads)) return;
-  // The slot is taken before pending messages are processed: a handler that runs meanwhile
-  // sees this download as active, so it neither gives the slot away again nor ends the site
-  // (or the run) under a download that is about to start.
+  // The slot is taken and the download launched in one step, with no other event between
+  // them: a slot never waits without its client, which a stop could neither abort nor put back.
   downloads_.TakeSlot();
-  services_.ProcessMessages();
   LaunchDownload(url);
 }
 

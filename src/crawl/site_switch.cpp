@@ -95,28 +95,35 @@ void TCrawlEngine::EndOfSiteStep() {
 }
 
 void TCrawlEngine::CommonTail() {
-  const state::TDownloadSession& s = state_.DownloadSession;
   SetSiteInProgress(downloads_.Busy() > 0);
-  if (downloads_.Busy() <= 0) {
-    services_.ProcessMessages();
-    ShowQueuedCount();
-    events_.SiteFinished.Emit();
-    const bool follow = state_.Settings->FollowExternalURL;
-    if (s.PagesReadThisSite > 10 || (!state_.Frontier.Sites().Empty() && follow)) {
-      // The pending lists were emptied by their writes just before; whatever they still hold
-      // is a batch whose write failed, and it stays for the next write instead of being lost.
-      state_.Frontier.ClearSite();
-      state_.SearchEngineDomains.Clear();
-    }
-    if (state_.FromSearchEngines && state_.Settings->ExtractExternalURL &&
-        !state_.Settings->ExtractEmail) {
-      SetState(TRunState::RunEnding);
-    }
-    if (!RunStopRequested(runState_) && follow && !state_.Frontier.Sites().Empty()) {
-      NextExternalSite();
-    } else if (RunStopRequested(runState_)) {
-      state_.Frontier.ClearSites();
-    }
+  if (siteInProgress_ || siteSwitching_) return;
+  // The switch runs as an event of its own once the window has shown the site as ended, so
+  // that a stop clicked meanwhile decides where the run goes.
+  siteSwitching_ = true;
+  Later([this] { SwitchSite(); });
+}
+
+void TCrawlEngine::SwitchSite() {
+  siteSwitching_ = false;
+  if (runState_ == TRunState::Idle) return;
+  const state::TDownloadSession& s = state_.DownloadSession;
+  ShowQueuedCount();
+  events_.SiteFinished.Emit();
+  const bool follow = state_.Settings->FollowExternalURL;
+  if (s.PagesReadThisSite > 10 || (!state_.Frontier.Sites().Empty() && follow)) {
+    // The pending lists were emptied by their writes just before; whatever they still hold
+    // is a batch whose write failed, and it stays for the next write instead of being lost.
+    state_.Frontier.ClearSite();
+    state_.SearchEngineDomains.Clear();
+  }
+  if (state_.FromSearchEngines && state_.Settings->ExtractExternalURL &&
+      !state_.Settings->ExtractEmail) {
+    SetState(TRunState::RunEnding);
+  }
+  if (!RunStopRequested(runState_) && follow && !state_.Frontier.Sites().Empty()) {
+    NextExternalSite();
+  } else if (RunStopRequested(runState_)) {
+    state_.Frontier.ClearSites();
   }
   // Sites wait only for a run that follows them: a run reopened without following external
   // sites completes with its own queue.
@@ -140,9 +147,19 @@ void TCrawlEngine::NextExternalSite() {
   ClearLog();
   events_.EmailLogCleared.Emit();
   s.InteliSpiderHosts.Clear();
-  services_.ProcessMessages();
+  siteSwitching_ = true;
+  Later([this] { StartNextSite(); });
+}
 
-  if (!RemoveDoNotExtractSites(base::CommaText(form_.mem_DonotExtractSites.Lines()))) return;
+void TCrawlEngine::StartNextSite() {
+  siteSwitching_ = false;
+  if (runState_ == TRunState::Idle) return;
+  state::TDownloadSession& s = state_.DownloadSession;
+  // With no site left the run is complete, as it is when the site that ended was its last.
+  if (!RemoveDoNotExtractSites(base::CommaText(form_.mem_DonotExtractSites.Lines()))) {
+    CompleteRun();
+    return;
+  }
 
   // The stop of the site before is over: the next one runs.
   SetState(TRunState::Running);

@@ -1,0 +1,72 @@
+// The engine on an event loop: every handler runs as an event of its own and none runs inside
+// another, and the steps it posts (a download's launch, the switch to the next site) let the
+// events waiting run first, a stop among them.
+
+#include <algorithm>
+
+#include "engine_fixture.h"
+
+namespace quarvel::crawl::testing {
+namespace {
+
+class EventLoopTest : public EngineTest {
+ protected:
+  EventLoopTest() { services.EventLoop = true; }
+
+  std::size_t RequestsOf(const std::string& url) const {
+    return static_cast<std::size_t>(
+        std::count(http.Requested().begin(), http.Requested().end(), url));
+  }
+};
+
+// Processing messages inside a handler would run the next waiting event in it: the loop would
+// then count two events inside one another.
+TEST_F(EventLoopTest, NoHandlerRunsInsideAnother) {
+  LinkedPages(6);
+  StartSite(Url(""), {{"txtMaximumThreads", "3"}});
+  ASSERT_TRUE(engine.RunInProgress());
+  services.RunLoop();
+  EXPECT_EQ(services.MaxDepth, 1);
+  EXPECT_FALSE(engine.RunInProgress());
+  EXPECT_EQ(ended, std::vector<TRunEndReason>{TRunEndReason::Completed});
+  EXPECT_EQ(rows.size(), 6u);
+  for (int i = 1; i <= 6; ++i) EXPECT_EQ(RequestsOf(P(i)), 1u) << i;
+}
+
+// The switch to the next external site waits behind the events already there: a stop of the
+// whole run clicked once the site has ended keeps the next site from being fetched at all.
+TEST_F(EventLoopTest, AStopBeforeTheSiteSwitchKeepsTheNextSiteUnfetched) {
+  Page("", "home@site.test <a href=\"http://ext.test/\">ext</a>");
+  http.Serve("http://ext.test/", "first@ext.test");
+  StartSite(Url(""), {{"chkFollowExternalURL", "1"},
+                      {"cboSpideringMode_ExternalSite", "1"},
+                      {"optSearchDepth_ExternalURL", "1"},
+                      {"txtSearchDepth_ExternalURL", "0"}});
+  while (engine.SiteInProgress() && services.RunOneEvent()) {
+  }
+  ASSERT_TRUE(engine.RunInProgress());
+  EXPECT_EQ(RequestsOf("http://ext.test/"), 0u);
+  engine.StopEntireExtraction();
+  services.RunLoop();
+  EXPECT_EQ(services.MaxDepth, 1);
+  EXPECT_EQ(RequestsOf("http://ext.test/"), 0u);
+  EXPECT_EQ(ended, std::vector<TRunEndReason>{TRunEndReason::Stopped});
+}
+
+// Without a stop the run goes on to the next site, in its own events too.
+TEST_F(EventLoopTest, TheNextSiteStartsAfterTheSwitch) {
+  Page("", "home@site.test <a href=\"http://ext.test/\">ext</a>");
+  http.Serve("http://ext.test/", "first@ext.test");
+  StartSite(Url(""), {{"chkFollowExternalURL", "1"},
+                      {"cboSpideringMode_ExternalSite", "1"},
+                      {"optSearchDepth_ExternalURL", "1"},
+                      {"txtSearchDepth_ExternalURL", "0"}});
+  services.RunLoop();
+  EXPECT_EQ(services.MaxDepth, 1);
+  EXPECT_EQ(RequestsOf("http://ext.test/"), 1u);
+  EXPECT_EQ(ended, std::vector<TRunEndReason>{TRunEndReason::Completed});
+  EXPECT_EQ(rows.size(), 2u);
+}
+
+}  // namespace
+}  // namespace quarvel::crawl::testing
