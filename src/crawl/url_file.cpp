@@ -70,7 +70,6 @@ bool TCrawlEngine::ReadUrlFile() {
     return false;
   }
   hideStrip();
-  services_.ProcessMessages();
 
   state::TFrontier& frontier = state_.Frontier;
   if (follow && !frontier.Sites().Empty()) {
