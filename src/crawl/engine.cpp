@@ -68,7 +68,7 @@ void TCrawlEngine::SetSiteInProgress(bool inProgress) {
 }
 
 void TCrawlEngine::EndRun(TRunEndReason reason) {
-  if (runState_ == TRunState::Idle) return;
+  if (!RunInProgress()) return;
   // However the run ended, it ended: nothing is left to recover after a crash.
   RemoveCheckpoint();
   runFolderLock_.Release();

@@ -18,6 +18,8 @@ namespace quarvel::crawl {
 namespace fs = std::filesystem;
 
 void TCrawlEngine::btnNewClick() {
+  // The URL file of a run is being read: that run is starting.
+  if (runState_ == TRunState::ReadingUrlFile || runState_ == TRunState::UrlFileCut) return;
   if (!ConfirmRun() || state_.Reopening) return;
   state::TDownloadSession& s = state_.DownloadSession;
 

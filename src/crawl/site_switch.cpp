@@ -105,7 +105,7 @@ void TCrawlEngine::CommonTail() {
 
 void TCrawlEngine::SwitchSite() {
   siteSwitching_ = false;
-  if (runState_ == TRunState::Idle) return;
+  if (!RunInProgress()) return;
   const state::TDownloadSession& s = state_.DownloadSession;
   ShowQueuedCount();
   events_.SiteFinished.Emit();
@@ -153,7 +153,7 @@ void TCrawlEngine::NextExternalSite() {
 
 void TCrawlEngine::StartNextSite() {
   siteSwitching_ = false;
-  if (runState_ == TRunState::Idle) return;
+  if (!RunInProgress()) return;
   state::TDownloadSession& s = state_.DownloadSession;
   // With no site left the run is complete, as it is when the site that ended was its last.
   if (!RemoveDoNotExtractSites(base::CommaText(form_.mem_DonotExtractSites.Lines()))) {
@@ -195,7 +195,7 @@ bool TCrawlEngine::RemoveDoNotExtractSites(const std::string& exclude) {
 
 void TCrawlEngine::CompleteRun() {
   // A handler that processed messages may find the run already completed by another one.
-  if (runState_ == TRunState::Idle) return;
+  if (!RunInProgress()) return;
   const state::TDownloadSession& s = state_.DownloadSession;
   const bool stopped = StopRequested();
   // A run whose start yielded nothing (refused, unreachable, a certificate that failed) reached

@@ -10,7 +10,7 @@
 namespace quarvel::crawl {
 
 void TCrawlEngine::StopSessionNOW2Click() {
-  if (IsPaused() || runState_ == TRunState::Idle) return;
+  if (IsPaused() || !RunInProgress()) return;
   AbortSite();
 }
 
@@ -25,7 +25,7 @@ void TCrawlEngine::AbortSite() {
 }
 
 void TCrawlEngine::StopEntireExtraction() {
-  if (runState_ == TRunState::Idle) return;
+  if (!RunInProgress()) return;
   SetState(TRunState::RunStopping);
   AbortSite();
 }
@@ -130,7 +130,7 @@ void TCrawlEngine::mnuStopQueueURLClick() { state_.StopQueueing = true; }
 // The program closes in the middle of a run: the run is kept as stop-and-save keeps it, so that
 // "打开搜集" goes on with it. A run already stopping has settled its log with its stop.
 void TCrawlEngine::AbandonRun() {
-  if (runState_ == TRunState::Idle) return;
+  if (!RunInProgress()) return;
   const bool goingOn = Phase() == TRunPhase::Running || Phase() == TRunPhase::Paused;
   const bool saved = goingOn && StopAndWriteLog();
   const state::TDownloadSession& s = state_.DownloadSession;

@@ -78,7 +78,6 @@ struct CrawlState {
   bool StopQueueing = false;
   bool Reopening = false;
   bool DeleteDownloadedFiles = true;
-  bool StopLoadingURLs = false;
 
   // "." + root domain of each listed search engine.
   UrlList SearchEngineDomains;

@@ -3,6 +3,7 @@
 // events waiting run first, a stop among them.
 
 #include <algorithm>
+#include <fstream>
 
 #include "engine_fixture.h"
 
@@ -66,6 +67,37 @@ TEST_F(EventLoopTest, TheNextSiteStartsAfterTheSwitch) {
   EXPECT_EQ(RequestsOf("http://ext.test/"), 1u);
   EXPECT_EQ(ended, std::vector<TRunEndReason>{TRunEndReason::Completed});
   EXPECT_EQ(rows.size(), 2u);
+}
+
+// While the URL file of a run is read the events waiting are let in (its strip's stop button
+// among them); a click on "新建" among them is no second run inside the first.
+TEST_F(EventLoopTest, NewClickedWhileTheUrlFileIsReadStartsNoSecondRun) {
+  std::string lines;
+  for (int i = 1; i <= 3; ++i) {
+    Page("p" + std::to_string(i) + ".htm", PageAddress(i));
+    lines += P(i) + "\n";
+  }
+  const std::string file = (temp.Path() / "urls.txt").string();
+  std::ofstream(file) << lines;
+  int runsStarting = 0;
+  engine.Events().RunStarting.Connect([&] { ++runsStarting; });
+  bool clicked = false;
+  engine.Events().LoadingShown.Connect([&](const TLoadingStrip& strip) {
+    if (!strip.Visible || clicked) return;
+    clicked = true;
+    services.Post([this] { engine.btnNewClick(); });
+  });
+  Start({{"optURLsFromFile", "1"},
+         {"txtURLFileName", file},
+         {"cboSaveFolder", Folder()},
+         {"chkDomainCheck", "0"},
+         {"optSaveEMailsLineByLine", "1"},
+         {"txtMaximumThreads", "1"}});
+  ASSERT_TRUE(clicked);
+  services.RunLoop();
+  EXPECT_EQ(runsStarting, 1);
+  EXPECT_EQ(ended, std::vector<TRunEndReason>{TRunEndReason::Completed});
+  EXPECT_EQ(rows.size(), 3u);
 }
 
 }  // namespace
