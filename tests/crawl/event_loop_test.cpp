@@ -14,6 +14,17 @@ class EventLoopTest : public EngineTest {
  protected:
   EventLoopTest() { services.EventLoop = true; }
 
+  // A start site that gives an address and links to the external site http://ext.test/, which
+  // gives one more; the run follows it.
+  void StartSiteLinkingToExtTest() {
+    Page("", "home@site.test <a href=\"http://ext.test/\">ext</a>");
+    http.Serve("http://ext.test/", "first@ext.test");
+    StartSite(Url(""), {{"chkFollowExternalURL", "1"},
+                        {"cboSpideringMode_ExternalSite", "1"},
+                        {"optSearchDepth_ExternalURL", "1"},
+                        {"txtSearchDepth_ExternalURL", "0"}});
+  }
+
   std::size_t RequestsOf(const std::string& url) const {
     return static_cast<std::size_t>(
         std::count(http.Requested().begin(), http.Requested().end(), url));
@@ -37,12 +48,7 @@ TEST_F(EventLoopTest, NoHandlerRunsInsideAnother) {
 // The switch to the next external site waits behind the events already there: a stop of the
 // whole run clicked once the site has ended keeps the next site from being fetched at all.
 TEST_F(EventLoopTest, AStopBeforeTheSiteSwitchKeepsTheNextSiteUnfetched) {
-  Page("", "home@site.test <a href=\"http://ext.test/\">ext</a>");
-  http.Serve("http://ext.test/", "first@ext.test");
-  StartSite(Url(""), {{"chkFollowExternalURL", "1"},
-                      {"cboSpideringMode_ExternalSite", "1"},
-                      {"optSearchDepth_ExternalURL", "1"},
-                      {"txtSearchDepth_ExternalURL", "0"}});
+  StartSiteLinkingToExtTest();
   while (engine.SiteInProgress() && services.RunOneEvent()) {
   }
   ASSERT_TRUE(engine.RunInProgress());
@@ -56,12 +62,7 @@ TEST_F(EventLoopTest, AStopBeforeTheSiteSwitchKeepsTheNextSiteUnfetched) {
 
 // Without a stop the run goes on to the next site, in its own events too.
 TEST_F(EventLoopTest, TheNextSiteStartsAfterTheSwitch) {
-  Page("", "home@site.test <a href=\"http://ext.test/\">ext</a>");
-  http.Serve("http://ext.test/", "first@ext.test");
-  StartSite(Url(""), {{"chkFollowExternalURL", "1"},
-                      {"cboSpideringMode_ExternalSite", "1"},
-                      {"optSearchDepth_ExternalURL", "1"},
-                      {"txtSearchDepth_ExternalURL", "0"}});
+  StartSiteLinkingToExtTest();
   services.RunLoop();
   EXPECT_EQ(services.MaxDepth, 1);
   EXPECT_EQ(RequestsOf("http://ext.test/"), 1u);
