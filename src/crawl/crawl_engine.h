@@ -78,7 +78,6 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
 
   TRunEvents& Events() { return events_; }
   TRunPhase Phase() const { return PhaseOf(runState_); }
-  TRunState RunState() const { return runState_; }
   // A run has started and has not yet ended (downloads may still be draining).
   bool RunInProgress() const { return Phase() != TRunPhase::Idle; }
   // A site is being crawled: its downloads can be stopped and are watched for idleness.
