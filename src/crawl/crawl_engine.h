@@ -1,9 +1,10 @@
 #pragma once
 // The crawl engine owns the run: it starts it, drives every download through its events, hands
 // the pages to the analysis and applies what it found, switches sites and ends the run. Its
-// phase changes in one place (SetPhase); the main window and the headless runner start a run with
-// a request (StartRun), follow it through Events() and never the other way round. The engine
-// opens no window: a run refused, a warning, a saved log are events the front end shows.
+// state (run_state.h) changes in one place (SetState); the main window and the headless runner
+// start a run with a request (StartRun), follow it through Events() and never the other way
+// round. The engine opens no window: a run refused, a warning, a saved log are events the front
+// end shows.
 
 #include <chrono>
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include "crawl/findings_applier.h"
 #include "crawl/polite_hosts.h"
 #include "crawl/run_events.h"
+#include "crawl/run_state.h"
 #include "output/atomic_files.h"
 #include "output/data_files.h"
 #include "output/run_checkpoint.h"
@@ -75,9 +77,9 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   TCrawlEngine& operator=(const TCrawlEngine&) = delete;
 
   TRunEvents& Events() { return events_; }
-  TRunPhase Phase() const { return phase_; }
+  TRunPhase Phase() const { return PhaseOf(runState_); }
   // A run has started and has not yet ended (downloads may still be draining).
-  bool RunInProgress() const { return phase_ != TRunPhase::Idle; }
+  bool RunInProgress() const { return Phase() != TRunPhase::Idle; }
   // A site is being crawled: its downloads can be stopped and are watched for idleness.
   bool SiteInProgress() const { return siteInProgress_; }
 
@@ -149,14 +151,19 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   // Runs one step of an event handler; an error inside it is counted and swallowed here, the
   // one place where the crawl ignores errors.
   void Ignoring(const std::function<void()>& step);
+  // Runs step as an event of its own, once the events already waiting have run (a click on a
+  // stop button among them), never inside the handler that asks for it; nothing when the
+  // engine is gone by then. Its errors are swallowed as a handler's.
+  void Later(std::function<void()> step);
 
-  // The phase and the site's progress change only here, and tell the world.
-  void SetPhase(TRunPhase phase);
+  // The run's state and the site's progress change only here, and tell the world. A move the
+  // state does not allow (MoveAllowed) leaves it as it is and gives false: the run is already
+  // past that point (a stop of the site while the whole run stops).
+  bool SetState(TRunState state);
   void SetSiteInProgress(bool inProgress);
-  // The site or the whole run is being stopped, by the user or by a site limit.
-  bool StopRequested() const {
-    return state_.SiteStopInProgress || state_.StopSiteRequested || state_.StopAllRequested;
-  }
+  // The site or the whole run is being stopped, by the user or by a site limit, or is paused.
+  bool StopRequested() const { return crawl::StopRequested(runState_); }
+  bool IsPaused() const { return Phase() == TRunPhase::Paused; }
 
   // Run start (run_start.cpp). AcceptRun resets the run, prepares its folder and takes the
   // request's settings; false when the run cannot start. Refuse says why.
@@ -240,6 +247,10 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   // Site switching (site_switch.cpp).
   void EndOfSiteStep();
   void CommonTail();
+  // What follows a site that has ended: the next external site, or the end of the run.
+  void SwitchSite();
+  // The next external site starts, once the window shows the one before as ended.
+  void StartNextSite();
   bool RemoveDoNotExtractSites(const std::string& exclude);
   void CompleteRun();
   void RemoveEmptyRunFolder();
@@ -327,6 +338,8 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   void AddUrlLogLine(const std::string& line) override;
 
   ui::Services& services_;
+  // Steps posted to the event loop run only while this lives.
+  std::shared_ptr<char> alive_ = std::make_shared<char>();
   state::CrawlState& state_;
   state::THttpCliFactory& factory_;
   // What the site switches and the extraction log take from the dialog as the run started.
@@ -334,8 +347,10 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   settings::TLoggedDialog loggedDialog_;
   TRunEvents events_;
   TFindingsApplier applier_;
-  TRunPhase phase_ = TRunPhase::Idle;
+  TRunState runState_ = TRunState::Idle;
   bool siteInProgress_ = false;
+  // The switch after a site's end is under way: posted, or the next site is about to start.
+  bool siteSwitching_ = false;
   // The speed display measures from the first data block of a site on.
   bool measuringSpeed_ = false;
 

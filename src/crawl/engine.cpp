@@ -43,10 +43,18 @@ void TCrawlEngine::Ignoring(const std::function<void()>& step) {
   }
 }
 
-void TCrawlEngine::SetPhase(TRunPhase phase) {
-  if (phase_ == phase) return;
-  phase_ = phase;
-  events_.PhaseChanged.Emit(phase);
+void TCrawlEngine::Later(std::function<void()> step) {
+  services_.Post([this, alive = std::weak_ptr<char>(alive_), step = std::move(step)] {
+    if (!alive.expired()) Ignoring(step);
+  });
+}
+
+bool TCrawlEngine::SetState(TRunState state) {
+  if (!MoveAllowed(runState_, state)) return false;
+  const TRunPhase was = Phase();
+  runState_ = state;
+  if (Phase() != was) events_.PhaseChanged.Emit(Phase());
+  return true;
 }
 
 void TCrawlEngine::SetSiteInProgress(bool inProgress) {
@@ -57,12 +65,12 @@ void TCrawlEngine::SetSiteInProgress(bool inProgress) {
 }
 
 void TCrawlEngine::EndRun(TRunEndReason reason) {
-  if (phase_ == TRunPhase::Idle) return;
+  if (!RunInProgress()) return;
   // However the run ended, it ended: nothing is left to recover after a crash.
   RemoveCheckpoint();
   runFolderLock_.Release();
   SetSiteInProgress(false);
-  SetPhase(TRunPhase::Idle);
+  SetState(TRunState::Idle);
   events_.RunEnded.Emit(reason);
 }
 
@@ -118,9 +126,10 @@ void TCrawlEngine::AddressAccepted(const std::string& address, const std::string
   if (DisplayDataInListPanel) {
     if (state_.EmailCount > EmailDisplayLimit) {
       if (!AutoSaveData) {
-        // The list is full and nothing is written: the run cannot keep what it finds.
+        // The list is full and nothing is written: the run cannot keep what it finds, and
+        // ends with this site (a paused run is held already).
         Tell(DisplayLimitText, ui::MsgKind::Warning);
-        state_.StopAllRequested = true;
+        SetState(TRunState::RunEnding);
       }
     } else {
       events_.AddressListed.Emit(TAddressRow{address, pageUrl, title});
@@ -134,10 +143,11 @@ void TCrawlEngine::ApplyFirstAddressRule() {
   const state::ExtractionSettings& s = *state_.Settings;
   if (!s.ExternalURL_StopSiteOnFirstEMailFound) return;
   if (!(state_.FromURLFile || (!state_.OnStartSource && !s.ProcessOnlyFirstHTMLPage))) return;
-  if (s.ExternalURL_StopSiteOnFirstEMailFound_ModeStopSessionNow && !state_.SiteStopInProgress) {
+  if (s.ExternalURL_StopSiteOnFirstEMailFound_ModeStopSessionNow &&
+      !SiteDownloadsAborted(runState_)) {
     StopSite();
   } else {
-    state_.StopSiteRequested = true;
+    SetState(SiteEndFrom(runState_));
   }
 }
 

@@ -33,7 +33,7 @@ void TCrawlEngine::SaveEveryFewHundredPages() {
 }
 
 void TCrawlEngine::Timer_SavePendingTimer() {
-  if (phase_ == TRunPhase::Running || phase_ == TRunPhase::Paused) SaveAllSoFar();
+  if (Phase() == TRunPhase::Running || Phase() == TRunPhase::Paused) SaveAllSoFar();
 }
 
 // --- The extraction log --------------------------------------------------------------------
@@ -79,9 +79,9 @@ std::vector<output::TTextFileContent> TCrawlEngine::LogFiles(const std::string& 
   return files;
 }
 
-// The log of a stop-and-save, with the URLs in flight already back in the queue. Nothing moves
-// the run's lists once the stop is settled, so they are read while they are written, also after
-// the progress strip has let other events in.
+// The log of a stop-and-save, with the URLs in flight already back in the queue. The lists are
+// read while they are written, in one go: no other event runs before the log is whole, so a
+// download that ends meanwhile can neither end the site nor the run under it.
 bool TCrawlEngine::WriteExtractionLog() {
   const std::string folder =
       state_.DownloadSession.SaveInFolder + settings::ExtractionLogFolder + "/";
@@ -90,7 +90,6 @@ bool TCrawlEngine::WriteExtractionLog() {
   ui::WaitCursor wait(services_);
   TLoadingStrip strip{true, "正在保存提取日志...", 0, 3};
   events_.LoadingShown.Emit(strip);
-  services_.ProcessMessages();
   // The log's lists belong together: they replace the folder of an earlier log as one set.
   const output::TWriteResult result =
       output::ReplaceFolderFiles(folder, std::move(files), [&](std::size_t written) {
@@ -98,7 +97,6 @@ bool TCrawlEngine::WriteExtractionLog() {
         events_.LoadingShown.Emit(strip);
       });
   events_.LoadingShown.Emit(TLoadingStrip{});
-  services_.ProcessMessages();
   if (!result.Ok) {
     ReportLogFailure(result);
     return false;
@@ -116,7 +114,7 @@ void TCrawlEngine::ReportLogFailure(const output::TWriteResult& result) {
 // --- The checkpoint --------------------------------------------------------------------------
 
 void TCrawlEngine::Timer_CheckpointTimer() {
-  if (phase_ != TRunPhase::Running && phase_ != TRunPhase::Paused) return;
+  if (Phase() != TRunPhase::Running && Phase() != TRunPhase::Paused) return;
   SaveAllSoFar();
   Ignoring([&] { WriteCheckpoint(); });
 }

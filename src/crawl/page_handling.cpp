@@ -78,10 +78,7 @@ bool TCrawlEngine::HandleResponse(state::THttpCli& sender, TResponse& response) 
     response.IsContactResult = !state_.FromSearchEngines && state_.Settings->InteliSpidering &&
                                !ContactSearchAddress().empty() &&
                                analysis::IsSearchQueryUrl(url, ContactSearchAddress());
-    if (phase_ == TRunPhase::Paused || state_.SiteStopInProgress || state_.StopSiteRequested ||
-        state_.StopAllRequested || downloads_.IsPutBack(sender)) {
-      return;
-    }
+    if (StopRequested() || downloads_.IsPutBack(sender)) return;
     if (document != nullptr) {
       s.PagesReadThisSite += 1;
       Show(TShownValue::UrlProcessed, CountText(s.PagesReadThisSite));
@@ -104,7 +101,7 @@ bool TCrawlEngine::HandleResponse(state::THttpCli& sender, TResponse& response) 
     }
   });
   ReleaseClient(sender);
-  return phase_ == TRunPhase::Paused;
+  return IsPaused();
 }
 
 bool TCrawlEngine::PassesTextFilter(const std::string& body) const {
@@ -156,15 +153,15 @@ void TCrawlEngine::ApplySiteLimits() {
   const state::ExtractionSettings& settings = *state_.Settings;
   if (!settings.ProcessOnlyFirstHTMLPage && settings.Depth == 1 &&
       s.PagesReadThisSite > DepthOnePageCap) {
-    state_.StopSiteRequested = true;
+    SetState(SiteEndFrom(runState_));
   }
   if (settings.ProcessMaxPageVisit > 1 && s.PagesReadThisSite >= settings.ProcessMaxPageVisit) {
-    state_.StopSiteRequested = true;
+    SetState(SiteEndFrom(runState_));
   }
   if (settings.StopBigBlackHoleSites && !state_.FromSearchEngines &&
       !settings.ProcessOnlyFirstHTMLPage &&
       s.PagesReadThisSite > settings.PageReadCountOfStopBigBlackHoleSites) {
-    state_.StopSiteRequested = true;
+    SetState(SiteEndFrom(runState_));
   }
 }
 

@@ -88,7 +88,7 @@ void TCrawlEngine::RobotsDone(state::THttpCli& sender, const std::string& url) {
   Ignoring([&] { hosts_.RobotsRead(url, std::move(rules), state_.Settings->HostDelay); });
   ReleaseClient(sender);
   FreeSlot();
-  if (phase_ == TRunPhase::Paused) return;
+  if (IsPaused()) return;
   Ignoring([&] { DispatchDownloads(); });
   EndSiteOrGoOn();
 }
@@ -102,12 +102,10 @@ void TCrawlEngine::CoolAfterRequest(const std::string& url) {
 // The URL that waited for its host starts on its slot, unless the run has stopped or paused
 // meanwhile: then it goes back to the front of the queue.
 void TCrawlEngine::HostCooled(const std::string& url) {
-  const bool stopped = phase_ == TRunPhase::Paused || state_.SiteStopInProgress ||
-                       state_.StopSiteRequested || state_.StopAllRequested;
-  if (stopped) {
+  if (StopRequested()) {
     state_.Frontier.PutBack({url});
     FreeSlot();
-    if (phase_ != TRunPhase::Paused) EndSiteOrGoOn();
+    if (!IsPaused()) EndSiteOrGoOn();
     return;
   }
   hosts_.StartCooling(url, state_.Settings->HostDelay);

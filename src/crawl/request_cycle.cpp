@@ -34,11 +34,9 @@ std::int64_t DocumentSizeCap(const state::ExtractionSettings& settings) {
 
 void TCrawlEngine::StartDownload(const std::string& url) {
   if (!downloads_.HasFree(state_.Settings->MaxThreads)) return;
-  // The slot is taken before pending messages are processed: a handler that runs meanwhile
-  // sees this download as active, so it neither gives the slot away again nor ends the site
-  // (or the run) under a download that is about to start.
+  // The slot is taken and the download launched in one step, with no other event between
+  // them: a slot never waits without its client, which a stop could neither abort nor put back.
   downloads_.TakeSlot();
-  services_.ProcessMessages();
   LaunchDownload(url);
 }
 
@@ -111,7 +109,7 @@ void TCrawlEngine::DispatchDownloads() {
   // free slots are filled with those of other hosts.
   std::vector<std::string> waiting;
   const base::TFinally putBack([&] { state_.Frontier.PutBack(std::move(waiting)); });
-  while (!(state_.SiteStopInProgress || state_.StopSiteRequested || state_.StopAllRequested)) {
+  while (!StopRequested()) {
     if (!downloads_.HasFree(state_.Settings->MaxThreads)) return;
     if (state_.Frontier.Queue().Empty() || waiting.size() >= MaxWaitingLookedPast) {
       ShowQueuedCount();
@@ -229,7 +227,7 @@ void TCrawlEngine::PageDone(const TResponse& response, const analysis::TPageFind
   FreeSlot();
   // A page analysed while the run is paused keeps what it found; nothing else happens until
   // the run is resumed.
-  if (phase_ == TRunPhase::Paused) return;
+  if (IsPaused()) return;
   Ignoring([&] { ApplySiteLimits(); });
   Ignoring([&] { QueueContactSearch(response.Url); });
   Ignoring([&] { DispatchDownloads(); });

@@ -16,6 +16,8 @@ namespace quarvel::crawl {
 namespace fs = std::filesystem;
 
 bool TCrawlEngine::StartRun(settings::TRunRequest request) {
+  // The URL file of a run is being read: that run is starting.
+  if (runState_ == TRunState::ReadingUrlFile || runState_ == TRunState::UrlFileCut) return false;
   if (request.Reopened) return ReopenRun(request);
   if (!AcceptRun(request)) return false;
   state::TDownloadSession& s = state_.DownloadSession;
@@ -77,7 +79,7 @@ bool TCrawlEngine::AcceptRun(const settings::TRunRequest& request) {
 }
 
 void TCrawlEngine::BeginDownloading() {
-  SetPhase(TRunPhase::Running);
+  SetState(TRunState::Running);
   pool_.SetWorkers(std::min({services_.WorkerThreads(), MaxAnalysisWorkers,
                              static_cast<unsigned>(std::max(0, state_.Settings->MaxThreads))}));
 }
@@ -99,9 +101,8 @@ void TCrawlEngine::ResetForRun() {
   state::ResetRunState(state_);
   hosts_.Clear();
   events_.ResultsCleared.Emit();
-  state_.SiteStopInProgress = false;
-  state_.StopSiteRequested = false;
-  state_.StopAllRequested = false;
+  // A new run starts from no run.
+  SetState(TRunState::Idle);
   ignoredErrors_ = 0;
   lastIgnoredError_.clear();
   completed_ = false;

@@ -50,15 +50,13 @@ bool TCrawlEngine::RunFolderMissing() const {
 // whatever is still pending, and says why.
 void TCrawlEngine::StopForLostRunFolder() {
   if (runFolderLost_) return;
-  SetPhase(TRunPhase::Stopping);
+  SetState(TRunState::RunStopping);
   runFolderLost_ = true;
   const std::string line = "|------文件夹 " + state_.DownloadSession.SaveInFolder +
                            " 已不存在 (" + std::strerror(ENOENT) + ")，提取已停止 -------|";
   writeFailure_ = line;
   AddLogLine(line);
-  state_.StopAllRequested = true;
   for (const auto& client : downloads_.Clients()) Ignoring([&] { client->Abort(); });
-  state_.SiteStopInProgress = true;
 }
 
 std::size_t TCrawlEngine::UnwrittenAddresses() const {
@@ -95,28 +93,35 @@ void TCrawlEngine::EndOfSiteStep() {
 }
 
 void TCrawlEngine::CommonTail() {
-  const state::TDownloadSession& s = state_.DownloadSession;
   SetSiteInProgress(downloads_.Busy() > 0);
-  if (downloads_.Busy() <= 0) {
-    services_.ProcessMessages();
-    ShowQueuedCount();
-    events_.SiteFinished.Emit();
-    const bool follow = state_.Settings->FollowExternalURL;
-    if (s.PagesReadThisSite > 10 || (!state_.Frontier.Sites().Empty() && follow)) {
-      // The pending lists were emptied by their writes just before; whatever they still hold
-      // is a batch whose write failed, and it stays for the next write instead of being lost.
-      state_.Frontier.ClearSite();
-      state_.SearchEngineDomains.Clear();
-    }
-    if (state_.FromSearchEngines && state_.Settings->ExtractExternalURL &&
-        !state_.Settings->ExtractEmail) {
-      state_.StopAllRequested = true;
-    }
-    if (!state_.StopAllRequested && follow && !state_.Frontier.Sites().Empty()) {
-      NextExternalSite();
-    } else if (state_.StopAllRequested) {
-      state_.Frontier.ClearSites();
-    }
+  if (siteInProgress_ || siteSwitching_) return;
+  // The switch runs as an event of its own once the window has shown the site as ended, so
+  // that a stop clicked meanwhile decides where the run goes.
+  siteSwitching_ = true;
+  Later([this] { SwitchSite(); });
+}
+
+void TCrawlEngine::SwitchSite() {
+  siteSwitching_ = false;
+  if (!RunInProgress()) return;
+  const state::TDownloadSession& s = state_.DownloadSession;
+  ShowQueuedCount();
+  events_.SiteFinished.Emit();
+  const bool follow = state_.Settings->FollowExternalURL;
+  if (s.PagesReadThisSite > 10 || (!state_.Frontier.Sites().Empty() && follow)) {
+    // The pending lists were emptied by their writes just before; whatever they still hold
+    // is a batch whose write failed, and it stays for the next write instead of being lost.
+    state_.Frontier.ClearSite();
+    state_.SearchEngineDomains.Clear();
+  }
+  if (state_.FromSearchEngines && state_.Settings->ExtractExternalURL &&
+      !state_.Settings->ExtractEmail) {
+    SetState(TRunState::RunEnding);
+  }
+  if (!RunStopRequested(runState_) && follow && !state_.Frontier.Sites().Empty()) {
+    NextExternalSite();
+  } else if (RunStopRequested(runState_)) {
+    state_.Frontier.ClearSites();
   }
   // Sites wait only for a run that follows them: a run reopened without following external
   // sites completes with its own queue.
@@ -140,12 +145,22 @@ void TCrawlEngine::NextExternalSite() {
   ClearLog();
   events_.EmailLogCleared.Emit();
   s.InteliSpiderHosts.Clear();
-  services_.ProcessMessages();
+  siteSwitching_ = true;
+  Later([this] { StartNextSite(); });
+}
 
-  if (!RemoveDoNotExtractSites(state_.Settings->Filter_mem_DonotExtractSites)) return;
+void TCrawlEngine::StartNextSite() {
+  siteSwitching_ = false;
+  if (!RunInProgress()) return;
+  state::TDownloadSession& s = state_.DownloadSession;
+  // With no site left the run is complete, as it is when the site that ended was its last.
+  if (!RemoveDoNotExtractSites(state_.Settings->Filter_mem_DonotExtractSites)) {
+    CompleteRun();
+    return;
+  }
 
-  state_.StopSiteRequested = false;
-  state_.SiteStopInProgress = false;
+  // The stop of the site before is over: the next one runs.
+  SetState(TRunState::Running);
   s.MainURL = state_.Frontier.TakeSite();
   state_.Site = analysis::SiteFoldersOf(s.MainURL);
   state_.Frontier.MarkSeen(s.MainURL);
@@ -178,7 +193,7 @@ bool TCrawlEngine::RemoveDoNotExtractSites(const std::string& exclude) {
 
 void TCrawlEngine::CompleteRun() {
   // A handler that processed messages may find the run already completed by another one.
-  if (phase_ == TRunPhase::Idle) return;
+  if (!RunInProgress()) return;
   const state::TDownloadSession& s = state_.DownloadSession;
   const bool stopped = StopRequested();
   // A run whose start yielded nothing (refused, unreachable, a certificate that failed) reached

@@ -10,28 +10,28 @@
 namespace quarvel::crawl {
 
 void TCrawlEngine::StopSite() {
-  if (phase_ == TRunPhase::Paused || phase_ == TRunPhase::Idle) return;
+  if (IsPaused() || !RunInProgress()) return;
   AbortSite();
 }
 
 void TCrawlEngine::AbortSite() {
   ReleaseHostWaits();
   for (const auto& client : downloads_.Clients()) Ignoring([&] { client->Abort(); });
-  state_.SiteStopInProgress = true;
+  // A whole-run stop that aborts the site stays what it is.
+  SetState(TRunState::SiteStopping);
   // Without a download left, no request-done event would ever end the site (a run without
   // download slots never has one): it ends here.
   if (siteInProgress_ && downloads_.Busy() == 0) EndSiteOrGoOn();
 }
 
 void TCrawlEngine::StopRun() {
-  if (phase_ == TRunPhase::Idle) return;
-  state_.StopAllRequested = true;
-  SetPhase(TRunPhase::Stopping);
+  if (!RunInProgress()) return;
+  SetState(TRunState::RunStopping);
   AbortSite();
 }
 
 void TCrawlEngine::StopAndSave() {
-  if (phase_ != TRunPhase::Running && phase_ != TRunPhase::Paused) return;
+  if (Phase() != TRunPhase::Running && Phase() != TRunPhase::Paused) return;
   const bool saved = StopAndWriteLog();
   AbortSite();
   if (saved) ShowSavedLog();
@@ -40,8 +40,7 @@ void TCrawlEngine::StopAndSave() {
 bool TCrawlEngine::StopAndWriteLog() {
   // Nothing new starts and nothing that ends is taken from here on, so the log holds the run
   // exactly as it stands now.
-  state_.StopAllRequested = true;
-  SetPhase(TRunPhase::Stopping);
+  SetState(TRunState::StoppingAndSaving);
   PutBackDownloads(false);
   PutBackPagesAndWaits();
   return WriteExtractionLog();
@@ -89,10 +88,8 @@ bool TCrawlEngine::Resume() { return NothingToPause() || GoOnWithRun(); }
 
 void TCrawlEngine::HoldRun() {
   // A run that is stopping is not held up.
-  if (phase_ != TRunPhase::Running) return;
-  SetPhase(TRunPhase::Paused);
-  state_.SiteStopInProgress = true;
-  state_.StopAllRequested = true;
+  if (Phase() != TRunPhase::Running) return;
+  SetState(PausedFrom(runState_));
   // Pages being analysed keep their findings: they were read whole before the pause. A URL
   // waiting for its host goes back to the queue when the host has cooled down.
   PutBackDownloads(true);
@@ -102,10 +99,8 @@ void TCrawlEngine::HoldRun() {
 
 bool TCrawlEngine::GoOnWithRun() {
   // Only a paused run goes on.
-  if (phase_ != TRunPhase::Paused) return true;
-  SetPhase(TRunPhase::Running);
-  state_.SiteStopInProgress = false;
-  state_.StopAllRequested = false;
+  if (!IsPaused()) return true;
+  SetState(ResumedFrom(runState_));
   if (state_.Frontier.Queue().Empty()) {
     Tell("未找到 URL，URL 队列为空!", ui::MsgKind::Warning);
     return false;
@@ -137,8 +132,8 @@ void TCrawlEngine::StopQueueing() { state_.StopQueueing = true; }
 // The program closes in the middle of a run: the run is kept as stop-and-save keeps it, so that
 // "打开搜集" goes on with it. A run already stopping has settled its log with its stop.
 void TCrawlEngine::AbandonRun() {
-  if (phase_ == TRunPhase::Idle) return;
-  const bool goingOn = phase_ == TRunPhase::Running || phase_ == TRunPhase::Paused;
+  if (!RunInProgress()) return;
+  const bool goingOn = Phase() == TRunPhase::Running || Phase() == TRunPhase::Paused;
   const bool saved = goingOn && StopAndWriteLog();
   const state::TDownloadSession& s = state_.DownloadSession;
   if (state_.Settings->ExtractEmail && !s.PendingEmails.Empty()) {

@@ -4,6 +4,7 @@
 #include "analysis/link_rules.h"
 #include "analysis/url_routines.h"
 #include "base/file_utils.h"
+#include "base/finally.h"
 #include "base/string_file_stream.h"
 #include "base/text_compare.h"
 #include "base/text_utils.h"
@@ -13,7 +14,7 @@
 
 namespace quarvel::crawl {
 
-void TCrawlEngine::StopLoadingUrls() { state_.StopLoadingURLs = true; }
+void TCrawlEngine::StopLoadingUrls() { SetState(TRunState::UrlFileCut); }
 
 bool TCrawlEngine::ReadUrlFile() {
   state::TDownloadSession& s = state_.DownloadSession;
@@ -32,9 +33,11 @@ bool TCrawlEngine::ReadUrlFile() {
 
   TLoadingStrip strip{true, "正在载入 URL: ", 0, size};
   const auto hideStrip = [&] { events_.LoadingShown.Emit(TLoadingStrip{}); };
+  // While the file is read a click on "新建" starts no second run; the run starts from no run.
+  SetState(TRunState::ReadingUrlFile);
+  const base::TFinally read([this] { SetState(TRunState::Idle); });
   try {
     ui::WaitCursor wait(services_);
-    state_.StopLoadingURLs = false;
     events_.LoadingShown.Emit(strip);
     const std::string exclude = state_.Settings->Filter_mem_DonotExtractSites;
 
@@ -43,7 +46,7 @@ bool TCrawlEngine::ReadUrlFile() {
     std::string line;
     for (;;) {
       services_.ProcessMessages();
-      if (state_.StopLoadingURLs) break;
+      if (runState_ == TRunState::UrlFileCut) break;
       file.ReadLine(line);
       if (line.empty()) break;
       strip.Position = file.Position();
@@ -70,7 +73,6 @@ bool TCrawlEngine::ReadUrlFile() {
     return false;
   }
   hideStrip();
-  services_.ProcessMessages();
 
   state::TFrontier& frontier = state_.Frontier;
   if (follow && !frontier.Sites().Empty()) {

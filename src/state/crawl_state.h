@@ -73,13 +73,11 @@ struct CrawlState {
   bool OnStartSource = false;
   bool FromSearchEngines = false;
   bool FromURLFile = false;
+  // "停止队列网站": nothing new is queued from here on. It stops nothing in flight, so it is the
+  // user's choice for the run and no state of it (the engine's run state is crawl/run_state.h).
   bool StopQueueing = false;
   bool Reopening = false;
   bool DeleteDownloadedFiles = true;
-  bool StopLoadingURLs = false;
-  bool SiteStopInProgress = false;
-  bool StopSiteRequested = false;
-  bool StopAllRequested = false;
 
   // "." + root domain of each listed search engine.
   UrlList SearchEngineDomains;

@@ -1,5 +1,6 @@
 #include "engine_fixture.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -21,10 +22,39 @@ ui::ModalResult TEngineServices::ShowModal(ui::Form& form) {
   return form.GetModalResult();
 }
 
+void TEngineServices::Post(std::function<void()> task) {
+  if (!EventLoop) {
+    task();
+    return;
+  }
+  posted_.push_back(std::move(task));
+}
+
+bool TEngineServices::RunOneEvent() {
+  std::function<void()> task;
+  if (!posted_.empty()) {
+    task = std::move(posted_.front());
+    posted_.pop_front();
+  } else if (!NextEvent) {
+    return false;
+  }
+  ++Depth;
+  MaxDepth = std::max(MaxDepth, Depth);
+  const bool ran = task ? (task(), true) : NextEvent();
+  --Depth;
+  return ran;
+}
+
+void TEngineServices::RunLoop(std::size_t limit) {
+  for (std::size_t i = 0; i < limit && RunOneEvent(); ++i) {
+  }
+}
+
 EngineTest::EngineTest()
     : form(services, state, (temp.Path() / "data").string() + "/"),
       engine(services, state, clients, http) {
   services.Program = temp.Path().string() + "/";
+  services.NextEvent = [this] { return http.DeliverOne(); };
   state.PageExtensions = ".html.htm.shtml.shtm.phtml.stm.cgi.idc.asp.php.php3.chm";
   state.ImageExtensions = ".bmp.gif.jpg.jpeg.jpe.emf.wmf.ico.png";
   TRunEvents& e = engine.Events();
@@ -40,6 +70,7 @@ EngineTest::EngineTest()
 EngineTest::~EngineTest() {
   if (engine.RunInProgress()) {
     engine.StopRun();
+    services.RunLoop();
     http.RunUntilIdle();
   }
 }

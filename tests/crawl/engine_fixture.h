@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -47,8 +48,29 @@ class TEngineServices final : public ui::NullServices {
   std::chrono::steady_clock::time_point Now() override { return Clock; }
   std::string ProgramFolder() override { return Program; }
 
+  // The event loop. Unless a test asks for it, what is posted runs at once and processing
+  // messages does nothing. With EventLoop set, what is posted waits in the loop, and the loop
+  // runs one waiting event at a time (a posted step first, else one event of NextEvent), also
+  // when the engine processes messages, as a real loop would; Depth counts the turns of the
+  // loop running inside one another.
+  bool EventLoop = false;
+  std::function<bool()> NextEvent;
+  int Depth = 0;
+  int MaxDepth = 0;
+  void Post(std::function<void()> task) override;
+  void ProcessMessages() override {
+    if (EventLoop) RunOneEvent();
+  }
+  // Runs one waiting event; false when none waits.
+  bool RunOneEvent();
+  // Runs events until none waits (at most limit of them).
+  void RunLoop(std::size_t limit = 1000000);
+
   std::chrono::steady_clock::time_point Clock{std::chrono::hours(1)};
   std::string Program;
+
+ private:
+  std::deque<std::function<void()>> posted_;
 };
 
 class EngineTest : public ::testing::Test {

@@ -90,6 +90,29 @@ TEST_F(StopPauseTest, PausingPutsTheDownloadsInFlightInFrontAndResumingStartsThr
   EXPECT_EQ(ended, std::vector<TRunEndReason>{TRunEndReason::Completed});
 }
 
+// A site that reached its page limit is still ending after a pause: what the resumed downloads
+// bring is not taken, and the run ends with the site.
+TEST_F(StopPauseTest, ASiteAtItsPageLimitIsStillEndingWhenResumed) {
+  LinkedPages(6);
+  StartSite(Url(""), {{"txtMaximumThreads", "3"},
+                      {"optGeneralProcessFirstPageOnly", "1"},
+                      {"txtProcessMaxPageVisit", "2"}});
+  http.FinishRequests(2);  // the index and p1: the limit of two pages is reached
+  ASSERT_EQ(Addresses(rows), Urls{"p1@site.test"});
+  EXPECT_TRUE(app::PauseOrResume(engine));
+  EXPECT_EQ(engine.Phase(), TRunPhase::Paused);
+  http.RunUntilIdle();
+
+  const std::size_t before = http.Requested().size();
+  EXPECT_TRUE(app::PauseOrResume(engine));
+  EXPECT_EQ(engine.Phase(), TRunPhase::Running);
+  EXPECT_FALSE(RequestedSince(before).empty());
+  http.RunUntilIdle();
+  EXPECT_EQ(Addresses(rows), Urls{"p1@site.test"});
+  EXPECT_EQ(state.TotalPagesRead, 2);
+  EXPECT_EQ(ended, std::vector<TRunEndReason>{TRunEndReason::Stopped});
+}
+
 TEST_F(StopPauseTest, ResumingWithTwoUrlsQueuedStartsOneAndTheSecondWhenItEnds) {
   LinkedPages(4);
   StartSite(Url(""), {{"txtMaximumThreads", "3"}});
