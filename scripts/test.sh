@@ -23,8 +23,10 @@ cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DQUARVEL_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$root/build-tsan" --parallel "$(nproc)" \
   --target quarvel_crawl_tests quarvel_e2e_tests quarvel-cli
+# Qt's own locking is invisible to the sanitiser: scripts/tsan.supp says which report that gives.
 for program in quarvel_crawl_tests quarvel_e2e_tests; do
-  TSAN_OPTIONS=die_after_fork=0 "$root/build-tsan/bin/$program" --gtest_brief=1
+  TSAN_OPTIONS="die_after_fork=0 suppressions=$root/scripts/tsan.supp" \
+    "$root/build-tsan/bin/$program" --gtest_brief=1
 done
 
 "$root/scripts/build.sh" -DQUARVEL_BUILD_TESTS=ON -DQUARVEL_BUILD_BENCHMARKS=ON
