@@ -94,9 +94,10 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   bool AutoSaveData = true;
 
   // Starts the run the request describes ("新建" once its dialog is confirmed, or "打开搜集" with
-  // the log's request); false when the run did not start (RunRefused said why). A run from a
-  // URL file starts once the file is read, in steps of the event loop after this returns:
-  // StartPending holds until then, and StartSettled says whether the run began.
+  // the log's request); false when the run did not start (RunRefused said why; a run already
+  // starting or going on refuses a second one without a word). A run from a URL file starts
+  // once the file is read, in steps of the event loop after this returns: StartPending holds
+  // until then, and StartSettled says whether the run began.
   bool StartRun(settings::TRunRequest request);
   // The URL file of a run's start list is being read: that run is starting.
   bool StartPending() const {
