@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <map>
 #include <unordered_set>
@@ -19,6 +20,7 @@
 #include "analysis/findings.h"
 #include "analysis/name_hash.h"
 #include "analysis/site_context.h"
+#include "base/string_file_stream.h"
 #include "crawl/analysis_pool.h"
 #include "crawl/downloads.h"
 #include "crawl/findings_applier.h"
@@ -44,6 +46,9 @@ std::int64_t DocumentSizeCap(const state::ExtractionSettings& settings);
 inline constexpr std::size_t DocumentReserve = 64 * 1024;
 // A site crawled with depth 1 outside one-page-per-site mode ends after this many pages.
 inline constexpr int DepthOnePageCap = 200;
+// A run's URL file is read in steps of the event loop of at most this many lines each, so that
+// the events waiting (the stop button of its progress strip among them) run between two steps.
+inline constexpr int UrlFileChunkLines = 1000;
 // In one-page-per-site runs the pending addresses are written every this many pages.
 inline constexpr int EmailFlushPeriod = 20;
 // The transfer-speed display and the request-status check run at these intervals while a site
@@ -89,8 +94,15 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   bool AutoSaveData = true;
 
   // Starts the run the request describes ("新建" once its dialog is confirmed, or "打开搜集" with
-  // the log's request); false when the run did not start (RunRefused said why).
+  // the log's request); false when the run did not start (RunRefused said why; a run already
+  // starting or going on refuses a second one without a word). A run from a URL file starts
+  // once the file is read, in steps of the event loop after this returns: StartPending holds
+  // until then, and StartSettled says whether the run began.
   bool StartRun(settings::TRunRequest request);
+  // The URL file of a run's start list is being read: that run is starting.
+  bool StartPending() const {
+    return runState_ == TRunState::ReadingUrlFile || runState_ == TRunState::UrlFileCut;
+  }
   // Ends the reading of a URL file (the stop button of its progress strip): the run starts with
   // the URLs read so far.
   void StopLoadingUrls();
@@ -174,8 +186,22 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   void BeginDownloading();
   void ResetForRun();
   bool BuildStartList(const settings::TRunRequest& request);
+  // The run starts from its complete start list: the site's folders, the data files, the first
+  // downloads.
+  void StartFromList();
   bool ExpandSearchURLs(const std::vector<settings::TSearchEngine>& engines);
+  // The URL file (url_file.cpp): ReadUrlFile opens it behind its progress strip and posts the
+  // first step, false when it cannot be read; each step (ReadUrlChunk) reads at most
+  // UrlFileChunkLines lines and posts the next, and the last one, at the file's end or at the
+  // strip's stop, completes the start list and goes on with the start.
   bool ReadUrlFile();
+  void ReadUrlChunk();
+  // True at the end of the file or at the strip's stop.
+  bool ReadUrlLines();
+  void AddUrlFileLine(const std::string& text);
+  void EndUrlFile();
+  bool CompleteUrlList();
+  void UrlFileStartFailed();
   void StartQueuedFront();
   bool KeepFilesMarkerExists();
   void UseSettings(state::ExtractionSettings settings);
@@ -342,6 +368,14 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   std::shared_ptr<char> alive_ = std::make_shared<char>();
   state::CrawlState& state_;
   state::THttpCliFactory& factory_;
+  // The URL file of the start list while it is read, behind the hourglass and its strip.
+  struct TUrlFileRead {
+    TUrlFileRead(ui::Services& services, std::int64_t size);
+    ui::WaitCursor Wait;
+    TLoadingStrip Strip;
+    std::optional<base::TStringFileStream> File;
+  };
+  std::optional<TUrlFileRead> urlFile_;
   // What the site switches and the extraction log take from the dialog as the run started.
   settings::TExternalSiteValues externalSites_;
   settings::TLoggedDialog loggedDialog_;

@@ -78,6 +78,9 @@ struct TRunEvents {
   // once).
   ui::Signal<const std::string&> SiteFailed;
   ui::Signal<const TLoadingStrip&> LoadingShown;
+  // A run from a URL file starts once the file is read, after the start was asked for: the run
+  // has begun (true), or it did not start (false: RunRefused or the URL log said why).
+  ui::Signal<bool> StartSettled;
   // A confirmed run begins: the results of the last one go (the e-mail tab comes forward, the
   // inactive sites go); then the result lists and counters are cleared.
   ui::Signal<> RunStarting;

@@ -16,16 +16,22 @@ namespace quarvel::crawl {
 namespace fs = std::filesystem;
 
 bool TCrawlEngine::StartRun(settings::TRunRequest request) {
-  // The URL file of a run is being read: that run is starting.
-  if (runState_ == TRunState::ReadingUrlFile || runState_ == TRunState::UrlFileCut) return false;
+  // A run that is starting (its URL file being read) or going on has no second run beside it:
+  // a click on "新建" while the file is read may open the dialog, whose loop reads on.
+  if (StartPending() || RunInProgress()) return false;
   if (request.Reopened) return ReopenRun(request);
   if (!AcceptRun(request)) return false;
-  state::TDownloadSession& s = state_.DownloadSession;
-
   if (!BuildStartList(request)) {
     runFolderLock_.Release();
     return false;
   }
+  // A URL file is read in steps of the event loop, the last of which goes on from here.
+  if (state_.Settings->SourceKind != state::SourceKind::URLFile) StartFromList();
+  return true;
+}
+
+void TCrawlEngine::StartFromList() {
+  state::TDownloadSession& s = state_.DownloadSession;
   state_.Site = analysis::SiteFoldersOf(s.MainURL);
   output::RotateDataFiles(state_, *this);
   // Both are settled before the first download can end, so that its page is kept or deleted
@@ -42,7 +48,6 @@ bool TCrawlEngine::StartRun(settings::TRunRequest request) {
       (source == state::SourceKind::URLFile && state_.Settings->ProcessOnlyFirstHTMLPage)) {
     StartQueuedFront();
   }
-  return true;
 }
 
 bool TCrawlEngine::AcceptRun(const settings::TRunRequest& request) {
@@ -119,7 +124,7 @@ void TCrawlEngine::UseSettings(state::ExtractionSettings settings) {
 }
 
 // The start list by source. MainURL ends up as the first URL to download; one taken from
-// the queue leaves it.
+// the queue leaves it. A URL file's list is complete only once its steps have read it.
 bool TCrawlEngine::BuildStartList(const settings::TRunRequest& request) {
   state::TDownloadSession& s = state_.DownloadSession;
   switch (state_.Settings->SourceKind) {
@@ -139,9 +144,7 @@ bool TCrawlEngine::BuildStartList(const settings::TRunRequest& request) {
       return true;
     case state::SourceKind::URLFile:
       state_.FromURLFile = true;
-      if (!ReadUrlFile()) return false;
-      state_.Frontier.TakeNext();
-      return true;
+      return ReadUrlFile();
     case state::SourceKind::WebSite:
       return true;
   }

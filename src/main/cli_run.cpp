@@ -362,14 +362,21 @@ int RunExtraction(int argc, char** argv) {
       engine.StopLoadingUrls();
     }
   });
+  // A run from a URL file starts once the file is read: with no run the wait is over.
+  engine.Events().StartSettled.Connect([&](bool started) {
+    if (!started) {
+      QCoreApplication::quit();
+    } else if (stopSignals.Received() != 0) {
+      stop();
+    }
+  });
   QElapsedTimer clock;
   clock.start();
   if (const int status = StartFromOptions(options, services, main, engine); status != 0) {
     return status;
   }
-  if (stopSignals.Received() != 0 && engine.RunInProgress()) stop();
 
-  if (engine.RunInProgress()) {
+  if (engine.RunInProgress() || engine.StartPending()) {
     QTimer progress;
     QObject::connect(&progress, &QTimer::timeout, [&] { watch.PrintProgress(main.State); });
     progress.start(1000);

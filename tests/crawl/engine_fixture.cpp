@@ -96,6 +96,9 @@ void EngineTest::Start(const TValues& values) {
   services.Dialog = {{"chkRefuseJunkAddresses", "0"}};
   services.Dialog.insert(services.Dialog.end(), values.begin(), values.end());
   app::NewRun(engine, services, form);
+  // A URL file is read in steps posted to the loop: the run starts once they have run.
+  while (engine.StartPending() && services.RunOneEvent()) {
+  }
 }
 
 bool EngineTest::OpenSession(const std::string& logFile) {

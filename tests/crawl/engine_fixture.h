@@ -83,6 +83,7 @@ class EngineTest : public ::testing::Test {
   std::string EmailFile() const;
   // A start-site run of url with one download at a time and these further values.
   void StartSite(const std::string& url, const TValues& more = {});
+  // The run these dialog values describe, started once its URL file (if any) is read.
   void Start(const TValues& values);
   // "打开搜集" with this log, the dialog answered by the script.
   bool OpenSession(const std::string& logFile);

@@ -546,6 +546,29 @@ TEST_F(CliRunTest, ASignalBeforeTheFirstAnswerStopsTheRunAndLeavesTheLog) {
             std::string::npos);
 }
 
+// A run from a URL file starts once the file is read, in the program's event loop: it goes to
+// its end, and a file that yields no URL ends the program with the URL log's reason.
+TEST_F(CliRunTest, AUrlFileRunWaitsForTheFileAndAFileWithoutAUrlEndsTheProgram) {
+  site->Page("index.html", "listed@cli.com");
+  struct Case {
+    std::string Text;
+    int Status;
+    const char* Said;
+  };
+  for (const Case& c : {Case{site->Root() + "\n", 0, "done: 1 addresses, 1 pages"},
+                        Case{"ftp://127.0.0.1/\nno url\n", 1, "未在文件中找到 URL:"}}) {
+    out.clear();
+    err.clear();
+    fs::remove_all(Folder());
+    const fs::path file = temp / "urls.txt";
+    std::ofstream(file, std::ios::binary) << c.Text;
+    Run({"--url-file", QString::fromStdString(file.string()), "--depth", "0", "--folder",
+         QString::fromStdString(Folder()), "--set", "chkDomainCheck=0"});
+    EXPECT_EQ(Finish(), c.Status) << err;
+    EXPECT_NE((out + err).find(c.Said), std::string::npos) << out << err;
+  }
+}
+
 // A headless run starts from the window program's stored settings and leaves them as they were,
 // whatever its options set.
 TEST_F(CliRunTest, AHeadlessRunReadsTheStoredSettingsAndNeverWritesThem) {

@@ -128,6 +128,12 @@ void RunTest::Start(const TValues& values) {
     return ui::ModalResult::None;
   });
   main->btnNew.Click();
+  // A URL file is read in steps posted to the event loop: only those run before the run starts
+  // (each posts the next until the last).
+  for (int step = 0; Engine().StartPending() && step < 100000; ++step) {
+    QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+  }
+  ASSERT_FALSE(Engine().StartPending()) << "the URL file's steps did not end";
 }
 
 bool RunTest::WaitUntil(const std::function<bool()>& done) {

@@ -76,7 +76,7 @@ class RunTest : public ::testing::Test {
   std::string RunFolder(const std::string& name = "run") const;
 
   // Starts a run as a user would: "新建", the dialog's components set to these values in this
-  // order, "确定".
+  // order, "确定"; a run from a URL file once the file is read.
   void Start(const TValues& values);
   // Processes events until the run has ended; fails after a generous limit.
   void WaitForEnd();
