@@ -23,13 +23,13 @@ std::chrono::milliseconds CheckpointInterval() {
 // --- The data files as the run goes ---------------------------------------------------------
 
 void TCrawlEngine::SaveAllSoFar() {
-  pagesAtLastWrite_ = state_.TotalPagesRead;
+  if (site_) site_->NoteWrites(state_.TotalPagesRead);
   if (state_.Settings->ExtractEmail) Ignoring([&] { SavePendingSoFar(true); });
   if (state_.Settings->ExtractExternalURL) Ignoring([&] { SavePendingSoFar(false); });
 }
 
 void TCrawlEngine::SaveEveryFewHundredPages() {
-  if (state_.TotalPagesRead - pagesAtLastWrite_ >= PendingWritePages) SaveAllSoFar();
+  if (site_ && site_->WriteDue(state_.TotalPagesRead, PendingWritePages)) SaveAllSoFar();
 }
 
 void TCrawlEngine::Timer_SavePendingTimer() {

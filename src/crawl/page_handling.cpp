@@ -38,7 +38,7 @@ const std::shared_ptr<const analysis::TSiteContext>& TCrawlEngine::SiteContext()
 std::string TCrawlEngine::LocalNameOf(const std::string& url) {
   analysis::TFindings externals;
   std::string name = analysis::LocalNameOf(*SiteContext(), nameTexts_, url, externals);
-  applier_.ApplyExternals(externals);
+  applier_.ApplyExternals(externals, Pending());
   return name;
 }
 
@@ -183,7 +183,7 @@ void TCrawlEngine::FlushOnePagePerSite() {
   const state::TDownloadSession& s = state_.DownloadSession;
   const state::ExtractionSettings& settings = *state_.Settings;
   if (settings.ProcessOnlyFirstHTMLPage && settings.ExtractEmail &&
-      s.PagesReadThisSite % EmailFlushPeriod == 0 && !s.PendingEmails.Empty()) {
+      s.PagesReadThisSite % EmailFlushPeriod == 0 && !Pending().PendingEmails.Empty()) {
     SavePending(true);
   }
 }

@@ -217,7 +217,7 @@ void TCrawlEngine::HttpCli1RequestDone(state::THttpCli& sender, int, int) {
 // and the site ends with its last download.
 void TCrawlEngine::PageDone(const TResponse& response, const analysis::TPageFindings& findings) {
   Ignoring([&] {
-    applier_.Apply(response.Url, findings);
+    applier_.Apply(response.Url, findings, Pending());
     if (response.IsPage && response.IsContactResult) {
       state_.Frontier.Recount();
       ShowQueuedCount();

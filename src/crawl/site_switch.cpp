@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "analysis/url_routines.h"
 #include "base/text_compare.h"
@@ -19,17 +20,32 @@ namespace quarvel::crawl {
 
 namespace fs = std::filesystem;
 
-void TCrawlEngine::SavePending(bool emails) { WritePending(emails, output::SavePendingList); }
+void TCrawlEngine::StartSite() {
+  site_ = std::make_unique<TSiteCrawl>(state_.DownloadSession.MainURL, state_.TotalPagesRead,
+                                       std::exchange(state_.Unwritten, {}));
+}
 
-void TCrawlEngine::SavePendingSoFar(bool emails) { WritePending(emails, output::SavePendingPart); }
+void TCrawlEngine::EndSite() {
+  if (site_) state_.Unwritten = site_->TakeUnwritten();
+  site_.reset();
+}
 
-void TCrawlEngine::WritePending(bool emails, TPendingWriter write) {
-  state::TDownloadSession& s = state_.DownloadSession;
+state::TSitePending& TCrawlEngine::Pending() { return site_ ? site_->Pending() : state_.Unwritten; }
+
+const state::TSitePending& TCrawlEngine::Pending() const {
+  return site_ ? site_->Pending() : state_.Unwritten;
+}
+
+void TCrawlEngine::SavePending(bool emails) { WritePending(emails, true); }
+
+void TCrawlEngine::SavePendingSoFar(bool emails) { WritePending(emails, false); }
+
+void TCrawlEngine::WritePending(bool emails, bool closeBatch) {
   const output::TWriteResult result =
-      emails ? write(state_, s.PendingEmails, s.PendingEmailsWritten,
-                     s.SaveInFolder + output::EmailFileName, output::EmailsKind, *this)
-             : write(state_, s.PendingURLs, s.PendingURLsWritten,
-                     s.SaveInFolder + output::UrlFileName, output::UrlsKind, *this);
+      !site_ ? WritePendingBlock(state_, state_.Unwritten, state_.DownloadSession.MainURL, emails,
+                                 closeBatch, *this)
+      : closeBatch ? site_->WriteBatch(state_, emails, *this)
+                   : site_->WriteSoFar(state_, emails, *this);
   if (!result.Ok) NoteWriteFailure(result);
 }
 
@@ -59,27 +75,22 @@ void TCrawlEngine::StopForLostRunFolder() {
   for (const auto& client : downloads_.Clients()) Ignoring([&] { client->Abort(); });
 }
 
-std::size_t TCrawlEngine::UnwrittenAddresses() const {
-  const state::TDownloadSession& s = state_.DownloadSession;
-  return s.PendingEmails.Count() - s.PendingEmailsWritten;
-}
+std::size_t TCrawlEngine::UnwrittenAddresses() const { return Pending().UnwrittenAddresses(); }
 
-std::size_t TCrawlEngine::UnwrittenUrls() const {
-  const state::TDownloadSession& s = state_.DownloadSession;
-  return s.PendingURLs.Count() - s.PendingURLsWritten;
-}
+std::size_t TCrawlEngine::UnwrittenUrls() const { return Pending().UnwrittenUrls(); }
 
 void TCrawlEngine::EndOfSiteStep() {
   const state::TDownloadSession& s = state_.DownloadSession;
   SetSiteInProgress(false);
   // A batch that cannot be written must not keep the site switch or the end of the run from
   // happening; the writer keeps the batch pending and logs the failure.
-  if (state_.Settings->ExtractEmail && !s.PendingEmails.Empty()) {
+  if (state_.Settings->ExtractEmail && !Pending().PendingEmails.Empty()) {
     Ignoring([&] { SavePending(true); });
   }
-  if (state_.Settings->ExtractExternalURL && !s.PendingURLs.Empty()) {
+  if (state_.Settings->ExtractExternalURL && !Pending().PendingURLs.Empty()) {
     Ignoring([&] { SavePending(false); });
   }
+  EndSite();
   if (s.BytesReadThisSite > 0) {
     Show(TShownValue::ThreadRunning, "0");
   } else if (state_.TotalPagesRead == 0) {
@@ -163,6 +174,7 @@ void TCrawlEngine::StartNextSite() {
   SetState(TRunState::Running);
   s.MainURL = state_.Frontier.TakeSite();
   state_.Site = analysis::SiteFoldersOf(s.MainURL);
+  StartSite();
   state_.Frontier.MarkSeen(s.MainURL);
   StartOrQueue(s.MainURL);
   SetSiteInProgress(true);

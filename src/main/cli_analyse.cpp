@@ -197,7 +197,8 @@ int RunAnalyse(int argc, char** argv) {
   const analysis::TPageFindings findings = analysis::AnalysePage(
       *crawl::SiteContextOf(state), caches, pageUrl, bytes, state.Settings->ExtractEmail);
   TFindingsPrinter printer(std::cout);
-  crawl::TFindingsApplier(state, printer).Apply(pageUrl, findings);
+  state::TSitePending pending;
+  crawl::TFindingsApplier(state, printer).Apply(pageUrl, findings, pending);
   std::cout.flush();
   return 0;
 }

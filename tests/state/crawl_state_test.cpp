@@ -5,8 +5,10 @@
 namespace quarvel::state {
 namespace {
 
-std::vector<UrlList*> RunLists(TDownloadSession& s) {
-  return {&s.PendingEmails, &s.PendingEmailSources, &s.PendingURLs, &s.InteliSpiderHosts};
+std::vector<UrlList*> RunLists(CrawlState& state) {
+  TSitePending& u = state.Unwritten;
+  return {&u.PendingEmails, &u.PendingEmailSources, &u.PendingURLs,
+          &state.DownloadSession.InteliSpiderHosts};
 }
 
 // A state as a finished run leaves it: every field of the record away from its reset value.
@@ -18,7 +20,7 @@ CrawlState UsedState() {
   s.PagesReadThisSite = 12;
   s.BytesReadThisSite = 5'000'000'000;
   s.RunningThreads = 4;
-  for (UrlList* list : RunLists(s)) list->Add("entry");
+  for (UrlList* list : RunLists(state)) list->Add("entry");
   ExtractionSettings settings;
   settings.MaxThreads = 25;
   settings.Agent = "Custom";
@@ -43,7 +45,7 @@ TEST(CrawlState, ResetRunStateGivesTheValuesBeforeCapture) {
   EXPECT_EQ(s.PagesReadThisSite, 0);
   EXPECT_EQ(s.BytesReadThisSite, 0);
   EXPECT_EQ(s.RunningThreads, 0);
-  for (UrlList* list : RunLists(state.DownloadSession)) EXPECT_TRUE(list->Empty());
+  for (UrlList* list : RunLists(state)) EXPECT_TRUE(list->Empty());
   EXPECT_TRUE(state.Frontier.Queue().Empty());
   EXPECT_TRUE(state.Frontier.Seen().Empty());
   EXPECT_EQ(state.Frontier.QueuedCount(), 0);

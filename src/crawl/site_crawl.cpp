@@ -1,0 +1,32 @@
+#include "crawl/site_crawl.h"
+
+#include <utility>
+
+namespace quarvel::crawl {
+
+TSiteCrawl::TSiteCrawl(std::string mainUrl, state::TCounter pagesRead,
+                       state::TSitePending unwritten)
+    : mainUrl_(std::move(mainUrl)), pending_(std::move(unwritten)), pagesAtLastWrite_(pagesRead) {}
+
+output::TWriteResult TSiteCrawl::WriteSoFar(const state::CrawlState& run, bool emails,
+                                            output::TDataFileSink& sink) {
+  return WritePendingBlock(run, pending_, mainUrl_, emails, false, sink);
+}
+
+output::TWriteResult TSiteCrawl::WriteBatch(const state::CrawlState& run, bool emails,
+                                            output::TDataFileSink& sink) {
+  return WritePendingBlock(run, pending_, mainUrl_, emails, true, sink);
+}
+
+output::TWriteResult WritePendingBlock(const state::CrawlState& run, state::TSitePending& pending,
+                                       const std::string& mainUrl, bool emails, bool closeBatch,
+                                       output::TDataFileSink& sink) {
+  const auto write = closeBatch ? output::SavePendingList : output::SavePendingPart;
+  const std::string& folder = run.DownloadSession.SaveInFolder;
+  return emails ? write(run, pending, mainUrl, folder + output::EmailFileName, output::EmailsKind,
+                        sink)
+                : write(run, pending, mainUrl, folder + output::UrlFileName, output::UrlsKind,
+                        sink);
+}
+
+}  // namespace quarvel::crawl
