@@ -43,8 +43,6 @@ std::int64_t DocumentSizeCap(const state::ExtractionSettings& settings);
 // A document's buffer starts with room for this many bytes, which most pages fit, so that it
 // seldom grows (and copies itself) while the body arrives.
 inline constexpr std::size_t DocumentReserve = 64 * 1024;
-// A site crawled with depth 1 outside one-page-per-site mode ends after this many pages.
-inline constexpr int DepthOnePageCap = 200;
 // In one-page-per-site runs the pending addresses are written every this many pages.
 inline constexpr int EmailFlushPeriod = 20;
 // The transfer-speed display and the request-status check run at these intervals while a site

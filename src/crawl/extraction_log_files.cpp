@@ -71,7 +71,7 @@ std::vector<output::TTextFileContent> TCrawlEngine::LogFiles(const std::string& 
   };
   if (state_.Settings->InteliSpidering) {
     files.push_back({folder + settings::ContactHostListName,
-                     state_.DownloadSession.InteliSpiderHosts.ToVector()});
+                     site_ ? site_->ContactHosts().ToVector() : std::vector<std::string>()});
   }
   // Written last: a log is whole once its settings are there.
   files.push_back(

@@ -77,7 +77,7 @@ bool TCrawlEngine::GoOnFromLog(const settings::TReopenedLog& log) {
   std::error_code ec;
   if (resume.InteliSpidering && fs::is_regular_file(contactHosts, ec)) {
     try {
-      s.InteliSpiderHosts.Assign(base::LoadTextLines(contactHosts));
+      site_->TakeContactHosts(base::LoadTextLines(contactHosts));
     } catch (const base::EFileError& error) {
       AddLogLine(error.what());
     }

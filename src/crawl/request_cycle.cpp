@@ -140,7 +140,7 @@ void TCrawlEngine::HttpCli1HeaderBegin(state::THttpCli& sender) {
     if (state_.Settings->ProcessOnlyFirstHTMLPage) return;
     const std::string& url = sender.URL;
     std::string line;
-    if (state_.DownloadSession.PagesReadThisSite == 0) {
+    if (site_->PagesRead() == 0) {
       line = url;
     } else {
       const std::size_t cut =
@@ -170,7 +170,7 @@ void TCrawlEngine::HttpCli1DocBegin(state::THttpCli& sender) {
 void TCrawlEngine::HttpCli1DocData(state::THttpCli& sender, const char*, std::size_t length) {
   sender.LastActivity = services_.Now();
   const auto n = static_cast<std::int64_t>(length);
-  state_.DownloadSession.BytesReadThisSite += static_cast<int>(n);
+  site_->BytesArrived(n);
   state_.ResponseSeen += n;
   state_.TotalBytesReceived += n;
   Show(TShownValue::TrafficReceived, CountText(state_.TotalBytesReceived));

@@ -8,6 +8,18 @@ TSiteCrawl::TSiteCrawl(std::string mainUrl, state::TCounter pagesRead,
                        state::TSitePending unwritten)
     : mainUrl_(std::move(mainUrl)), pending_(std::move(unwritten)), pagesAtLastWrite_(pagesRead) {}
 
+bool TSiteCrawl::PageLimitReached(const state::ExtractionSettings& settings,
+                                  bool fromSearchEngines) const {
+  const bool depthOneCap = !settings.ProcessOnlyFirstHTMLPage && settings.Depth == 1 &&
+                           pagesRead_ > DepthOnePageCap;
+  const bool mostPages =
+      settings.ProcessMaxPageVisit > 1 && pagesRead_ >= settings.ProcessMaxPageVisit;
+  const bool bigSite = settings.StopBigBlackHoleSites && !fromSearchEngines &&
+                       !settings.ProcessOnlyFirstHTMLPage &&
+                       pagesRead_ > settings.PageReadCountOfStopBigBlackHoleSites;
+  return depthOneCap || mostPages || bigSite;
+}
+
 output::TWriteResult TSiteCrawl::WriteSoFar(const state::CrawlState& run, bool emails,
                                             output::TDataFileSink& sink) {
   return WritePendingBlock(run, pending_, mainUrl_, emails, false, sink);

@@ -90,8 +90,7 @@ void TCrawlEngine::EndOfSiteStep() {
   if (state_.Settings->ExtractExternalURL && !Pending().PendingURLs.Empty()) {
     Ignoring([&] { SavePending(false); });
   }
-  EndSite();
-  if (s.BytesReadThisSite > 0) {
+  if (site_->BytesRead() > 0) {
     Show(TShownValue::ThreadRunning, "0");
   } else if (state_.TotalPagesRead == 0) {
     // A site stopped before any server answered did not fail to connect.
@@ -115,11 +114,12 @@ void TCrawlEngine::CommonTail() {
 void TCrawlEngine::SwitchSite() {
   siteSwitching_ = false;
   if (!RunInProgress()) return;
-  const state::TDownloadSession& s = state_.DownloadSession;
   ShowQueuedCount();
   events_.SiteFinished.Emit();
   const bool follow = state_.Settings->FollowExternalURL;
-  if (s.PagesReadThisSite > 10 || (!state_.Frontier.Sites().Empty() && follow)) {
+  const bool readMany = site_ && site_->PagesRead() > 10;
+  EndSite();
+  if (readMany || (!state_.Frontier.Sites().Empty() && follow)) {
     // The pending lists were emptied by their writes just before; whatever they still hold
     // is a batch whose write failed, and it stays for the next write instead of being lost.
     state_.Frontier.ClearSite();
@@ -143,19 +143,15 @@ void TCrawlEngine::SwitchSite() {
 }
 
 void TCrawlEngine::NextExternalSite() {
-  state::TDownloadSession& s = state_.DownloadSession;
   state_.OnStartSource = false;
   state_.FromSearchEngines = false;
   UseSettings(settings::NextSiteSettings(externalSites_, *state_.Settings, state_.FromURLFile));
   Show(TShownValue::UrlProcessed, "0");
   Show(TShownValue::UrlQueued, "0");
-  s.PagesReadThisSite = 0;
   state_.Frontier.ResetCount();
-  s.BytesReadThisSite = 0;
   Show(TShownValue::CurrentSite, "");
   ClearLog();
   events_.EmailLogCleared.Emit();
-  s.InteliSpiderHosts.Clear();
   siteSwitching_ = true;
   Later([this] { StartNextSite(); });
 }

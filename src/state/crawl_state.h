@@ -24,11 +24,7 @@ using TCounter = long double;
 struct TDownloadSession {
   std::string MainURL;
   std::string SaveInFolder;
-  int PagesReadThisSite = 0;
-  // 64 bits: a long crawl of one big site passes 2 GiB, and a signed 32-bit sum would overflow.
-  std::int64_t BytesReadThisSite = 0;
   int RunningThreads = 0;
-  UrlList InteliSpiderHosts;
 };
 
 // The run variables beside the record.

@@ -118,6 +118,68 @@ TEST_F(SiteCrawl, EachSiteCountsItsPeriodicWritesFromItsOwnLastOne) {
   EXPECT_TRUE(b.WriteDue(800, 500));
 }
 
+// A site starts from nothing of the one before (the run's reset once gave it that), and two
+// sites count apart: pages, bytes past 2 GiB, the hosts of the contact search.
+TEST_F(SiteCrawl, TwoSitesCountTheirOwnPagesBytesAndContactHosts) {
+  TSiteCrawl a("http://a.example/", 0);
+  TSiteCrawl b("http://b.example/", 0);
+  for (int i = 0; i < 12; ++i) a.PageRead();
+  for (int i = 0; i < 5; ++i) a.BytesArrived(1'000'000'000);
+  EXPECT_TRUE(a.NewContactHost("a.example"));
+  EXPECT_FALSE(a.NewContactHost("a.example"));
+  EXPECT_EQ(a.PagesRead(), 12);
+  EXPECT_EQ(a.BytesRead(), 5'000'000'000);
+  EXPECT_EQ(b.PagesRead(), 0);
+  EXPECT_EQ(b.BytesRead(), 0);
+  EXPECT_TRUE(b.ContactHosts().Empty());
+  EXPECT_TRUE(b.NewContactHost("a.example")) << "asked about for the other site only";
+}
+
+// Each site reaches its page limits by its own count, as the settings of its crawl set them.
+TEST_F(SiteCrawl, EachSiteReachesItsPageLimitsByItsOwnCount) {
+  struct TCase {
+    const char* Name;
+    std::function<void(state::ExtractionSettings&)> Set;
+    bool FromSearchEngines;
+    int Below;  // the most pages that do not reach the limit; -1: no limit
+  };
+  const std::vector<TCase> cases = {
+      {"depth 1", [](state::ExtractionSettings& s) { s.Depth = 1; }, false, DepthOnePageCap},
+      {"depth 1, one page per site",
+       [](state::ExtractionSettings& s) {
+         s.Depth = 1;
+         s.ProcessOnlyFirstHTMLPage = true;
+       },
+       false, -1},
+      {"most pages 30", [](state::ExtractionSettings& s) { s.ProcessMaxPageVisit = 30; }, false,
+       29},
+      {"big sites", [](state::ExtractionSettings& s) {
+         s.StopBigBlackHoleSites = true;
+         s.PageReadCountOfStopBigBlackHoleSites = 5000;
+       }, false, 5000},
+      {"big sites, from search engines", [](state::ExtractionSettings& s) {
+         s.StopBigBlackHoleSites = true;
+         s.PageReadCountOfStopBigBlackHoleSites = 5000;
+       }, true, -1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    state::ExtractionSettings settings;
+    settings.Depth = 3;
+    settings.ProcessMaxPageVisit = 0;
+    settings.StopBigBlackHoleSites = false;
+    c.Set(settings);
+    TSiteCrawl a("http://a.example/", 0);
+    TSiteCrawl b("http://b.example/", 0);
+    const int pages = c.Below < 0 ? 6000 : c.Below;
+    for (int i = 0; i < pages; ++i) a.PageRead();
+    EXPECT_FALSE(a.PageLimitReached(settings, c.FromSearchEngines));
+    a.PageRead();
+    EXPECT_EQ(a.PageLimitReached(settings, c.FromSearchEngines), c.Below >= 0);
+    EXPECT_FALSE(b.PageLimitReached(settings, c.FromSearchEngines));
+  }
+}
+
 // A batch whose write failed is not lost with its site: the next site starts with it, and
 // writes it with its own at its end.
 TEST_F(SiteCrawl, WhatASiteCouldNotWriteGoesOutWithTheNextSite) {

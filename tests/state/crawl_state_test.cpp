@@ -7,8 +7,7 @@ namespace {
 
 std::vector<UrlList*> RunLists(CrawlState& state) {
   TSitePending& u = state.Unwritten;
-  return {&u.PendingEmails, &u.PendingEmailSources, &u.PendingURLs,
-          &state.DownloadSession.InteliSpiderHosts};
+  return {&u.PendingEmails, &u.PendingEmailSources, &u.PendingURLs};
 }
 
 // A state as a finished run leaves it: every field of the record away from its reset value.
@@ -17,8 +16,6 @@ CrawlState UsedState() {
   TDownloadSession& s = state.DownloadSession;
   s.MainURL = "http://a.example/";
   s.SaveInFolder = "/data/a/";
-  s.PagesReadThisSite = 12;
-  s.BytesReadThisSite = 5'000'000'000;
   s.RunningThreads = 4;
   for (UrlList* list : RunLists(state)) list->Add("entry");
   ExtractionSettings settings;
@@ -42,8 +39,6 @@ TEST(CrawlState, ResetRunStateGivesTheValuesBeforeCapture) {
   EXPECT_FALSE(state.Settings->ExtractEmail);
   EXPECT_EQ(s.MainURL, "");
   EXPECT_EQ(s.SaveInFolder, "");
-  EXPECT_EQ(s.PagesReadThisSite, 0);
-  EXPECT_EQ(s.BytesReadThisSite, 0);
   EXPECT_EQ(s.RunningThreads, 0);
   for (UrlList* list : RunLists(state)) EXPECT_TRUE(list->Empty());
   EXPECT_TRUE(state.Frontier.Queue().Empty());
