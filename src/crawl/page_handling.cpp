@@ -28,8 +28,11 @@ std::string LowerExtension(const std::string& name) {
 }  // namespace
 
 const std::shared_ptr<const analysis::TSiteContext>& TCrawlEngine::SiteContext() {
-  if (!siteContext_ || !DescribesRunState(*siteContext_, state_)) {
-    siteContext_ = SiteContextOf(state_);
+  // Before the first site (a URL file being read) the links are read as of no site.
+  static const state::TSiteFolders noSite;
+  const state::TSiteFolders& folders = site_ ? site_->Folders() : noSite;
+  if (!siteContext_ || !DescribesRunState(*siteContext_, state_, folders)) {
+    siteContext_ = SiteContextOf(state_, folders);
   }
   return siteContext_;
 }

@@ -144,8 +144,8 @@ void TCrawlEngine::HttpCli1HeaderBegin(state::THttpCli& sender) {
       line = url;
     } else {
       const std::size_t cut =
-          base::LowerAscii(url).find(state_.Site.SiteRootLower) != std::string::npos
-              ? state_.Site.SiteRoot.size()
+          base::LowerAscii(url).find(site_->Folders().SiteRootLower) != std::string::npos
+              ? site_->Folders().SiteRoot.size()
               : analysis::UrlPrefix(url, 1).size();
       line = cut < url.size() ? url.substr(cut, 500) : std::string();
     }
@@ -268,7 +268,7 @@ void TCrawlEngine::RefusedFirstResponse(state::THttpCli& sender) {
   Show(TShownValue::ThreadRunning, "0");
   if (state_.TotalPagesRead == 0) {
     ClearLog();
-    AddLogLine("连接网站时出现错误: " + state_.Site.SiteRoot);
+    AddLogLine("连接网站时出现错误: " + site_->Folders().SiteRoot);
     RemoveEmptyRunFolder();
   }
   if (downloads_.Empty()) EndRun(TRunEndReason::NoServer);

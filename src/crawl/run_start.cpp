@@ -26,7 +26,6 @@ bool TCrawlEngine::StartRun(settings::TRunRequest request) {
     runFolderLock_.Release();
     return false;
   }
-  state_.Site = analysis::SiteFoldersOf(s.MainURL);
   StartSite();
   output::RotateDataFiles(state_, *this);
   // Both are settled before the first download can end, so that its page is kept or deleted

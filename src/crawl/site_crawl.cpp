@@ -2,11 +2,16 @@
 
 #include <utility>
 
+#include "analysis/url_routines.h"
+
 namespace quarvel::crawl {
 
 TSiteCrawl::TSiteCrawl(std::string mainUrl, state::TCounter pagesRead,
                        state::TSitePending unwritten)
-    : mainUrl_(std::move(mainUrl)), pending_(std::move(unwritten)), pagesAtLastWrite_(pagesRead) {}
+    : mainUrl_(std::move(mainUrl)),
+      folders_(analysis::SiteFoldersOf(mainUrl_)),
+      pending_(std::move(unwritten)),
+      pagesAtLastWrite_(pagesRead) {}
 
 bool TSiteCrawl::PageLimitReached(const state::ExtractionSettings& settings,
                                   bool fromSearchEngines) const {

@@ -13,6 +13,7 @@
 #include "output/data_files.h"
 #include "output/write_result.h"
 #include "state/crawl_state.h"
+#include "state/site_folders.h"
 #include "state/site_pending.h"
 
 namespace quarvel::crawl {
@@ -27,6 +28,8 @@ class TSiteCrawl {
   TSiteCrawl(std::string mainUrl, state::TCounter pagesRead, state::TSitePending unwritten = {});
 
   const std::string& MainURL() const { return mainUrl_; }
+  // The folder of the start URL and the site's root, as the link rules compare with them.
+  const state::TSiteFolders& Folders() const { return folders_; }
 
   // The documents and document bytes the site has read.
   int PagesRead() const { return pagesRead_; }
@@ -67,6 +70,7 @@ class TSiteCrawl {
 
  private:
   std::string mainUrl_;
+  state::TSiteFolders folders_;
   int pagesRead_ = 0;
   // 64 bits: a long crawl of one big site passes 2 GiB, and a signed 32-bit sum would overflow.
   std::int64_t bytesRead_ = 0;

@@ -95,7 +95,7 @@ void TCrawlEngine::EndOfSiteStep() {
   } else if (state_.TotalPagesRead == 0) {
     // A site stopped before any server answered did not fail to connect.
     if (!StopRequested()) {
-      AddFailureLine("连接网站时出现错误: " + state_.Site.SiteRoot);
+      AddFailureLine("连接网站时出现错误: " + site_->Folders().SiteRoot);
       startYieldedNothing_ = true;
     }
     RemoveEmptyRunFolder();
@@ -169,7 +169,6 @@ void TCrawlEngine::StartNextSite() {
   // The stop of the site before is over: the next one runs.
   SetState(TRunState::Running);
   s.MainURL = state_.Frontier.TakeSite();
-  state_.Site = analysis::SiteFoldersOf(s.MainURL);
   StartSite();
   state_.Frontier.MarkSeen(s.MainURL);
   StartOrQueue(s.MainURL);

@@ -37,7 +37,6 @@ struct CrawlState {
   TSitePending Unwritten;
   // The settings of the current site; never null (the defaults before the first capture).
   TSettingsSnapshot Settings = std::make_shared<const ExtractionSettings>();
-  TSiteFolders Site;
   // The start site whose server the server credentials are sent to (that host, or its twin
   // with or without "www.", on its port) in a run from a start site; empty (no server) in runs
   // from a URL file or search engines. External sites never get them.
