@@ -80,7 +80,6 @@ std::size_t TCrawlEngine::UnwrittenAddresses() const { return Pending().Unwritte
 std::size_t TCrawlEngine::UnwrittenUrls() const { return Pending().UnwrittenUrls(); }
 
 void TCrawlEngine::EndOfSiteStep() {
-  const state::TDownloadSession& s = state_.DownloadSession;
   SetSiteInProgress(false);
   // A batch that cannot be written must not keep the site switch or the end of the run from
   // happening; the writer keeps the batch pending and logs the failure.
@@ -90,6 +89,8 @@ void TCrawlEngine::EndOfSiteStep() {
   if (state_.Settings->ExtractExternalURL && !Pending().PendingURLs.Empty()) {
     Ignoring([&] { SavePending(false); });
   }
+  // A late step of a site whose switch has dropped it already has nothing more to say.
+  if (!site_) return;
   if (site_->BytesRead() > 0) {
     Show(TShownValue::ThreadRunning, "0");
   } else if (state_.TotalPagesRead == 0) {
