@@ -255,7 +255,8 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   void RemoveEmptyRunFolder();
   void CleanExtractionLog();
   // The current site starts with the run's MainURL, taking over what the sites before it could
-  // not write; it ends once its batches are written, leaving to the run what they could not.
+  // not write; it ends at the switch after its end has written its batches, leaving to the run
+  // what they could not.
   void StartSite();
   void EndSite();
   // The pending lists of the current site; between two sites, what the run keeps unwritten.

@@ -2,7 +2,7 @@
 // One site of a run, from its start to its end: its counters and the page limits they reach,
 // the hosts its contact search has asked for, what it found and has not yet put in the data
 // files for good, and when its periodic writes are due. A site is created when it starts and
-// goes once its end has written its batches; the run keeps what belongs to every site (the data
+// goes at the switch after its end has written its batches; the run keeps what belongs to every site (the data
 // files' folder, the counters, the waiting sites). Nothing here is shared between two sites, so
 // two of them may be crawled side by side.
 
