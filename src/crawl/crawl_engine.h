@@ -27,6 +27,7 @@
 #include "crawl/polite_hosts.h"
 #include "crawl/run_events.h"
 #include "crawl/run_state.h"
+#include "crawl/site_crawl.h"
 #include "output/atomic_files.h"
 #include "output/data_files.h"
 #include "output/run_checkpoint.h"
@@ -44,8 +45,6 @@ std::int64_t DocumentSizeCap(const state::ExtractionSettings& settings);
 // A document's buffer starts with room for this many bytes, which most pages fit, so that it
 // seldom grows (and copies itself) while the body arrives.
 inline constexpr std::size_t DocumentReserve = 64 * 1024;
-// A site crawled with depth 1 outside one-page-per-site mode ends after this many pages.
-inline constexpr int DepthOnePageCap = 200;
 // A run's URL file is read in steps of the event loop of at most this many lines each, so that
 // the events waiting (the stop button of its progress strip among them) run between two steps.
 inline constexpr int UrlFileChunkLines = 1000;
@@ -281,14 +280,19 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   void CompleteRun();
   void RemoveEmptyRunFolder();
   void CleanExtractionLog();
+  // The current site starts with the run's MainURL, taking over what the sites before it could
+  // not write; it ends at the switch after its end has written its batches, leaving to the run
+  // what they could not.
+  void StartSite();
+  void EndSite();
+  // The pending lists of the current site; between two sites, what the run keeps unwritten.
+  state::TSitePending& Pending();
+  const state::TSitePending& Pending() const;
   // The pending addresses (emails) or URLs to their file: the whole batch, or what is new of it
   // so far (the periodic writes).
   void SavePending(bool emails);
   void SavePendingSoFar(bool emails);
-  using TPendingWriter = output::TWriteResult (*)(state::CrawlState&, state::UrlList&,
-                                                  std::size_t&, const std::string&,
-                                                  const std::string&, output::TDataFileSink&);
-  void WritePending(bool emails, TPendingWriter write);
+  void WritePending(bool emails, bool closeBatch);
   void SaveAllSoFar();
   void SaveEveryFewHundredPages();
   // A write into the run folder failed: remembered for the end of the run, and a folder that
@@ -400,8 +404,8 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   std::map<std::uint64_t, std::string> analysing_;
   std::unordered_set<std::uint64_t> droppedAnalyses_;
   std::uint64_t lastJob_ = 0;
-  // The periodic writes count pages from the last one.
-  state::TCounter pagesAtLastWrite_ = 0;
+  // The site being crawled, from its start to its end; none before the first and between two.
+  std::unique_ptr<TSiteCrawl> site_;
   output::TCheckpointLock checkpointLock_;
   // Held from the start of a run to its end.
   output::TRunFolderLock runFolderLock_;

@@ -23,13 +23,13 @@ std::chrono::milliseconds CheckpointInterval() {
 // --- The data files as the run goes ---------------------------------------------------------
 
 void TCrawlEngine::SaveAllSoFar() {
-  pagesAtLastWrite_ = state_.TotalPagesRead;
+  if (site_) site_->NoteWrites(state_.TotalPagesRead);
   if (state_.Settings->ExtractEmail) Ignoring([&] { SavePendingSoFar(true); });
   if (state_.Settings->ExtractExternalURL) Ignoring([&] { SavePendingSoFar(false); });
 }
 
 void TCrawlEngine::SaveEveryFewHundredPages() {
-  if (state_.TotalPagesRead - pagesAtLastWrite_ >= PendingWritePages) SaveAllSoFar();
+  if (site_ && site_->WriteDue(state_.TotalPagesRead, PendingWritePages)) SaveAllSoFar();
 }
 
 void TCrawlEngine::Timer_SavePendingTimer() {
@@ -71,7 +71,7 @@ std::vector<output::TTextFileContent> TCrawlEngine::LogFiles(const std::string& 
   };
   if (state_.Settings->InteliSpidering) {
     files.push_back({folder + settings::ContactHostListName,
-                     state_.DownloadSession.InteliSpiderHosts.ToVector()});
+                     site_ ? site_->ContactHosts().ToVector() : std::vector<std::string>()});
   }
   // Written last: a log is whole once its settings are there.
   files.push_back(

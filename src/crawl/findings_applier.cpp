@@ -16,13 +16,14 @@ struct TOverloaded : Ts... {
 
 }  // namespace
 
-void TFindingsApplier::Apply(const std::string& pageUrl, const analysis::TPageFindings& findings) {
+void TFindingsApplier::Apply(const std::string& pageUrl, const analysis::TPageFindings& findings,
+                             state::TSitePending& pending) {
   std::size_t contactResults = 0;
   analysis::ForEachFinding(findings.Items, [&](const analysis::TFinding& finding) {
     std::visit(
         TOverloaded{
-            [&](const analysis::TExternalUrl& external) { ApplyExternal(external); },
-            [&](const analysis::TSiteLink& link) { ApplySiteLink(link); },
+            [&](const analysis::TExternalUrl& external) { ApplyExternal(external, pending); },
+            [&](const analysis::TSiteLink& link) { ApplySiteLink(link, pending); },
             [&](const analysis::TContactResult& result) {
               if (contactResults < analysis::MaxContactResults &&
                   state_.Frontier.AppendUncounted(result.Url)) {
@@ -30,11 +31,10 @@ void TFindingsApplier::Apply(const std::string& pageUrl, const analysis::TPageFi
               }
             },
             [&](const analysis::TAddress& found) {
-              state::TDownloadSession& session = state_.DownloadSession;
-              if (session.PendingEmails.Contains(found.Address)) return;
-              session.PendingEmails.Add(found.Address);
+              if (pending.PendingEmails.Contains(found.Address)) return;
+              pending.PendingEmails.Add(found.Address);
               const std::string source = AsTheSiteHasIt(state_, pageUrl);
-              if (state_.Settings->SaveDataInCSV) session.PendingEmailSources.Add(source);
+              if (state_.Settings->SaveDataInCSV) pending.PendingEmailSources.Add(source);
               state_.EmailCount += 1;
               observer_.AddressAccepted(found.Address, source, findings.Title);
             },
@@ -44,20 +44,21 @@ void TFindingsApplier::Apply(const std::string& pageUrl, const analysis::TPageFi
   });
 }
 
-void TFindingsApplier::ApplyExternals(const analysis::TFindings& findings) {
+void TFindingsApplier::ApplyExternals(const analysis::TFindings& findings,
+                                      state::TSitePending& pending) {
   analysis::ForEachFinding(findings, [&](const analysis::TFinding& finding) {
     if (const auto* external = std::get_if<analysis::TExternalUrl>(&finding)) {
-      ApplyExternal(*external);
+      ApplyExternal(*external, pending);
     }
   });
 }
 
-void TFindingsApplier::ApplyExternal(const analysis::TExternalUrl& external) {
-  state::TDownloadSession& session = state_.DownloadSession;
+void TFindingsApplier::ApplyExternal(const analysis::TExternalUrl& external,
+                                     state::TSitePending& pending) {
   if (!external.SavedUrl.empty()) {
     const std::string saved = AsTheSiteHasIt(state_, external.SavedUrl);
-    if (!session.PendingURLs.Contains(saved)) {
-      session.PendingURLs.Add(saved);
+    if (!pending.PendingURLs.Contains(saved)) {
+      pending.PendingURLs.Add(saved);
       state_.SavedUrlCount += 1;
       observer_.UrlSaved(saved);
     }
@@ -73,9 +74,10 @@ void TFindingsApplier::ApplyExternal(const analysis::TExternalUrl& external) {
   }
 }
 
-void TFindingsApplier::ApplySiteLink(const analysis::TSiteLink& link) {
+void TFindingsApplier::ApplySiteLink(const analysis::TSiteLink& link,
+                                     state::TSitePending& pending) {
   if (FileInRunFolder(link.LocalName)) return;
-  ApplyExternal(link.External);
+  ApplyExternal(link.External, pending);
   if (link.Url.empty() || state_.Frontier.Knows(link.Url)) return;
   if (state_.StopQueueing && !(state_.FromURLFile && state_.Settings->FollowExternalURL)) return;
   if (state_.Frontier.Append(link.Url)) observer_.LinkQueued(link.Url);

@@ -7,6 +7,7 @@
 
 #include "analysis/findings.h"
 #include "state/crawl_state.h"
+#include "state/site_pending.h"
 
 namespace quarvel::crawl {
 
@@ -31,13 +32,15 @@ class TFindingsApplier {
   TFindingsApplier(state::CrawlState& state, TFindingsObserver& observer)
       : state_(state), observer_(observer) {}
 
-  void Apply(const std::string& pageUrl, const analysis::TPageFindings& findings);
+  // The addresses and URLs collected go to the pending lists of the site the page belongs to.
+  void Apply(const std::string& pageUrl, const analysis::TPageFindings& findings,
+             state::TSitePending& pending);
   // The external URLs the engine's own local names gave.
-  void ApplyExternals(const analysis::TFindings& findings);
+  void ApplyExternals(const analysis::TFindings& findings, state::TSitePending& pending);
 
  private:
-  void ApplyExternal(const analysis::TExternalUrl& external);
-  void ApplySiteLink(const analysis::TSiteLink& link);
+  void ApplyExternal(const analysis::TExternalUrl& external, state::TSitePending& pending);
+  void ApplySiteLink(const analysis::TSiteLink& link, state::TSitePending& pending);
   bool FileInRunFolder(const std::string& localName) const;
 
   state::CrawlState& state_;

@@ -28,8 +28,11 @@ std::string LowerExtension(const std::string& name) {
 }  // namespace
 
 const std::shared_ptr<const analysis::TSiteContext>& TCrawlEngine::SiteContext() {
-  if (!siteContext_ || !DescribesRunState(*siteContext_, state_)) {
-    siteContext_ = SiteContextOf(state_);
+  // Before the first site (a URL file being read) the links are read as of no site.
+  static const state::TSiteFolders noSite;
+  const state::TSiteFolders& folders = site_ ? site_->Folders() : noSite;
+  if (!siteContext_ || !DescribesRunState(*siteContext_, state_, folders)) {
+    siteContext_ = SiteContextOf(state_, folders);
   }
   return siteContext_;
 }
@@ -38,7 +41,7 @@ const std::shared_ptr<const analysis::TSiteContext>& TCrawlEngine::SiteContext()
 std::string TCrawlEngine::LocalNameOf(const std::string& url) {
   analysis::TFindings externals;
   std::string name = analysis::LocalNameOf(*SiteContext(), nameTexts_, url, externals);
-  applier_.ApplyExternals(externals);
+  applier_.ApplyExternals(externals, Pending());
   return name;
 }
 
@@ -80,8 +83,8 @@ bool TCrawlEngine::HandleResponse(state::THttpCli& sender, TResponse& response) 
                                analysis::IsSearchQueryUrl(url, ContactSearchAddress());
     if (StopRequested() || downloads_.IsPutBack(sender)) return;
     if (document != nullptr) {
-      s.PagesReadThisSite += 1;
-      Show(TShownValue::UrlProcessed, CountText(s.PagesReadThisSite));
+      site_->PageRead();
+      Show(TShownValue::UrlProcessed, CountText(site_->PagesRead()));
       state_.TotalPagesRead += 1;
       Show(TShownValue::TotalPageRead, CountText(state_.TotalPagesRead));
       const std::string ext = LowerExtension(name);
@@ -149,18 +152,7 @@ void TCrawlEngine::AnalysisDone(std::uint64_t job, TResponse& response,
 }
 
 void TCrawlEngine::ApplySiteLimits() {
-  const state::TDownloadSession& s = state_.DownloadSession;
-  const state::ExtractionSettings& settings = *state_.Settings;
-  if (!settings.ProcessOnlyFirstHTMLPage && settings.Depth == 1 &&
-      s.PagesReadThisSite > DepthOnePageCap) {
-    SetState(SiteEndFrom(runState_));
-  }
-  if (settings.ProcessMaxPageVisit > 1 && s.PagesReadThisSite >= settings.ProcessMaxPageVisit) {
-    SetState(SiteEndFrom(runState_));
-  }
-  if (settings.StopBigBlackHoleSites && !state_.FromSearchEngines &&
-      !settings.ProcessOnlyFirstHTMLPage &&
-      s.PagesReadThisSite > settings.PageReadCountOfStopBigBlackHoleSites) {
+  if (site_->PageLimitReached(*state_.Settings, state_.FromSearchEngines)) {
     SetState(SiteEndFrom(runState_));
   }
 }
@@ -172,7 +164,7 @@ void TCrawlEngine::QueueContactSearch(const std::string& url) {
     return;
   }
   const std::string host = base::LowerAscii(analysis::HostOf(url));
-  if (!state_.DownloadSession.InteliSpiderHosts.AddUnique(host)) return;
+  if (!site_->NewContactHost(host)) return;
   if (settings.ExtractEmail) {
     state_.Frontier.PutFront(ContactSearchAddress() + "search?q=+contact+OR+email+site:" + host +
                              "&btnG=Google+Search");
@@ -180,10 +172,9 @@ void TCrawlEngine::QueueContactSearch(const std::string& url) {
 }
 
 void TCrawlEngine::FlushOnePagePerSite() {
-  const state::TDownloadSession& s = state_.DownloadSession;
   const state::ExtractionSettings& settings = *state_.Settings;
   if (settings.ProcessOnlyFirstHTMLPage && settings.ExtractEmail &&
-      s.PagesReadThisSite % EmailFlushPeriod == 0 && !s.PendingEmails.Empty()) {
+      site_->PagesRead() % EmailFlushPeriod == 0 && !Pending().PendingEmails.Empty()) {
     SavePending(true);
   }
 }

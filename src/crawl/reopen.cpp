@@ -39,7 +39,7 @@ bool TCrawlEngine::GoOnFromLog(const settings::TReopenedLog& log) {
   const settings::TResumeValues& resume = log.Resume;
   state::TDownloadSession& s = state_.DownloadSession;
   s.MainURL = TakeUrl(state_, log.MainURL);
-  state_.Site = analysis::SiteFoldersOf(s.MainURL);
+  StartSite();
   // The dialog reopens as a search run, which sends no log-in; the log-in it holds belongs to
   // the start site of the log, as in the first run.
   state_.CredentialsServer = s.MainURL;
@@ -76,7 +76,7 @@ bool TCrawlEngine::GoOnFromLog(const settings::TReopenedLog& log) {
   std::error_code ec;
   if (resume.InteliSpidering && fs::is_regular_file(contactHosts, ec)) {
     try {
-      s.InteliSpiderHosts.Assign(base::LoadTextLines(contactHosts));
+      site_->TakeContactHosts(base::LoadTextLines(contactHosts));
     } catch (const base::EFileError& error) {
       AddLogLine(error.what());
     }

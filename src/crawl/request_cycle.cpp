@@ -140,12 +140,12 @@ void TCrawlEngine::HttpCli1HeaderBegin(state::THttpCli& sender) {
     if (state_.Settings->ProcessOnlyFirstHTMLPage) return;
     const std::string& url = sender.URL;
     std::string line;
-    if (state_.DownloadSession.PagesReadThisSite == 0) {
+    if (site_->PagesRead() == 0) {
       line = url;
     } else {
       const std::size_t cut =
-          base::LowerAscii(url).find(state_.Site.SiteRootLower) != std::string::npos
-              ? state_.Site.SiteRoot.size()
+          base::LowerAscii(url).find(site_->Folders().SiteRootLower) != std::string::npos
+              ? site_->Folders().SiteRoot.size()
               : analysis::UrlPrefix(url, 1).size();
       line = cut < url.size() ? url.substr(cut, 500) : std::string();
     }
@@ -170,7 +170,7 @@ void TCrawlEngine::HttpCli1DocBegin(state::THttpCli& sender) {
 void TCrawlEngine::HttpCli1DocData(state::THttpCli& sender, const char*, std::size_t length) {
   sender.LastActivity = services_.Now();
   const auto n = static_cast<std::int64_t>(length);
-  state_.DownloadSession.BytesReadThisSite += static_cast<int>(n);
+  site_->BytesArrived(n);
   state_.ResponseSeen += n;
   state_.TotalBytesReceived += n;
   Show(TShownValue::TrafficReceived, CountText(state_.TotalBytesReceived));
@@ -217,7 +217,7 @@ void TCrawlEngine::HttpCli1RequestDone(state::THttpCli& sender, int, int) {
 // and the site ends with its last download.
 void TCrawlEngine::PageDone(const TResponse& response, const analysis::TPageFindings& findings) {
   Ignoring([&] {
-    applier_.Apply(response.Url, findings);
+    applier_.Apply(response.Url, findings, Pending());
     if (response.IsPage && response.IsContactResult) {
       state_.Frontier.Recount();
       ShowQueuedCount();
@@ -268,7 +268,7 @@ void TCrawlEngine::RefusedFirstResponse(state::THttpCli& sender) {
   Show(TShownValue::ThreadRunning, "0");
   if (state_.TotalPagesRead == 0) {
     ClearLog();
-    AddLogLine("连接网站时出现错误: " + state_.Site.SiteRoot);
+    AddLogLine("连接网站时出现错误: " + site_->Folders().SiteRoot);
     RemoveEmptyRunFolder();
   }
   if (downloads_.Empty()) EndRun(TRunEndReason::NoServer);

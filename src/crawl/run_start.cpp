@@ -32,7 +32,7 @@ bool TCrawlEngine::StartRun(settings::TRunRequest request) {
 
 void TCrawlEngine::StartFromList() {
   state::TDownloadSession& s = state_.DownloadSession;
-  state_.Site = analysis::SiteFoldersOf(s.MainURL);
+  StartSite();
   output::RotateDataFiles(state_, *this);
   // Both are settled before the first download can end, so that its page is kept or deleted
   // by this run's rule and the end of the run finds "打开" in its right state.
@@ -116,7 +116,7 @@ void TCrawlEngine::ResetForRun() {
   runFolderLost_ = false;
   writeFailure_.clear();
   savedLog_.clear();
-  pagesAtLastWrite_ = 0;
+  site_.reset();
 }
 
 void TCrawlEngine::UseSettings(state::ExtractionSettings settings) {

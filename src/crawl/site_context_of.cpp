@@ -2,8 +2,9 @@
 
 namespace quarvel::crawl {
 
-std::shared_ptr<const analysis::TSiteContext> SiteContextOf(const state::CrawlState& state) {
-  auto context = std::make_shared<analysis::TSiteContext>(state.Settings, state.Site);
+std::shared_ptr<const analysis::TSiteContext> SiteContextOf(const state::CrawlState& state,
+                                                            const state::TSiteFolders& site) {
+  auto context = std::make_shared<analysis::TSiteContext>(state.Settings, site);
   context->OnStartSource = state.OnStartSource;
   context->FromSearchEngines = state.FromSearchEngines;
   context->FromURLFile = state.FromURLFile;
@@ -12,8 +13,9 @@ std::shared_ptr<const analysis::TSiteContext> SiteContextOf(const state::CrawlSt
   return context;
 }
 
-bool DescribesRunState(const analysis::TSiteContext& context, const state::CrawlState& state) {
-  return context.Snapshot() == state.Settings && context.Site() == state.Site &&
+bool DescribesRunState(const analysis::TSiteContext& context, const state::CrawlState& state,
+                       const state::TSiteFolders& site) {
+  return context.Snapshot() == state.Settings && context.Site() == site &&
          context.OnStartSource == state.OnStartSource &&
          context.FromSearchEngines == state.FromSearchEngines &&
          context.FromURLFile == state.FromURLFile &&

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "analysis/url_routines.h"
 #include "base/text_compare.h"
@@ -19,17 +20,32 @@ namespace quarvel::crawl {
 
 namespace fs = std::filesystem;
 
-void TCrawlEngine::SavePending(bool emails) { WritePending(emails, output::SavePendingList); }
+void TCrawlEngine::StartSite() {
+  site_ = std::make_unique<TSiteCrawl>(state_.DownloadSession.MainURL, state_.TotalPagesRead,
+                                       std::exchange(state_.Unwritten, {}));
+}
 
-void TCrawlEngine::SavePendingSoFar(bool emails) { WritePending(emails, output::SavePendingPart); }
+void TCrawlEngine::EndSite() {
+  if (site_) state_.Unwritten = site_->TakeUnwritten();
+  site_.reset();
+}
 
-void TCrawlEngine::WritePending(bool emails, TPendingWriter write) {
-  state::TDownloadSession& s = state_.DownloadSession;
+state::TSitePending& TCrawlEngine::Pending() { return site_ ? site_->Pending() : state_.Unwritten; }
+
+const state::TSitePending& TCrawlEngine::Pending() const {
+  return site_ ? site_->Pending() : state_.Unwritten;
+}
+
+void TCrawlEngine::SavePending(bool emails) { WritePending(emails, true); }
+
+void TCrawlEngine::SavePendingSoFar(bool emails) { WritePending(emails, false); }
+
+void TCrawlEngine::WritePending(bool emails, bool closeBatch) {
   const output::TWriteResult result =
-      emails ? write(state_, s.PendingEmails, s.PendingEmailsWritten,
-                     s.SaveInFolder + output::EmailFileName, output::EmailsKind, *this)
-             : write(state_, s.PendingURLs, s.PendingURLsWritten,
-                     s.SaveInFolder + output::UrlFileName, output::UrlsKind, *this);
+      !site_ ? WritePendingBlock(state_, state_.Unwritten, state_.DownloadSession.MainURL, emails,
+                                 closeBatch, *this)
+      : closeBatch ? site_->WriteBatch(state_, emails, *this)
+                   : site_->WriteSoFar(state_, emails, *this);
   if (!result.Ok) NoteWriteFailure(result);
 }
 
@@ -59,33 +75,28 @@ void TCrawlEngine::StopForLostRunFolder() {
   for (const auto& client : downloads_.Clients()) Ignoring([&] { client->Abort(); });
 }
 
-std::size_t TCrawlEngine::UnwrittenAddresses() const {
-  const state::TDownloadSession& s = state_.DownloadSession;
-  return s.PendingEmails.Count() - s.PendingEmailsWritten;
-}
+std::size_t TCrawlEngine::UnwrittenAddresses() const { return Pending().UnwrittenAddresses(); }
 
-std::size_t TCrawlEngine::UnwrittenUrls() const {
-  const state::TDownloadSession& s = state_.DownloadSession;
-  return s.PendingURLs.Count() - s.PendingURLsWritten;
-}
+std::size_t TCrawlEngine::UnwrittenUrls() const { return Pending().UnwrittenUrls(); }
 
 void TCrawlEngine::EndOfSiteStep() {
-  const state::TDownloadSession& s = state_.DownloadSession;
   SetSiteInProgress(false);
   // A batch that cannot be written must not keep the site switch or the end of the run from
   // happening; the writer keeps the batch pending and logs the failure.
-  if (state_.Settings->ExtractEmail && !s.PendingEmails.Empty()) {
+  if (state_.Settings->ExtractEmail && !Pending().PendingEmails.Empty()) {
     Ignoring([&] { SavePending(true); });
   }
-  if (state_.Settings->ExtractExternalURL && !s.PendingURLs.Empty()) {
+  if (state_.Settings->ExtractExternalURL && !Pending().PendingURLs.Empty()) {
     Ignoring([&] { SavePending(false); });
   }
-  if (s.BytesReadThisSite > 0) {
+  // A late step of a site whose switch has dropped it already has nothing more to say.
+  if (!site_) return;
+  if (site_->BytesRead() > 0) {
     Show(TShownValue::ThreadRunning, "0");
   } else if (state_.TotalPagesRead == 0) {
     // A site stopped before any server answered did not fail to connect.
     if (!StopRequested()) {
-      AddFailureLine("连接网站时出现错误: " + state_.Site.SiteRoot);
+      AddFailureLine("连接网站时出现错误: " + site_->Folders().SiteRoot);
       startYieldedNothing_ = true;
     }
     RemoveEmptyRunFolder();
@@ -104,11 +115,12 @@ void TCrawlEngine::CommonTail() {
 void TCrawlEngine::SwitchSite() {
   siteSwitching_ = false;
   if (!RunInProgress()) return;
-  const state::TDownloadSession& s = state_.DownloadSession;
   ShowQueuedCount();
   events_.SiteFinished.Emit();
   const bool follow = state_.Settings->FollowExternalURL;
-  if (s.PagesReadThisSite > 10 || (!state_.Frontier.Sites().Empty() && follow)) {
+  const bool readMany = site_ && site_->PagesRead() > 10;
+  EndSite();
+  if (readMany || (!state_.Frontier.Sites().Empty() && follow)) {
     // The pending lists were emptied by their writes just before; whatever they still hold
     // is a batch whose write failed, and it stays for the next write instead of being lost.
     state_.Frontier.ClearSite();
@@ -132,19 +144,15 @@ void TCrawlEngine::SwitchSite() {
 }
 
 void TCrawlEngine::NextExternalSite() {
-  state::TDownloadSession& s = state_.DownloadSession;
   state_.OnStartSource = false;
   state_.FromSearchEngines = false;
   UseSettings(settings::NextSiteSettings(externalSites_, *state_.Settings, state_.FromURLFile));
   Show(TShownValue::UrlProcessed, "0");
   Show(TShownValue::UrlQueued, "0");
-  s.PagesReadThisSite = 0;
   state_.Frontier.ResetCount();
-  s.BytesReadThisSite = 0;
   Show(TShownValue::CurrentSite, "");
   ClearLog();
   events_.EmailLogCleared.Emit();
-  s.InteliSpiderHosts.Clear();
   siteSwitching_ = true;
   Later([this] { StartNextSite(); });
 }
@@ -162,7 +170,7 @@ void TCrawlEngine::StartNextSite() {
   // The stop of the site before is over: the next one runs.
   SetState(TRunState::Running);
   s.MainURL = state_.Frontier.TakeSite();
-  state_.Site = analysis::SiteFoldersOf(s.MainURL);
+  StartSite();
   state_.Frontier.MarkSeen(s.MainURL);
   StartOrQueue(s.MainURL);
   SetSiteInProgress(true);

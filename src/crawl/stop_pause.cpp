@@ -135,11 +135,10 @@ void TCrawlEngine::AbandonRun() {
   if (!RunInProgress()) return;
   const bool goingOn = Phase() == TRunPhase::Running || Phase() == TRunPhase::Paused;
   const bool saved = goingOn && StopAndWriteLog();
-  const state::TDownloadSession& s = state_.DownloadSession;
-  if (state_.Settings->ExtractEmail && !s.PendingEmails.Empty()) {
+  if (state_.Settings->ExtractEmail && !Pending().PendingEmails.Empty()) {
     Ignoring([&] { SavePending(true); });
   }
-  if (state_.Settings->ExtractExternalURL && !s.PendingURLs.Empty()) {
+  if (state_.Settings->ExtractExternalURL && !Pending().PendingURLs.Empty()) {
     Ignoring([&] { SavePending(false); });
   }
   // The log holds the run now; without it, the checkpoint stays for the next start to offer.

@@ -19,16 +19,17 @@ void TCrawlEngine::TakeWrittenAddresses() {
     return;
   }
   const bool withSources = state_.Settings->SaveDataInCSV;
+  state::TSitePending& pending = Pending();
   for (const output::TWrittenAddress& row : written) {
-    if (s.PendingEmails.AddUnique(row.Address) && withSources) {
-      s.PendingEmailSources.Add(row.Page.empty() ? s.MainURL : row.Page);
+    if (pending.PendingEmails.AddUnique(row.Address) && withSources) {
+      pending.PendingEmailSources.Add(row.Page.empty() ? s.MainURL : row.Page);
     }
     state_.EmailCount += 1;
     if (DisplayDataInListPanel && state_.EmailCount <= EmailDisplayLimit) {
       events_.AddressListed.Emit(TAddressRow{row.Address, row.Page, {}});
     }
   }
-  s.PendingEmailsWritten = s.PendingEmails.Count();
+  pending.PendingEmailsWritten = pending.PendingEmails.Count();
   Show(TShownValue::EmailFound, CountText(state_.EmailCount));
 }
 

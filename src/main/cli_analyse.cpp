@@ -65,7 +65,6 @@ const std::map<std::string, TRunSetter>& RunSetters() {
       {"MainURL",
        [](S& s, const std::string& v) {
          s.DownloadSession.MainURL = v;
-         s.Site = analysis::SiteFoldersOf(v);
          return true;
        }},
       {"OnStartSource", Flag(&S::OnStartSource)},
@@ -102,7 +101,6 @@ void PrepareFreshRun(state::CrawlState& state, const std::string& pageUrl,
   state.DownloadSession.MainURL = form.cboMainUrl.Text();
   state.DownloadSession.SaveInFolder = runFolder;
   state.Settings = std::make_shared<const state::ExtractionSettings>(settings::CaptureSettings(form));
-  state.Site = analysis::SiteFoldersOf(state.DownloadSession.MainURL);
   state.OnStartSource = true;
   state.PageExtensions = ".html.htm.shtml.shtm.phtml.stm.cgi.idc.asp.php.php3.chm";
   state.ImageExtensions = ".bmp.gif.jpg.jpeg.jpe.emf.wmf.ico.png";
@@ -195,9 +193,11 @@ int RunAnalyse(int argc, char** argv) {
   }
   analysis::TAnalysisCaches caches;
   const analysis::TPageFindings findings = analysis::AnalysePage(
-      *crawl::SiteContextOf(state), caches, pageUrl, bytes, state.Settings->ExtractEmail);
+      *crawl::SiteContextOf(state, analysis::SiteFoldersOf(state.DownloadSession.MainURL)), caches,
+      pageUrl, bytes, state.Settings->ExtractEmail);
   TFindingsPrinter printer(std::cout);
-  crawl::TFindingsApplier(state, printer).Apply(pageUrl, findings);
+  state::TSitePending pending;
+  crawl::TFindingsApplier(state, printer).Apply(pageUrl, findings, pending);
   std::cout.flush();
   return 0;
 }

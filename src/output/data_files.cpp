@@ -128,15 +128,14 @@ std::string TwoColumnLine(const std::string& source, const std::string& address)
 }
 
 // The entries of list from "from" on; closing a batch adds its empty line in the line forms.
-void WriteBatch(const state::CrawlState& state, const state::UrlList& list, std::size_t from,
+void WriteBatch(const state::CrawlState& state, const state::TSitePending& pending,
+                const std::string& mainUrl, const state::UrlList& list, std::size_t from,
                 bool emailKind, bool closeBatch, TBatchFile& file) {
-  const state::TDownloadSession& session = state.DownloadSession;
   const bool twoColumn = emailKind && state.Settings->SaveDataInCSV;
-  const bool withSources = session.PendingEmailSources.Count() == list.Count();
+  const bool withSources = pending.PendingEmailSources.Count() == list.Count();
   if (twoColumn && (withSources || !state.Settings->ProcessOnlyFirstHTMLPage)) {
     for (std::size_t i = from; i < list.Count(); ++i) {
-      file.Line(TwoColumnLine(withSources ? session.PendingEmailSources[i] : session.MainURL,
-                              list[i]));
+      file.Line(TwoColumnLine(withSources ? pending.PendingEmailSources[i] : mainUrl, list[i]));
       if (i % FlushEvery == 0) file.Flush();
     }
     return;
@@ -146,20 +145,25 @@ void WriteBatch(const state::CrawlState& state, const state::UrlList& list, std:
 }
 
 // Writes the unwritten part of a pending list; see SavePendingList and SavePendingPart.
-TWriteResult WritePending(state::CrawlState& state, state::UrlList& list, std::size_t& written,
-                          const std::string& fileName, const std::string& kind,
-                          TDataFileSink& sink, bool closeBatch) {
-  state::TDownloadSession& session = state.DownloadSession;
+TWriteResult WritePending(const state::CrawlState& state, state::TSitePending& pending,
+                          const std::string& mainUrl, const std::string& fileName,
+                          const std::string& kind, TDataFileSink& sink, bool closeBatch) {
   const bool emailKind = kind != UrlsKind;
+  state::UrlList& list = emailKind ? pending.PendingEmails : pending.PendingURLs;
+  std::size_t& written = emailKind ? pending.PendingEmailsWritten : pending.PendingURLsWritten;
+  if (!closeBatch && written >= list.Count()) return {};
   const std::string target = ChooseTarget(fileName, kind, sink);
   TSinkCursor cursor(sink);
   // The end-of-pass write: the last download of the site has been released.
-  if (closeBatch && session.RunningThreads == 0) {
+  if (closeBatch && state.DownloadSession.RunningThreads == 0) {
     sink.AddUrlLogLine("|------保存到一个文件 " + kind + " -------|");
   }
 
   TBatchFile file(target);
-  if (file.Ok()) WriteBatch(state, list, std::min(written, list.Count()), emailKind, closeBatch, file);
+  if (file.Ok()) {
+    WriteBatch(state, pending, mainUrl, list, std::min(written, list.Count()), emailKind,
+               closeBatch, file);
+  }
   if (!file.Finish()) {
     const TWriteResult failed{false, target, file.Reason()};
     sink.AddUrlLogLine(WriteFailureLine(failed) + "，这批数据将在下次保存时写入 -------|");
@@ -167,7 +171,7 @@ TWriteResult WritePending(state::CrawlState& state, state::UrlList& list, std::s
   }
   if (closeBatch) {
     list.Clear();
-    if (emailKind) session.PendingEmailSources.Clear();
+    if (emailKind) pending.PendingEmailSources.Clear();
     written = 0;
   } else {
     written = list.Count();
@@ -189,17 +193,16 @@ void RotateDataFiles(const state::CrawlState& state, TDataFileSink& sink) {
   if (state.Settings->ExtractExternalURL) setAside(UrlFileName, "URL_old_");
 }
 
-TWriteResult SavePendingList(state::CrawlState& state, state::UrlList& list, std::size_t& written,
-                             const std::string& fileName, const std::string& kind,
-                             TDataFileSink& sink) {
-  return WritePending(state, list, written, fileName, kind, sink, true);
+TWriteResult SavePendingList(const state::CrawlState& state, state::TSitePending& pending,
+                             const std::string& mainUrl, const std::string& fileName,
+                             const std::string& kind, TDataFileSink& sink) {
+  return WritePending(state, pending, mainUrl, fileName, kind, sink, true);
 }
 
-TWriteResult SavePendingPart(state::CrawlState& state, state::UrlList& list, std::size_t& written,
-                             const std::string& fileName, const std::string& kind,
-                             TDataFileSink& sink) {
-  if (written >= list.Count()) return {};
-  return WritePending(state, list, written, fileName, kind, sink, false);
+TWriteResult SavePendingPart(const state::CrawlState& state, state::TSitePending& pending,
+                             const std::string& mainUrl, const std::string& fileName,
+                             const std::string& kind, TDataFileSink& sink) {
+  return WritePending(state, pending, mainUrl, fileName, kind, sink, false);
 }
 
 std::vector<TWrittenAddress> ReadEmailFile(const std::string& fileName) {

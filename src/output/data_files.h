@@ -1,15 +1,15 @@
 #pragma once
 // The data files written while a run goes on: "EMail.txt" and "URL.txt" in the run folder,
-// fed from the pending lists of the crawl state in batches. Text is written in the program's
+// fed from the pending lists of a site in batches. Text is written in the program's
 // file code page with CR LF line ends.
 //
 // Entry points for the engine:
 //   RotateDataFiles(state, sink)        once per run start, after the run folder exists
-//   SavePendingList(state, DownloadSession.PendingEmails, DownloadSession.PendingEmailsWritten,
-//                   SaveInFolder + EmailFileName, EmailsKind, sink)   e-mail batches
-//   SavePendingList(state, DownloadSession.PendingURLs, DownloadSession.PendingURLsWritten,
-//                   SaveInFolder + UrlFileName, UrlsKind, sink)       URL batches
-//   SavePendingPart(...the same...)                                    periodic writes
+//   SavePendingList(state, pending, mainUrl, SaveInFolder + EmailFileName, EmailsKind, sink)
+//                                                 a site's e-mail batch (PendingEmails)
+//   SavePendingList(state, pending, mainUrl, SaveInFolder + UrlFileName, UrlsKind, sink)
+//                                                 a site's URL batch (PendingURLs)
+//   SavePendingPart(...the same...)               periodic writes
 
 #include <cstdint>
 #include <string>
@@ -17,6 +17,7 @@
 
 #include "output/write_result.h"
 #include "state/crawl_state.h"
+#include "state/site_pending.h"
 
 namespace quarvel::output {
 
@@ -43,9 +44,11 @@ class TDataFileSink {
 // is ignored: the new run then appends to the old file.
 void RotateDataFiles(const state::CrawlState& state, TDataFileSink& sink);
 
-// Appends the part of one pending list that is not in its file yet (entries from written on),
-// as the end of a batch: the batch's closing empty line follows in the line forms, then the
-// list is emptied (with PendingEmailSources for the e-mail kind) and written goes back to 0.
+// Appends the part of one pending list of a site (PendingEmails for the e-mail kind, PendingURLs
+// for the URL kind) that is not in its file yet (entries from its written count on), as the end
+// of a batch: the batch's closing empty line follows in the line forms, then the list is emptied
+// (with PendingEmailSources for the e-mail kind) and its written count goes back to 0. Addresses
+// without pages of their own have the site's mainUrl as their page in the two-column form.
 // When the file exists but cannot be opened for reading and writing, the batch goes to
 // "<kind>_<tick>.txt" (or "<kind>_<tick><tick><tick>.txt" when that exists too) for this write
 // only. At the end of a pass (no download running) the URL log gets
@@ -56,17 +59,17 @@ void RotateDataFiles(const state::CrawlState& state, TDataFileSink& sink);
 // write, whatever was appended of it is cut off again, and the URL log gets one line naming the
 // file and the reason. A caller that empties the per-site lists after the end-of-site writes
 // must leave a list whose write failed alone.
-TWriteResult SavePendingList(state::CrawlState& state, state::UrlList& list, std::size_t& written,
-                             const std::string& fileName, const std::string& kind,
-                             TDataFileSink& sink);
+TWriteResult SavePendingList(const state::CrawlState& state, state::TSitePending& pending,
+                             const std::string& mainUrl, const std::string& fileName,
+                             const std::string& kind, TDataFileSink& sink);
 
 // The periodic write of a run in progress: the unwritten part of the list goes to its file
-// (the same lines the end of the batch would write, without its closing empty line) and
-// written moves to the list's end. The list itself stays, so that a batch still collects and
+// (the same lines the end of the batch would write, without its closing empty line) and its
+// written count moves to the list's end. The list itself stays, so that a batch still collects and
 // de-duplicates a whole site, and the file reads as if the batch had been written at once.
-TWriteResult SavePendingPart(state::CrawlState& state, state::UrlList& list, std::size_t& written,
-                             const std::string& fileName, const std::string& kind,
-                             TDataFileSink& sink);
+TWriteResult SavePendingPart(const state::CrawlState& state, state::TSitePending& pending,
+                             const std::string& mainUrl, const std::string& fileName,
+                             const std::string& kind, TDataFileSink& sink);
 
 // One address of a run's "EMail.txt": with its page in the two-column form, with none in the
 // line form.

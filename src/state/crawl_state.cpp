@@ -5,6 +5,7 @@ namespace quarvel::state {
 void ResetRunState(CrawlState& state) {
   TDownloadSession& s = state.DownloadSession;
   s = TDownloadSession();
+  state.Unwritten = TSitePending();
   state.RunFolderFiles.clear();
   state.TlsHosts.clear();
   // The queue of the site goes; the external sites are the run start's to empty.

@@ -13,6 +13,7 @@
 #include "state/frontier.h"
 #include "state/http_cli.h"
 #include "state/site_folders.h"
+#include "state/site_pending.h"
 #include "state/url_list.h"
 
 namespace quarvel::state {
@@ -23,27 +24,19 @@ using TCounter = long double;
 struct TDownloadSession {
   std::string MainURL;
   std::string SaveInFolder;
-  int PagesReadThisSite = 0;
-  // 64 bits: a long crawl of one big site passes 2 GiB, and a signed 32-bit sum would overflow.
-  std::int64_t BytesReadThisSite = 0;
   int RunningThreads = 0;
-  UrlList PendingEmails;
-  UrlList PendingEmailSources;
-  UrlList PendingURLs;
-  // How many entries of each pending list the periodic writes have put in its file already: a
-  // batch collects (and de-duplicates) a whole site, and reaches the disk a part at a time.
-  std::size_t PendingEmailsWritten = 0;
-  std::size_t PendingURLsWritten = 0;
-  UrlList InteliSpiderHosts;
 };
 
 // The run variables beside the record.
 struct CrawlState {
   TDownloadSession DownloadSession;
   TFrontier Frontier;
+  // What the sites that ended could not write (their writes failed): the next site's batch
+  // starts with it, and a run that ends says how much of it its data files lack. The pending
+  // lists of a site in progress are its own (crawl/site_crawl.h).
+  TSitePending Unwritten;
   // The settings of the current site; never null (the defaults before the first capture).
   TSettingsSnapshot Settings = std::make_shared<const ExtractionSettings>();
-  TSiteFolders Site;
   // The start site whose server the server credentials are sent to (that host, or its twin
   // with or without "www.", on its port) in a run from a start site; empty (no server) in runs
   // from a URL file or search engines. External sites never get them.

@@ -40,11 +40,12 @@ class FindingsApplier : public ::testing::Test {
     TPageFindings findings;
     findings.Items = std::move(items);
     findings.Title = std::move(title);
-    applier.Apply("http://site.test/page.htm", findings);
+    applier.Apply("http://site.test/page.htm", findings, pending);
   }
   static TSiteLink Link(const std::string& url) { return TSiteLink{"name" + url.substr(7), url, {}}; }
 
   state::CrawlState state;
+  state::TSitePending pending;
   TRecorder recorder;
   TFindingsApplier applier{state, recorder};
 };
@@ -94,7 +95,7 @@ TEST_F(FindingsApplier, ExternalSitesAndCollectedUrlsAreKeptOnceAndCounted) {
                                       "site http://news.test/"}));
   EXPECT_EQ(state.SavedUrlCount, 1);
   EXPECT_EQ(state.ExternalUrlCount, 2);
-  EXPECT_EQ(state.DownloadSession.PendingURLs.ToVector(),
+  EXPECT_EQ(pending.PendingURLs.ToVector(),
             std::vector<std::string>{"http://shop.test/"});
 
   state.StopQueueing = true;
@@ -140,7 +141,7 @@ TEST_F(FindingsApplier, AddressesAreKeptOnceWithTheirPageAndItsTitle) {
                                       "email sales@shop.test http://site.test/page.htm [Shop]",
                                       "email info@shop.test http://site.test/page.htm [Shop]"}));
   EXPECT_EQ(state.EmailCount, 3);
-  EXPECT_EQ(state.DownloadSession.PendingEmailSources.Count(), 3u);
+  EXPECT_EQ(pending.PendingEmailSources.Count(), 3u);
 }
 
 }  // namespace

@@ -33,23 +33,23 @@ TEST(SiteContextOf, AJobReadsItsPageAsTheRunStoodWhenTheJobWasMade) {
   settings.FollowExternalURL = true;
   settings.DomainList.Add(".com");
   run.Settings = std::make_shared<const state::ExtractionSettings>(settings);
-  run.Site = analysis::SiteFoldersOf("http://start.test/");
+  state::TSiteFolders site = analysis::SiteFoldersOf("http://start.test/");
   run.OnStartSource = true;
   run.FromSearchEngines = true;
   run.SearchEngineDomains.AddUnique(".engine.com");
 
   TPageJob job;
-  job.Site = SiteContextOf(run);
+  job.Site = SiteContextOf(run, site);
   job.Url = "http://www.engine.com/search?q=x";
   job.Bytes = "<p>www.found.com/ - 12k<br>http://www.engine.com/cache?x<p>";
-  EXPECT_TRUE(DescribesRunState(*job.Site, run));
+  EXPECT_TRUE(DescribesRunState(*job.Site, run, site));
 
   // The run goes on to a site of its own before the page is read.
   run.SearchEngineDomains.Clear();
   run.FromSearchEngines = false;
   run.OnStartSource = false;
-  run.Site = analysis::SiteFoldersOf("http://www.found.com/");
-  EXPECT_FALSE(DescribesRunState(*job.Site, run));
+  site = analysis::SiteFoldersOf("http://www.found.com/");
+  EXPECT_FALSE(DescribesRunState(*job.Site, run, site));
 
   analysis::TAnalysisCaches caches;
   EXPECT_EQ(SitesOf(AnalyseJob(job, caches)), std::vector<std::string>{"http://www.found.com/"})

@@ -91,7 +91,7 @@ TEST_F(HttpsTest, AStartSiteWhoseCertificateFailsEndsARunThatReachedNoServer) {
   const std::vector<std::string> log = UrlLog();
   ASSERT_EQ(log.size(), 2u) << ::testing::PrintToString(log);
   EXPECT_TRUE(log[0].starts_with("HTTPS 连接失败: " + site.Root() + " (")) << log[0];
-  EXPECT_EQ(log[1], "连接网站时出现错误: " + State().Site.SiteRoot);
+  EXPECT_EQ(log[1], "连接网站时出现错误: " + SiteRootOfRun());
   EXPECT_FALSE(Exists(RunFolder()));
   EXPECT_TRUE(services.ShellOpened().empty());
 }

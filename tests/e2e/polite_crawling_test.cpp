@@ -105,7 +105,7 @@ TEST_F(PoliteCrawlingTest, AStartPageThatRobotsTxtRefusesEndsARunThatReachedNoSe
   StartAndFinish(PoliteRun(site.Root(), "0"));
   EXPECT_FALSE(Engine().Completed());
   EXPECT_EQ(UrlLog(), (std::vector<std::string>{"robots.txt 不允许: " + site.Root(),
-                                                "连接网站时出现错误: " + State().Site.SiteRoot}));
+                                                "连接网站时出现错误: " + SiteRootOfRun()}));
   EXPECT_TRUE(site.Server.RequestsTo("/").empty());
 }
 

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/url_routines.h"
 #include "app/main_form.h"
 #include "app/run_commands.h"
 #include "platform/curl_http_client.h"
@@ -96,6 +97,10 @@ class RunTest : public ::testing::Test {
   std::vector<std::string> UrlLog() const { return main->Memo1.Lines(); }
   std::vector<std::string> EmailColumn() const;
   state::CrawlState& State() const { return main->State; }
+  // The root of the site the run crawled last ("http://host/").
+  std::string SiteRootOfRun() const {
+    return analysis::SiteFoldersOf(State().DownloadSession.MainURL).SiteRoot;
+  }
   crawl::TCrawlEngine& Engine() const { return commands->Engine(); }
 
   fs::path temp;

@@ -181,8 +181,8 @@ TEST_F(StartSiteTest, ServerThatRefusesEveryConnectionEndsTheRunAndRemovesItsFol
   const std::string refused = alpha->Server.RefusedUrl();
   StartAndFinish(SiteRun(refused, 3, RunFolder()));
 
-  EXPECT_EQ(UrlLog(), std::vector<std::string>{"连接网站时出现错误: " + State().Site.SiteRoot});
-  EXPECT_EQ(State().Site.SiteRoot.rfind("http://127.0.0.1:", 0), 0u);
+  EXPECT_EQ(UrlLog(), std::vector<std::string>{"连接网站时出现错误: " + SiteRootOfRun()});
+  EXPECT_EQ(SiteRootOfRun().rfind("http://127.0.0.1:", 0), 0u);
   EXPECT_FALSE(Exists(RunFolder()));
   EXPECT_TRUE(main->btnNew.Enabled());
   EXPECT_FALSE(main->btnStop.Enabled());

@@ -54,18 +54,16 @@ class DataFilesTest : public ::testing::Test {
     state.Settings = std::make_shared<const state::ExtractionSettings>(std::move(settings));
   }
   void Found(const std::string& address, const std::string& page) {
-    state.DownloadSession.PendingEmails.AddUnique(address);
-    if (state.Settings->SaveDataInCSV) state.DownloadSession.PendingEmailSources.Add(page);
+    pending.PendingEmails.AddUnique(address);
+    if (state.Settings->SaveDataInCSV) pending.PendingEmailSources.Add(page);
   }
   bool SaveEmails() {
-    state::TDownloadSession& s = state.DownloadSession;
-    return SavePendingList(state, s.PendingEmails, s.PendingEmailsWritten, folder + EmailFileName,
+    return SavePendingList(state, pending, state.DownloadSession.MainURL, folder + EmailFileName,
                            EmailsKind, sink)
         .Ok;
   }
   bool SaveUrls() {
-    state::TDownloadSession& s = state.DownloadSession;
-    return SavePendingList(state, s.PendingURLs, s.PendingURLsWritten, folder + UrlFileName,
+    return SavePendingList(state, pending, state.DownloadSession.MainURL, folder + UrlFileName,
                            UrlsKind, sink)
         .Ok;
   }
@@ -77,6 +75,7 @@ class DataFilesTest : public ::testing::Test {
   fs::path root;
   std::string folder;
   state::CrawlState state;
+  state::TSitePending pending;
   RecordingSink sink;
 };
 
@@ -87,7 +86,7 @@ TEST_F(DataFilesTest, LineByLineBatchesEndWithAnEmptyLine) {
   EXPECT_TRUE(SaveEmails());
   EXPECT_EQ(Read(folder + EmailFileName),
             "a1@x.com\r\na2@x.com\r\na3@x.com\r\n\r\na4@x.com\r\na5@x.com\r\n\r\n");
-  EXPECT_TRUE(state.DownloadSession.PendingEmails.Empty());
+  EXPECT_TRUE(pending.PendingEmails.Empty());
   EXPECT_EQ(sink.CursorDepth, 0);
   // No download running: both writes are end-of-pass writes.
   EXPECT_EQ(sink.Log, (std::vector<std::string>{"|------保存到一个文件 EMAILS -------|",
@@ -102,20 +101,20 @@ TEST_F(DataFilesTest, TwoColumnFormHasOneLinePerAddress) {
   EXPECT_TRUE(SaveEmails());
   EXPECT_EQ(Read(folder + EmailFileName),
             "\"http://x.com/p\"q\",\"a@x.com\"\r\n\"http://x.com/contact\",\"b@x.com\"\r\n");
-  EXPECT_TRUE(state.DownloadSession.PendingEmailSources.Empty());
+  EXPECT_TRUE(pending.PendingEmailSources.Empty());
   EXPECT_TRUE(sink.Log.empty());  // downloads still running: not the end of a pass
 }
 
 TEST_F(DataFilesTest, TwoColumnFormWithoutSourcesUsesTheStartUrl) {
   Change([](state::ExtractionSettings& s) { s.SaveDataInCSV = true; });
   state.DownloadSession.MainURL = "http://start.example/";
-  state.DownloadSession.PendingEmails.Add("a@x.com");
+  pending.PendingEmails.Add("a@x.com");
   EXPECT_TRUE(SaveEmails());
   EXPECT_EQ(Read(folder + EmailFileName), "\"http://start.example/\",\"a@x.com\"\r\n");
 
   // One page per site with the lists out of step: one address per line.
   Change([](state::ExtractionSettings& s) { s.ProcessOnlyFirstHTMLPage = true; });
-  state.DownloadSession.PendingEmails.Add("b@x.com");
+  pending.PendingEmails.Add("b@x.com");
   EXPECT_TRUE(SaveEmails());
   EXPECT_EQ(Read(folder + EmailFileName),
             "\"http://start.example/\",\"a@x.com\"\r\nb@x.com\r\n\r\n");
@@ -145,13 +144,13 @@ TEST_F(DataFilesTest, FilesAreWrittenInTheFileCodePage) {
 
 TEST_F(DataFilesTest, UrlFileIsAlwaysOneUrlPerLine) {
   Change([](state::ExtractionSettings& s) { s.SaveDataInCSV = true; });
-  state.DownloadSession.PendingURLs.Add("http://a.example/");
-  state.DownloadSession.PendingURLs.Add("http://b.example/");
-  state.DownloadSession.PendingEmailSources.Add("kept for the e-mail batch");
+  pending.PendingURLs.Add("http://a.example/");
+  pending.PendingURLs.Add("http://b.example/");
+  pending.PendingEmailSources.Add("kept for the e-mail batch");
   EXPECT_TRUE(SaveUrls());
   EXPECT_EQ(Read(folder + UrlFileName), "http://a.example/\r\nhttp://b.example/\r\n\r\n");
-  EXPECT_TRUE(state.DownloadSession.PendingURLs.Empty());
-  EXPECT_EQ(state.DownloadSession.PendingEmailSources.Count(), 1u);
+  EXPECT_TRUE(pending.PendingURLs.Empty());
+  EXPECT_EQ(pending.PendingEmailSources.Count(), 1u);
   EXPECT_EQ(sink.Log.back(), "|------保存到一个文件 URLs -------|");
 }
 
@@ -200,7 +199,7 @@ TEST_F(DataFilesTest, UnopenableEmailFileSendsTheBatchToTheSubstitute) {
   sink.Tick = 5150;
   EXPECT_TRUE(SaveEmails());
   EXPECT_EQ(Read(folder + "EMAILS_5150.txt"), "a@x.com\r\n\r\n");
-  EXPECT_TRUE(state.DownloadSession.PendingEmails.Empty());
+  EXPECT_TRUE(pending.PendingEmails.Empty());
 
   // The substitute name is taken: the tick three times over.
   Found("b@x.com", "");
@@ -222,8 +221,8 @@ TEST_F(DataFilesTest, BatchThatCannotBeWrittenStaysPendingForTheNextWrite) {
   // The run folder disappears for one write (a removed folder stops root as well).
   fs::remove_all(folder);
   EXPECT_FALSE(SaveEmails());
-  EXPECT_EQ(state.DownloadSession.PendingEmails.Count(), 2u);
-  EXPECT_EQ(state.DownloadSession.PendingEmailSources.Count(), 2u);
+  EXPECT_EQ(pending.PendingEmails.Count(), 2u);
+  EXPECT_EQ(pending.PendingEmailSources.Count(), 2u);
   ASSERT_EQ(sink.Log.size(), 2u);
   EXPECT_NE(sink.Log[1].find("无法写入文件 " + folder + EmailFileName), std::string::npos);
   EXPECT_EQ(sink.CursorDepth, 0);
@@ -234,8 +233,8 @@ TEST_F(DataFilesTest, BatchThatCannotBeWrittenStaysPendingForTheNextWrite) {
   EXPECT_EQ(Read(folder + EmailFileName),
             "\"http://p/1\",\"a@x.com\"\r\n\"http://p/2\",\"b@x.com\"\r\n"
             "\"http://p/3\",\"c@x.com\"\r\n");
-  EXPECT_TRUE(state.DownloadSession.PendingEmails.Empty());
-  EXPECT_TRUE(state.DownloadSession.PendingEmailSources.Empty());
+  EXPECT_TRUE(pending.PendingEmails.Empty());
+  EXPECT_TRUE(pending.PendingEmailSources.Empty());
 }
 
 // The periodic writes put the batch in its file a part at a time: the file reads as one batch,
@@ -248,8 +247,8 @@ TEST_F(DataFilesTest, PartsOfABatchReadAsTheWholeBatch) {
     state::TDownloadSession& s = state.DownloadSession;
     s.RunningThreads = 1;
     const auto part = [&] {
-      return SavePendingPart(state, s.PendingEmails, s.PendingEmailsWritten,
-                             folder + EmailFileName, EmailsKind, sink)
+      return SavePendingPart(state, pending, s.MainURL, folder + EmailFileName, EmailsKind,
+                             sink)
           .Ok;
     };
     Found("a1@x.com", "http://p/1");
@@ -261,13 +260,13 @@ TEST_F(DataFilesTest, PartsOfABatchReadAsTheWholeBatch) {
     EXPECT_EQ(Read(folder + EmailFileName), first);
     EXPECT_TRUE(part()) << "nothing new: nothing written";
     Found("a3@x.com", "http://p/3");
-    EXPECT_TRUE(s.PendingEmails.Contains("a2@x.com")) << "the batch still knows its addresses";
+    EXPECT_TRUE(pending.PendingEmails.Contains("a2@x.com")) << "the batch still knows its addresses";
     s.RunningThreads = 0;
     EXPECT_TRUE(SaveEmails());
     EXPECT_EQ(Read(folder + EmailFileName),
               first + (twoColumn ? "\"http://p/3\",\"a3@x.com\"\r\n" : "a3@x.com\r\n\r\n"));
-    EXPECT_TRUE(s.PendingEmails.Empty());
-    EXPECT_EQ(s.PendingEmailsWritten, 0u);
+    EXPECT_TRUE(pending.PendingEmails.Empty());
+    EXPECT_EQ(pending.PendingEmailsWritten, 0u);
   }
 }
 
@@ -276,17 +275,17 @@ TEST_F(DataFilesTest, APartThatCannotBeWrittenIsWrittenWithTheNextOne) {
   s.RunningThreads = 1;
   Found("a@x.com", "");
   fs::remove_all(folder);
-  EXPECT_FALSE(SavePendingPart(state, s.PendingEmails, s.PendingEmailsWritten,
-                               folder + EmailFileName, EmailsKind, sink)
+  EXPECT_FALSE(SavePendingPart(state, pending, s.MainURL, folder + EmailFileName, EmailsKind,
+                               sink)
                    .Ok);
-  EXPECT_EQ(s.PendingEmailsWritten, 0u);
+  EXPECT_EQ(pending.PendingEmailsWritten, 0u);
   fs::create_directories(folder);
   Found("b@x.com", "");
-  EXPECT_TRUE(SavePendingPart(state, s.PendingEmails, s.PendingEmailsWritten,
-                              folder + EmailFileName, EmailsKind, sink)
+  EXPECT_TRUE(SavePendingPart(state, pending, s.MainURL, folder + EmailFileName, EmailsKind,
+                              sink)
                   .Ok);
   EXPECT_EQ(Read(folder + EmailFileName), "a@x.com\r\nb@x.com\r\n");
-  EXPECT_EQ(s.PendingEmailsWritten, 2u);
+  EXPECT_EQ(pending.PendingEmailsWritten, 2u);
 }
 
 TEST(RunFolder, IsCreatedWithItsParentsAndEndsInASlash) {

@@ -5,8 +5,9 @@
 namespace quarvel::state {
 namespace {
 
-std::vector<UrlList*> RunLists(TDownloadSession& s) {
-  return {&s.PendingEmails, &s.PendingEmailSources, &s.PendingURLs, &s.InteliSpiderHosts};
+std::vector<UrlList*> RunLists(CrawlState& state) {
+  TSitePending& u = state.Unwritten;
+  return {&u.PendingEmails, &u.PendingEmailSources, &u.PendingURLs};
 }
 
 // A state as a finished run leaves it: every field of the record away from its reset value.
@@ -15,10 +16,8 @@ CrawlState UsedState() {
   TDownloadSession& s = state.DownloadSession;
   s.MainURL = "http://a.example/";
   s.SaveInFolder = "/data/a/";
-  s.PagesReadThisSite = 12;
-  s.BytesReadThisSite = 5'000'000'000;
   s.RunningThreads = 4;
-  for (UrlList* list : RunLists(s)) list->Add("entry");
+  for (UrlList* list : RunLists(state)) list->Add("entry");
   ExtractionSettings settings;
   settings.MaxThreads = 25;
   settings.Agent = "Custom";
@@ -40,10 +39,8 @@ TEST(CrawlState, ResetRunStateGivesTheValuesBeforeCapture) {
   EXPECT_FALSE(state.Settings->ExtractEmail);
   EXPECT_EQ(s.MainURL, "");
   EXPECT_EQ(s.SaveInFolder, "");
-  EXPECT_EQ(s.PagesReadThisSite, 0);
-  EXPECT_EQ(s.BytesReadThisSite, 0);
   EXPECT_EQ(s.RunningThreads, 0);
-  for (UrlList* list : RunLists(state.DownloadSession)) EXPECT_TRUE(list->Empty());
+  for (UrlList* list : RunLists(state)) EXPECT_TRUE(list->Empty());
   EXPECT_TRUE(state.Frontier.Queue().Empty());
   EXPECT_TRUE(state.Frontier.Seen().Empty());
   EXPECT_EQ(state.Frontier.QueuedCount(), 0);
