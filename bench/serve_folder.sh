@@ -10,9 +10,9 @@
 
 nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
 
-serve_folder() {
-  local work=$1 site=$2 serve=${3:-"root $2;"}
-  local port=$(( 20000 + RANDOM % 20000 ))
+# write_nginx_conf WORK PORT SERVE-LINES
+write_nginx_conf() {
+  local work=$1 port=$2 serve=$3
   cat > "$work/nginx.conf" <<CONF
 daemon on;
 worker_processes 2;
@@ -34,7 +34,17 @@ http {
   }
 }
 CONF
-  "$nginx_bin" -p "$work/" -c "$work/nginx.conf"
+}
+
+serve_folder() {
+  local work=$1 serve=${3:-"root $2;"} port attempt
+  # A port below the system's range for outgoing connections (32768 on), tried again when taken.
+  for attempt in $(seq 20); do
+    port=$(( 20000 + RANDOM % 12000 ))
+    write_nginx_conf "$work" "$port" "$serve"
+    "$nginx_bin" -p "$work/" -c "$work/nginx.conf" 2>/dev/null && break
+    [ "$attempt" -lt 20 ] || { echo "nginx could not listen on a free port" >&2; return 1; }
+  done
   served_url="http://127.0.0.1:$port/"
   # Up once it answers at all (a server of its own lines may have no page at the root).
   for _ in $(seq 50); do
