@@ -2,9 +2,9 @@
 // One site of a run, from its start to its end: its counters and the page limits they reach,
 // the hosts its contact search has asked for, what it found and has not yet put in the data
 // files for good, and when its periodic writes are due. A site is created when it starts and
-// goes at the switch after its end has written its batches; the run keeps what belongs to every site (the data
-// files' folder, the counters, the waiting sites). Nothing here is shared between two sites, so
-// two of them may be crawled side by side.
+// goes at the switch after its end has written its batches; the run keeps what belongs to every
+// site (the data files' folder, the counters, the waiting sites). Nothing here is shared
+// between two sites, so two of them may be crawled side by side.
 
 #include <cstdint>
 #include <string>
@@ -35,7 +35,7 @@ class TSiteCrawl {
   int PagesRead() const { return pagesRead_; }
   std::int64_t BytesRead() const { return bytesRead_; }
   void PageRead() { pagesRead_ += 1; }
-  void BytesArrived(std::int64_t bytes) { bytesRead_ += static_cast<int>(bytes); }
+  void BytesArrived(std::int64_t bytes) { bytesRead_ += bytes; }
   // The site has read as many pages as its settings let it: the cap of a depth-1 crawl, the
   // most pages per site, or the stop of very big sites (never in a run from search engines).
   bool PageLimitReached(const state::ExtractionSettings& settings, bool fromSearchEngines) const;
