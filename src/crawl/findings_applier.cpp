@@ -26,7 +26,7 @@ void TFindingsApplier::Apply(const std::string& pageUrl, const analysis::TPageFi
             [&](const analysis::TSiteLink& link) { ApplySiteLink(link, pending); },
             [&](const analysis::TContactResult& result) {
               if (contactResults < analysis::MaxContactResults &&
-                  state_.Frontier.AppendUncounted(result.Url)) {
+                  state_.SiteFrontier.AppendUncounted(result.Url)) {
                 ++contactResults;
               }
             },
@@ -67,7 +67,7 @@ void TFindingsApplier::ApplyExternal(const analysis::TExternalUrl& external,
   const std::string& site = external.SiteUrl;
   if (state_.Settings->ProcessOnlyFirstHTMLPage && !state_.OnStartSource) {
     // One page per site past the start source: a site found is one more URL of the queue.
-    if (!state_.Frontier.Knows(site) && state_.Frontier.Append(site)) observer_.LinkQueued(site);
+    if (!state_.SiteFrontier.Knows(site) && state_.SiteFrontier.Append(site)) observer_.LinkQueued(site);
   } else if (state_.Frontier.AddSite(site)) {
     state_.ExternalUrlCount += 1;
     observer_.SiteAdded(site);
@@ -78,9 +78,9 @@ void TFindingsApplier::ApplySiteLink(const analysis::TSiteLink& link,
                                      state::TSitePending& pending) {
   if (FileInRunFolder(link.LocalName)) return;
   ApplyExternal(link.External, pending);
-  if (link.Url.empty() || state_.Frontier.Knows(link.Url)) return;
+  if (link.Url.empty() || state_.SiteFrontier.Knows(link.Url)) return;
   if (state_.StopQueueing && !(state_.FromURLFile && state_.Settings->FollowExternalURL)) return;
-  if (state_.Frontier.Append(link.Url)) observer_.LinkQueued(link.Url);
+  if (state_.SiteFrontier.Append(link.Url)) observer_.LinkQueued(link.Url);
 }
 
 bool TFindingsApplier::FileInRunFolder(const std::string& localName) const {

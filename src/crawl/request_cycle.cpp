@@ -108,14 +108,14 @@ void TCrawlEngine::DispatchDownloads() {
   // URLs of hosts that must wait go back to the front of the queue, in their order, once the
   // free slots are filled with those of other hosts.
   std::vector<std::string> waiting;
-  const base::TFinally putBack([&] { state_.Frontier.PutBack(std::move(waiting)); });
+  const base::TFinally putBack([&] { state_.SiteFrontier.PutBack(std::move(waiting)); });
   while (!StopRequested()) {
     if (!downloads_.HasFree(state_.Settings->MaxThreads)) return;
-    if (state_.Frontier.Queue().Empty() || waiting.size() >= MaxWaitingLookedPast) {
+    if (state_.SiteFrontier.Queue().Empty() || waiting.size() >= MaxWaitingLookedPast) {
       ShowQueuedCount();
       return;
     }
-    const std::string url = state_.Frontier.TakeNext();
+    const std::string url = state_.SiteFrontier.TakeNext();
     ShowQueuedCount();
     if (base::Trim(url).empty()) continue;
     const std::string name = FileNameOf(url);
@@ -219,7 +219,7 @@ void TCrawlEngine::PageDone(const TResponse& response, const analysis::TPageFind
   Ignoring([&] {
     applier_.Apply(response.Url, findings, Pending());
     if (response.IsPage && response.IsContactResult) {
-      state_.Frontier.Recount();
+      state_.SiteFrontier.Recount();
       ShowQueuedCount();
     }
     KeepPage(response);

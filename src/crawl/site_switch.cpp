@@ -123,7 +123,7 @@ void TCrawlEngine::SwitchSite() {
   if (readMany || (!state_.Frontier.Sites().Empty() && follow)) {
     // The pending lists were emptied by their writes just before; whatever they still hold
     // is a batch whose write failed, and it stays for the next write instead of being lost.
-    state_.Frontier.ClearSite();
+    state_.SiteFrontier.ClearSite();
     state_.SearchEngineDomains.Clear();
   }
   if (state_.FromSearchEngines && state_.Settings->ExtractExternalURL &&
@@ -149,7 +149,7 @@ void TCrawlEngine::NextExternalSite() {
   UseSettings(settings::NextSiteSettings(externalSites_, *state_.Settings, state_.FromURLFile));
   Show(TShownValue::UrlProcessed, "0");
   Show(TShownValue::UrlQueued, "0");
-  state_.Frontier.ResetCount();
+  state_.SiteFrontier.ResetCount();
   Show(TShownValue::CurrentSite, "");
   ClearLog();
   events_.EmailLogCleared.Emit();
@@ -171,7 +171,7 @@ void TCrawlEngine::StartNextSite() {
   SetState(TRunState::Running);
   s.MainURL = state_.Frontier.TakeSite();
   StartSite();
-  state_.Frontier.MarkSeen(s.MainURL);
+  state_.SiteFrontier.MarkSeen(s.MainURL);
   StartOrQueue(s.MainURL);
   SetSiteInProgress(true);
   Show(TShownValue::CurrentSite, s.MainURL);
@@ -182,7 +182,7 @@ void TCrawlEngine::StartNextSite() {
   if (state_.Settings->ProcessOnlyFirstHTMLPage) {
     // One page per site from here on: the waiting sites become one flat queue.
     Show(TShownValue::SitesWaiting, "0");
-    state_.Frontier.SitesBecomeQueue(s.MainURL);
+    state_.SiteFrontier.StartWithSites(s.MainURL, state_.Frontier.TakeAllSites());
     ShowQueuedCount();
     Show(TShownValue::CurrentSite, "");
   }
