@@ -39,7 +39,7 @@ void TCrawlEngine::StartFromList() {
   state_.DeleteDownloadedFiles = !KeepFilesMarkerExists();
 
   BeginDownloading();
-  state_.SiteFrontier.MarkSeen(s.MainURL);
+  Frontier().MarkSeen(s.MainURL);
   StartOrQueue(s.MainURL);
   const state::SourceKind source = state_.Settings->SourceKind;
   if (source == state::SourceKind::SearchEngines) AddLogLine(s.MainURL);
@@ -140,7 +140,7 @@ bool TCrawlEngine::BuildStartList(const settings::TRunRequest& request) {
                ui::MsgKind::Warning);
         return false;
       }
-      s.MainURL = state_.SiteFrontier.TakeNext();
+      s.MainURL = Frontier().TakeNext();
       return true;
     case state::SourceKind::URLFile:
       state_.FromURLFile = true;
@@ -153,18 +153,18 @@ bool TCrawlEngine::BuildStartList(const settings::TRunRequest& request) {
 
 // Search runs and one-page-per-site URL-file runs start the next waiting URLs at once.
 void TCrawlEngine::StartQueuedFront() {
-  state_.SiteFrontier.Recount();
+  Frontier().Recount();
   state::ExtractionSettings onePage = *state_.Settings;
   onePage.ProcessOnlyFirstHTMLPage = true;
   UseSettings(std::move(onePage));
   Show(TShownValue::CurrentSite, "");
   const int free = state_.Settings->MaxThreads - downloads_.Busy();
   for (int i = 0; i < free; ++i) {
-    if (state_.SiteFrontier.Queue().Empty()) {
+    if (Frontier().Queue().Empty()) {
       ShowQueuedCount();
       return;
     }
-    const std::string url = state_.SiteFrontier.TakeNext();
+    const std::string url = Frontier().TakeNext();
     ShowQueuedCount();
     StartOrQueue(url);
   }

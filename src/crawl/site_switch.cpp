@@ -22,12 +22,24 @@ namespace fs = std::filesystem;
 
 void TCrawlEngine::StartSite() {
   site_ = std::make_unique<TSiteCrawl>(state_.DownloadSession.MainURL, state_.TotalPagesRead,
-                                       std::exchange(state_.Unwritten, {}));
+                                       std::exchange(state_.Unwritten, {}),
+                                       std::exchange(state_.SiteFrontier, {}));
 }
 
 void TCrawlEngine::EndSite() {
-  if (site_) state_.Unwritten = site_->TakeUnwritten();
+  if (site_) {
+    state_.Unwritten = site_->TakeUnwritten();
+    state_.SiteFrontier = site_->TakeFrontier();
+  }
   site_.reset();
+}
+
+state::TSiteFrontier& TCrawlEngine::Frontier() {
+  return site_ ? site_->Frontier() : state_.SiteFrontier;
+}
+
+const state::TSiteFrontier& TCrawlEngine::Frontier() const {
+  return site_ ? site_->Frontier() : state_.SiteFrontier;
 }
 
 state::TSitePending& TCrawlEngine::Pending() { return site_ ? site_->Pending() : state_.Unwritten; }
@@ -123,7 +135,7 @@ void TCrawlEngine::SwitchSite() {
   if (readMany || (!state_.Frontier.Sites().Empty() && follow)) {
     // The pending lists were emptied by their writes just before; whatever they still hold
     // is a batch whose write failed, and it stays for the next write instead of being lost.
-    state_.SiteFrontier.ClearSite();
+    Frontier().ClearSite();
     state_.SearchEngineDomains.Clear();
   }
   if (state_.FromSearchEngines && state_.Settings->ExtractExternalURL &&
@@ -149,7 +161,7 @@ void TCrawlEngine::NextExternalSite() {
   UseSettings(settings::NextSiteSettings(externalSites_, *state_.Settings, state_.FromURLFile));
   Show(TShownValue::UrlProcessed, "0");
   Show(TShownValue::UrlQueued, "0");
-  state_.SiteFrontier.ResetCount();
+  Frontier().ResetCount();
   Show(TShownValue::CurrentSite, "");
   ClearLog();
   events_.EmailLogCleared.Emit();
@@ -171,7 +183,7 @@ void TCrawlEngine::StartNextSite() {
   SetState(TRunState::Running);
   s.MainURL = state_.Frontier.TakeSite();
   StartSite();
-  state_.SiteFrontier.MarkSeen(s.MainURL);
+  Frontier().MarkSeen(s.MainURL);
   StartOrQueue(s.MainURL);
   SetSiteInProgress(true);
   Show(TShownValue::CurrentSite, s.MainURL);
@@ -182,7 +194,7 @@ void TCrawlEngine::StartNextSite() {
   if (state_.Settings->ProcessOnlyFirstHTMLPage) {
     // One page per site from here on: the waiting sites become one flat queue.
     Show(TShownValue::SitesWaiting, "0");
-    state_.SiteFrontier.StartWithSites(s.MainURL, state_.Frontier.TakeAllSites());
+    Frontier().StartWithSites(s.MainURL, state_.Frontier.TakeAllSites());
     ShowQueuedCount();
     Show(TShownValue::CurrentSite, "");
   }

@@ -67,7 +67,7 @@ void TCrawlEngine::ReadUrlChunk() {
     UrlFileStartFailed();
     return;
   }
-  state_.SiteFrontier.TakeNext();
+  Frontier().TakeNext();
   StartFromList();
   events_.StartSettled.Emit(true);
 }
@@ -102,7 +102,7 @@ void TCrawlEngine::AddUrlFileLine(const std::string& text) {
   if (state_.Settings->FollowExternalURL) {
     state_.Frontier.AddStartSite(line);
   } else {
-    state_.SiteFrontier.AppendUncounted(line);
+    Frontier().AppendUncounted(line);
   }
 }
 
@@ -117,7 +117,7 @@ void TCrawlEngine::EndUrlFile() {
 bool TCrawlEngine::CompleteUrlList() {
   const bool follow = state_.Settings->FollowExternalURL;
   state::TFrontier& sites = state_.Frontier;
-  state::TSiteFrontier& frontier = state_.SiteFrontier;
+  state::TSiteFrontier& frontier = Frontier();
   if (follow && !sites.Sites().Empty()) {
     frontier.AppendUncounted(sites.TakeSite());
     Show(TShownValue::SitesWaiting, CountText(sites.Sites().Count()));

@@ -33,7 +33,9 @@ struct CrawlState {
   TDownloadSession DownloadSession;
   // The external sites still to visit.
   TFrontier Frontier;
-  // The queue and AllURLList of the current site.
+  // The queue and AllURLList no site holds: the start list the run makes before its first site
+  // (handed to the site when it starts), and the last site's after its end, until the next
+  // site or run. A site in progress has its own (crawl/site_crawl.h).
   TSiteFrontier SiteFrontier;
   // What the sites that ended could not write (their writes failed): the next site's batch
   // starts with it, and a run that ends says how much of it its data files lack. The pending

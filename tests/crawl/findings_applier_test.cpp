@@ -40,7 +40,7 @@ class FindingsApplier : public ::testing::Test {
     TPageFindings findings;
     findings.Items = std::move(items);
     findings.Title = std::move(title);
-    applier.Apply("http://site.test/page.htm", findings, pending);
+    applier.Apply("http://site.test/page.htm", findings, pending, state.SiteFrontier);
   }
   static TSiteLink Link(const std::string& url) { return TSiteLink{"name" + url.substr(7), url, {}}; }
 
