@@ -289,6 +289,9 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   // what they could not.
   void StartSite();
   void EndSite();
+  // The start URL of the current site; between two sites, the run's (the address the next site
+  // starts with).
+  const std::string& SiteMainURL() const;
   // The pending lists of the current site; between two sites, what the run keeps unwritten.
   state::TSitePending& Pending();
   const state::TSitePending& Pending() const;

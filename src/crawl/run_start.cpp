@@ -31,18 +31,18 @@ bool TCrawlEngine::StartRun(settings::TRunRequest request) {
 }
 
 void TCrawlEngine::StartFromList() {
-  state::TDownloadSession& s = state_.DownloadSession;
   StartSite();
+  const std::string& mainUrl = site_->MainURL();
   output::RotateDataFiles(state_, *this);
   // Both are settled before the first download can end, so that its page is kept or deleted
   // by this run's rule and the end of the run finds "打开" in its right state.
   state_.DeleteDownloadedFiles = !KeepFilesMarkerExists();
 
   BeginDownloading();
-  Frontier().MarkSeen(s.MainURL);
-  StartOrQueue(s.MainURL);
+  Frontier().MarkSeen(mainUrl);
+  StartOrQueue(mainUrl);
   const state::SourceKind source = state_.Settings->SourceKind;
-  if (source == state::SourceKind::SearchEngines) AddLogLine(s.MainURL);
+  if (source == state::SourceKind::SearchEngines) AddLogLine(mainUrl);
   SetSiteInProgress(true);
   if (source == state::SourceKind::SearchEngines ||
       (source == state::SourceKind::URLFile && state_.Settings->ProcessOnlyFirstHTMLPage)) {

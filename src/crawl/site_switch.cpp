@@ -34,6 +34,10 @@ void TCrawlEngine::EndSite() {
   site_.reset();
 }
 
+const std::string& TCrawlEngine::SiteMainURL() const {
+  return site_ ? site_->MainURL() : state_.DownloadSession.MainURL;
+}
+
 state::TSiteFrontier& TCrawlEngine::Frontier() {
   return site_ ? site_->Frontier() : state_.SiteFrontier;
 }
@@ -54,7 +58,7 @@ void TCrawlEngine::SavePendingSoFar(bool emails) { WritePending(emails, false); 
 
 void TCrawlEngine::WritePending(bool emails, bool closeBatch) {
   const output::TWriteResult result =
-      !site_ ? WritePendingBlock(state_, state_.Unwritten, state_.DownloadSession.MainURL, emails,
+      !site_ ? WritePendingBlock(state_, state_.Unwritten, SiteMainURL(), emails,
                                  closeBatch, *this)
       : closeBatch ? site_->WriteBatch(state_, emails, *this)
                    : site_->WriteSoFar(state_, emails, *this);
@@ -183,10 +187,11 @@ void TCrawlEngine::StartNextSite() {
   SetState(TRunState::Running);
   s.MainURL = state_.Frontier.TakeSite();
   StartSite();
-  Frontier().MarkSeen(s.MainURL);
-  StartOrQueue(s.MainURL);
+  const std::string& mainUrl = site_->MainURL();
+  Frontier().MarkSeen(mainUrl);
+  StartOrQueue(mainUrl);
   SetSiteInProgress(true);
-  Show(TShownValue::CurrentSite, s.MainURL);
+  Show(TShownValue::CurrentSite, mainUrl);
   if (state_.ExternalUrlCount > 0) {
     state_.ExternalUrlCount -= 1;
     Show(TShownValue::SitesWaiting, CountText(state_.ExternalUrlCount));
@@ -194,7 +199,7 @@ void TCrawlEngine::StartNextSite() {
   if (state_.Settings->ProcessOnlyFirstHTMLPage) {
     // One page per site from here on: the waiting sites become one flat queue.
     Show(TShownValue::SitesWaiting, "0");
-    Frontier().StartWithSites(s.MainURL, state_.Frontier.TakeAllSites());
+    Frontier().StartWithSites(mainUrl, state_.Frontier.TakeAllSites());
     ShowQueuedCount();
     Show(TShownValue::CurrentSite, "");
   }
