@@ -98,6 +98,10 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   // once the file is read, in steps of the event loop after this returns: StartPending holds
   // until then, and StartSettled says whether the run began.
   bool StartRun(settings::TRunRequest request);
+  // The queue and AllURLList of the current site; before the first site, the start list the
+  // run makes for it; after a site, the last site's until the next one starts.
+  state::TSiteFrontier& Frontier();
+  const state::TSiteFrontier& Frontier() const;
   // The URL file of a run's start list is being read: that run is starting.
   bool StartPending() const {
     return runState_ == TRunState::ReadingUrlFile || runState_ == TRunState::UrlFileCut;
@@ -285,6 +289,9 @@ class TCrawlEngine final : private TFindingsObserver, private output::TDataFileS
   // what they could not.
   void StartSite();
   void EndSite();
+  // The start URL of the current site; between two sites, the run's (the address the next site
+  // starts with).
+  const std::string& SiteMainURL() const;
   // The pending lists of the current site; between two sites, what the run keeps unwritten.
   state::TSitePending& Pending();
   const state::TSitePending& Pending() const;

@@ -96,7 +96,7 @@ void TCrawlEngine::AddFailureLine(const std::string& line) {
 void TCrawlEngine::ClearLog() { events_.LogCleared.Emit(); }
 
 void TCrawlEngine::ShowQueuedCount() {
-  const int queued = state_.Frontier.QueuedCount();
+  const int queued = Frontier().QueuedCount();
   Show(TShownValue::UrlQueued, queued < 0 ? std::string("0") : CountText(queued));
 }
 
@@ -107,7 +107,7 @@ void TCrawlEngine::ShowThreadsRunning() {
 // --- What an applied finding shows --------------------------------------------------------
 
 void TCrawlEngine::LinkQueued(const std::string&) {
-  Show(TShownValue::UrlQueued, CountText(state_.Frontier.QueuedCount()));
+  Show(TShownValue::UrlQueued, CountText(Frontier().QueuedCount()));
 }
 
 void TCrawlEngine::SiteAdded(const std::string& url) {

@@ -47,7 +47,7 @@ output::TLineSource TCrawlEngine::LoggedQueue(std::vector<std::string> inFlight)
       write(contactQuery ? std::string() : AsTheSiteHasIt(state_, url));
     };
     for (const std::string& url : inFlight) logged(url);
-    for (const std::string& url : state_.Frontier.Queue()) logged(url);
+    for (const std::string& url : Frontier().Queue()) logged(url);
   };
 }
 
@@ -58,7 +58,7 @@ output::TLineSource TCrawlEngine::LoggedQueue(std::vector<std::string> inFlight)
 std::vector<output::TTextFileContent> TCrawlEngine::LogFiles(const std::string& folder,
                                                              output::TLineSource queue) const {
   const output::TLineSource seen = [this](const output::TLineWriter& write) {
-    state_.Frontier.Seen().ForEach(
+    Frontier().Seen().ForEach(
         [&](const std::string& url) { write(AsTheSiteHasIt(state_, url)); });
   };
   const output::TLineSource sites = [this](const output::TLineWriter& write) {
@@ -127,7 +127,7 @@ void TCrawlEngine::WriteCheckpoint() {
   const std::string folder = output::CheckpointFolder(state_.DownloadSession.SaveInFolder);
   std::vector<std::string> inFlight = UrlsInFlight();
   std::erase_if(inFlight,
-                [&](const std::string& url) { return state_.Frontier.Queue().Contains(url); });
+                [&](const std::string& url) { return Frontier().Queue().Contains(url); });
   std::vector<output::TTextFileContent> files = LogFiles(folder, LoggedQueue(inFlight));
   files.push_back({folder + output::CheckpointLockName, {}});
   const output::TWriteResult result = output::ReplaceFolderFiles(folder, std::move(files));

@@ -17,16 +17,16 @@ struct TOverloaded : Ts... {
 }  // namespace
 
 void TFindingsApplier::Apply(const std::string& pageUrl, const analysis::TPageFindings& findings,
-                             state::TSitePending& pending) {
+                             state::TSitePending& pending, state::TSiteFrontier& frontier) {
   std::size_t contactResults = 0;
   analysis::ForEachFinding(findings.Items, [&](const analysis::TFinding& finding) {
     std::visit(
         TOverloaded{
-            [&](const analysis::TExternalUrl& external) { ApplyExternal(external, pending); },
-            [&](const analysis::TSiteLink& link) { ApplySiteLink(link, pending); },
+            [&](const analysis::TExternalUrl& external) { ApplyExternal(external, pending, frontier); },
+            [&](const analysis::TSiteLink& link) { ApplySiteLink(link, pending, frontier); },
             [&](const analysis::TContactResult& result) {
               if (contactResults < analysis::MaxContactResults &&
-                  state_.Frontier.AppendUncounted(result.Url)) {
+                  frontier.AppendUncounted(result.Url)) {
                 ++contactResults;
               }
             },
@@ -45,16 +45,16 @@ void TFindingsApplier::Apply(const std::string& pageUrl, const analysis::TPageFi
 }
 
 void TFindingsApplier::ApplyExternals(const analysis::TFindings& findings,
-                                      state::TSitePending& pending) {
+                                      state::TSitePending& pending, state::TSiteFrontier& frontier) {
   analysis::ForEachFinding(findings, [&](const analysis::TFinding& finding) {
     if (const auto* external = std::get_if<analysis::TExternalUrl>(&finding)) {
-      ApplyExternal(*external, pending);
+      ApplyExternal(*external, pending, frontier);
     }
   });
 }
 
 void TFindingsApplier::ApplyExternal(const analysis::TExternalUrl& external,
-                                     state::TSitePending& pending) {
+                                     state::TSitePending& pending, state::TSiteFrontier& frontier) {
   if (!external.SavedUrl.empty()) {
     const std::string saved = AsTheSiteHasIt(state_, external.SavedUrl);
     if (!pending.PendingURLs.Contains(saved)) {
@@ -67,7 +67,7 @@ void TFindingsApplier::ApplyExternal(const analysis::TExternalUrl& external,
   const std::string& site = external.SiteUrl;
   if (state_.Settings->ProcessOnlyFirstHTMLPage && !state_.OnStartSource) {
     // One page per site past the start source: a site found is one more URL of the queue.
-    if (!state_.Frontier.Knows(site) && state_.Frontier.Append(site)) observer_.LinkQueued(site);
+    if (!frontier.Knows(site) && frontier.Append(site)) observer_.LinkQueued(site);
   } else if (state_.Frontier.AddSite(site)) {
     state_.ExternalUrlCount += 1;
     observer_.SiteAdded(site);
@@ -75,12 +75,12 @@ void TFindingsApplier::ApplyExternal(const analysis::TExternalUrl& external,
 }
 
 void TFindingsApplier::ApplySiteLink(const analysis::TSiteLink& link,
-                                     state::TSitePending& pending) {
+                                     state::TSitePending& pending, state::TSiteFrontier& frontier) {
   if (FileInRunFolder(link.LocalName)) return;
-  ApplyExternal(link.External, pending);
-  if (link.Url.empty() || state_.Frontier.Knows(link.Url)) return;
+  ApplyExternal(link.External, pending, frontier);
+  if (link.Url.empty() || frontier.Knows(link.Url)) return;
   if (state_.StopQueueing && !(state_.FromURLFile && state_.Settings->FollowExternalURL)) return;
-  if (state_.Frontier.Append(link.Url)) observer_.LinkQueued(link.Url);
+  if (frontier.Append(link.Url)) observer_.LinkQueued(link.Url);
 }
 
 bool TFindingsApplier::FileInRunFolder(const std::string& localName) const {

@@ -7,6 +7,7 @@
 
 #include "analysis/findings.h"
 #include "state/crawl_state.h"
+#include "state/site_frontier.h"
 #include "state/site_pending.h"
 
 namespace quarvel::crawl {
@@ -32,15 +33,19 @@ class TFindingsApplier {
   TFindingsApplier(state::CrawlState& state, TFindingsObserver& observer)
       : state_(state), observer_(observer) {}
 
-  // The addresses and URLs collected go to the pending lists of the site the page belongs to.
+  // The addresses and URLs collected go to the pending lists of the site the page belongs to,
+  // its links to that site's frontier.
   void Apply(const std::string& pageUrl, const analysis::TPageFindings& findings,
-             state::TSitePending& pending);
+             state::TSitePending& pending, state::TSiteFrontier& frontier);
   // The external URLs the engine's own local names gave.
-  void ApplyExternals(const analysis::TFindings& findings, state::TSitePending& pending);
+  void ApplyExternals(const analysis::TFindings& findings, state::TSitePending& pending,
+                      state::TSiteFrontier& frontier);
 
  private:
-  void ApplyExternal(const analysis::TExternalUrl& external, state::TSitePending& pending);
-  void ApplySiteLink(const analysis::TSiteLink& link, state::TSitePending& pending);
+  void ApplyExternal(const analysis::TExternalUrl& external, state::TSitePending& pending,
+                     state::TSiteFrontier& frontier);
+  void ApplySiteLink(const analysis::TSiteLink& link, state::TSitePending& pending,
+                     state::TSiteFrontier& frontier);
   bool FileInRunFolder(const std::string& localName) const;
 
   state::CrawlState& state_;

@@ -41,7 +41,7 @@ const std::shared_ptr<const analysis::TSiteContext>& TCrawlEngine::SiteContext()
 std::string TCrawlEngine::LocalNameOf(const std::string& url) {
   analysis::TFindings externals;
   std::string name = analysis::LocalNameOf(*SiteContext(), nameTexts_, url, externals);
-  applier_.ApplyExternals(externals, Pending());
+  applier_.ApplyExternals(externals, Pending(), Frontier());
   return name;
 }
 
@@ -93,7 +93,7 @@ bool TCrawlEngine::HandleResponse(state::THttpCli& sender, TResponse& response) 
            base::OccursIn(ext, state_.PageExtensions)) &&
           !base::OccursIn(ext, state_.ImageExtensions);
       const auto size = static_cast<std::int64_t>(document->size());
-      if (response.IsPage && size > DocumentSizeCap(*state_.Settings) && state_.Frontier.QueuedCount() > 0) {
+      if (response.IsPage && size > DocumentSizeCap(*state_.Settings) && Frontier().QueuedCount() > 0) {
         response.IsPage = false;
       }
       response.Analysable = response.IsPage;
@@ -166,7 +166,7 @@ void TCrawlEngine::QueueContactSearch(const std::string& url) {
   const std::string host = base::LowerAscii(analysis::HostOf(url));
   if (!site_->NewContactHost(host)) return;
   if (settings.ExtractEmail) {
-    state_.Frontier.PutFront(ContactSearchAddress() + "search?q=+contact+OR+email+site:" + host +
+    Frontier().PutFront(ContactSearchAddress() + "search?q=+contact+OR+email+site:" + host +
                              "&btnG=Google+Search");
   }
 }

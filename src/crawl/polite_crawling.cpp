@@ -47,7 +47,7 @@ void TCrawlEngine::StartOrQueue(const std::string& url) {
       StartDownload(url);
       break;
     case TPoliteStep::Wait:
-      state_.Frontier.PutBack({url});
+      Frontier().PutBack({url});
       break;
     case TPoliteStep::Taken:
       // Refused with nothing else under way: the site ends as if its page had been read.
@@ -103,7 +103,7 @@ void TCrawlEngine::CoolAfterRequest(const std::string& url) {
 // meanwhile: then it goes back to the front of the queue.
 void TCrawlEngine::HostCooled(const std::string& url) {
   if (StopRequested()) {
-    state_.Frontier.PutBack({url});
+    Frontier().PutBack({url});
     FreeSlot();
     if (!IsPaused()) EndSiteOrGoOn();
     return;

@@ -62,7 +62,8 @@ bool TCrawlEngine::GoOnFromLog(const settings::TReopenedLog& log) {
     Refuse("队列中没有 URL", ui::MsgKind::Warning);
     return false;
   }
-  state_.Frontier.Restore(seen, queue, sites);
+  Frontier().Restore(seen, queue);
+  state_.Frontier.RestoreSites(sites);
   state_.ExternalUrlCount = static_cast<state::TCounter>(sites.size());
 
   state::ExtractionSettings resumed = *state_.Settings;
@@ -88,7 +89,7 @@ bool TCrawlEngine::GoOnFromLog(const settings::TReopenedLog& log) {
   SetSiteInProgress(true);
   StartFromQueue(1);
   Show(TShownValue::SitesWaiting, CountText(state_.ExternalUrlCount));
-  state_.Frontier.Recount();
+  Frontier().Recount();
   ShowQueuedCount();
   return true;
 }

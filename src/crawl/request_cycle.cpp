@@ -108,14 +108,14 @@ void TCrawlEngine::DispatchDownloads() {
   // URLs of hosts that must wait go back to the front of the queue, in their order, once the
   // free slots are filled with those of other hosts.
   std::vector<std::string> waiting;
-  const base::TFinally putBack([&] { state_.Frontier.PutBack(std::move(waiting)); });
+  const base::TFinally putBack([&] { Frontier().PutBack(std::move(waiting)); });
   while (!StopRequested()) {
     if (!downloads_.HasFree(state_.Settings->MaxThreads)) return;
-    if (state_.Frontier.Queue().Empty() || waiting.size() >= MaxWaitingLookedPast) {
+    if (Frontier().Queue().Empty() || waiting.size() >= MaxWaitingLookedPast) {
       ShowQueuedCount();
       return;
     }
-    const std::string url = state_.Frontier.TakeNext();
+    const std::string url = Frontier().TakeNext();
     ShowQueuedCount();
     if (base::Trim(url).empty()) continue;
     const std::string name = FileNameOf(url);
@@ -217,9 +217,9 @@ void TCrawlEngine::HttpCli1RequestDone(state::THttpCli& sender, int, int) {
 // and the site ends with its last download.
 void TCrawlEngine::PageDone(const TResponse& response, const analysis::TPageFindings& findings) {
   Ignoring([&] {
-    applier_.Apply(response.Url, findings, Pending());
+    applier_.Apply(response.Url, findings, Pending(), Frontier());
     if (response.IsPage && response.IsContactResult) {
-      state_.Frontier.Recount();
+      Frontier().Recount();
       ShowQueuedCount();
     }
     KeepPage(response);

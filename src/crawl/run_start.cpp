@@ -31,18 +31,18 @@ bool TCrawlEngine::StartRun(settings::TRunRequest request) {
 }
 
 void TCrawlEngine::StartFromList() {
-  state::TDownloadSession& s = state_.DownloadSession;
   StartSite();
+  const std::string& mainUrl = site_->MainURL();
   output::RotateDataFiles(state_, *this);
   // Both are settled before the first download can end, so that its page is kept or deleted
   // by this run's rule and the end of the run finds "打开" in its right state.
   state_.DeleteDownloadedFiles = !KeepFilesMarkerExists();
 
   BeginDownloading();
-  state_.Frontier.MarkSeen(s.MainURL);
-  StartOrQueue(s.MainURL);
+  Frontier().MarkSeen(mainUrl);
+  StartOrQueue(mainUrl);
   const state::SourceKind source = state_.Settings->SourceKind;
-  if (source == state::SourceKind::SearchEngines) AddLogLine(s.MainURL);
+  if (source == state::SourceKind::SearchEngines) AddLogLine(mainUrl);
   SetSiteInProgress(true);
   if (source == state::SourceKind::SearchEngines ||
       (source == state::SourceKind::URLFile && state_.Settings->ProcessOnlyFirstHTMLPage)) {
@@ -140,7 +140,7 @@ bool TCrawlEngine::BuildStartList(const settings::TRunRequest& request) {
                ui::MsgKind::Warning);
         return false;
       }
-      s.MainURL = state_.Frontier.TakeNext();
+      s.MainURL = Frontier().TakeNext();
       return true;
     case state::SourceKind::URLFile:
       state_.FromURLFile = true;
@@ -153,18 +153,18 @@ bool TCrawlEngine::BuildStartList(const settings::TRunRequest& request) {
 
 // Search runs and one-page-per-site URL-file runs start the next waiting URLs at once.
 void TCrawlEngine::StartQueuedFront() {
-  state_.Frontier.Recount();
+  Frontier().Recount();
   state::ExtractionSettings onePage = *state_.Settings;
   onePage.ProcessOnlyFirstHTMLPage = true;
   UseSettings(std::move(onePage));
   Show(TShownValue::CurrentSite, "");
   const int free = state_.Settings->MaxThreads - downloads_.Busy();
   for (int i = 0; i < free; ++i) {
-    if (state_.Frontier.Queue().Empty()) {
+    if (Frontier().Queue().Empty()) {
       ShowQueuedCount();
       return;
     }
-    const std::string url = state_.Frontier.TakeNext();
+    const std::string url = Frontier().TakeNext();
     ShowQueuedCount();
     StartOrQueue(url);
   }

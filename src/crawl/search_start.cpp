@@ -12,11 +12,11 @@ namespace quarvel::crawl {
 bool TCrawlEngine::ExpandSearchURLs(const std::vector<settings::TSearchEngine>& engines) {
   const settings::TSearchQueries queries =
       settings::ExpandSearchURLs(engines, state_.Settings->Search_Keyword);
-  for (const std::string& url : queries.Urls) state_.Frontier.AppendUncounted(url);
+  for (const std::string& url : queries.Urls) Frontier().AppendUncounted(url);
   for (const std::string& domain : queries.EngineDomains) {
     state_.SearchEngineDomains.AddUnique(domain);
   }
-  return !state_.Frontier.Queue().Empty();
+  return !Frontier().Queue().Empty();
 }
 
 }  // namespace quarvel::crawl

@@ -7,10 +7,11 @@
 namespace quarvel::crawl {
 
 TSiteCrawl::TSiteCrawl(std::string mainUrl, state::TCounter pagesRead,
-                       state::TSitePending unwritten)
+                       state::TSitePending unwritten, state::TSiteFrontier frontier)
     : mainUrl_(std::move(mainUrl)),
       folders_(analysis::SiteFoldersOf(mainUrl_)),
       pending_(std::move(unwritten)),
+      frontier_(std::move(frontier)),
       pagesAtLastWrite_(pagesRead) {}
 
 bool TSiteCrawl::PageLimitReached(const state::ExtractionSettings& settings,

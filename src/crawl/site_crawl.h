@@ -14,6 +14,7 @@
 #include "output/write_result.h"
 #include "state/crawl_state.h"
 #include "state/site_folders.h"
+#include "state/site_frontier.h"
 #include "state/site_pending.h"
 
 namespace quarvel::crawl {
@@ -24,8 +25,11 @@ inline constexpr int DepthOnePageCap = 200;
 class TSiteCrawl {
  public:
   // The site mainUrl starts when the run has read pagesRead pages. Its batch starts with what
-  // the sites before it could not write (unwritten), so that nothing found is lost.
-  TSiteCrawl(std::string mainUrl, state::TCounter pagesRead, state::TSitePending unwritten = {});
+  // the sites before it could not write (unwritten), so that nothing found is lost; its frontier
+  // with the start list the run made for it (its start URL, a URL file, queries, a reopened
+  // queue).
+  TSiteCrawl(std::string mainUrl, state::TCounter pagesRead, state::TSitePending unwritten = {},
+             state::TSiteFrontier frontier = {});
 
   const std::string& MainURL() const { return mainUrl_; }
   // The folder of the start URL and the site's root, as the link rules compare with them.
@@ -48,6 +52,9 @@ class TSiteCrawl {
   void TakeContactHosts(const std::vector<std::string>& hosts) { contactHosts_.Assign(hosts); }
   state::TSitePending& Pending() { return pending_; }
   const state::TSitePending& Pending() const { return pending_; }
+  // The site's queue and AllURLList.
+  state::TSiteFrontier& Frontier() { return frontier_; }
+  const state::TSiteFrontier& Frontier() const { return frontier_; }
 
   // The periodic writes of the site's batches are due once the run has read this many pages
   // since the site's last one (or its start).
@@ -67,6 +74,8 @@ class TSiteCrawl {
 
   // The site has ended: what its writes could not put in the data files, for the run to keep.
   state::TSitePending TakeUnwritten() { return std::move(pending_); }
+  // The site has ended: its frontier, for the run to keep until the next site takes it over.
+  state::TSiteFrontier TakeFrontier() { return std::move(frontier_); }
 
  private:
   std::string mainUrl_;
@@ -76,6 +85,7 @@ class TSiteCrawl {
   std::int64_t bytesRead_ = 0;
   state::UrlList contactHosts_;
   state::TSitePending pending_;
+  state::TSiteFrontier frontier_;
   state::TCounter pagesAtLastWrite_ = 0;
 };
 

@@ -22,12 +22,28 @@ namespace fs = std::filesystem;
 
 void TCrawlEngine::StartSite() {
   site_ = std::make_unique<TSiteCrawl>(state_.DownloadSession.MainURL, state_.TotalPagesRead,
-                                       std::exchange(state_.Unwritten, {}));
+                                       std::exchange(state_.Unwritten, {}),
+                                       std::exchange(state_.SiteFrontier, {}));
 }
 
 void TCrawlEngine::EndSite() {
-  if (site_) state_.Unwritten = site_->TakeUnwritten();
+  if (site_) {
+    state_.Unwritten = site_->TakeUnwritten();
+    state_.SiteFrontier = site_->TakeFrontier();
+  }
   site_.reset();
+}
+
+const std::string& TCrawlEngine::SiteMainURL() const {
+  return site_ ? site_->MainURL() : state_.DownloadSession.MainURL;
+}
+
+state::TSiteFrontier& TCrawlEngine::Frontier() {
+  return site_ ? site_->Frontier() : state_.SiteFrontier;
+}
+
+const state::TSiteFrontier& TCrawlEngine::Frontier() const {
+  return site_ ? site_->Frontier() : state_.SiteFrontier;
 }
 
 state::TSitePending& TCrawlEngine::Pending() { return site_ ? site_->Pending() : state_.Unwritten; }
@@ -42,7 +58,7 @@ void TCrawlEngine::SavePendingSoFar(bool emails) { WritePending(emails, false); 
 
 void TCrawlEngine::WritePending(bool emails, bool closeBatch) {
   const output::TWriteResult result =
-      !site_ ? WritePendingBlock(state_, state_.Unwritten, state_.DownloadSession.MainURL, emails,
+      !site_ ? WritePendingBlock(state_, state_.Unwritten, SiteMainURL(), emails,
                                  closeBatch, *this)
       : closeBatch ? site_->WriteBatch(state_, emails, *this)
                    : site_->WriteSoFar(state_, emails, *this);
@@ -123,7 +139,7 @@ void TCrawlEngine::SwitchSite() {
   if (readMany || (!state_.Frontier.Sites().Empty() && follow)) {
     // The pending lists were emptied by their writes just before; whatever they still hold
     // is a batch whose write failed, and it stays for the next write instead of being lost.
-    state_.Frontier.ClearSite();
+    Frontier().ClearSite();
     state_.SearchEngineDomains.Clear();
   }
   if (state_.FromSearchEngines && state_.Settings->ExtractExternalURL &&
@@ -149,7 +165,7 @@ void TCrawlEngine::NextExternalSite() {
   UseSettings(settings::NextSiteSettings(externalSites_, *state_.Settings, state_.FromURLFile));
   Show(TShownValue::UrlProcessed, "0");
   Show(TShownValue::UrlQueued, "0");
-  state_.Frontier.ResetCount();
+  Frontier().ResetCount();
   Show(TShownValue::CurrentSite, "");
   ClearLog();
   events_.EmailLogCleared.Emit();
@@ -171,10 +187,11 @@ void TCrawlEngine::StartNextSite() {
   SetState(TRunState::Running);
   s.MainURL = state_.Frontier.TakeSite();
   StartSite();
-  state_.Frontier.MarkSeen(s.MainURL);
-  StartOrQueue(s.MainURL);
+  const std::string& mainUrl = site_->MainURL();
+  Frontier().MarkSeen(mainUrl);
+  StartOrQueue(mainUrl);
   SetSiteInProgress(true);
-  Show(TShownValue::CurrentSite, s.MainURL);
+  Show(TShownValue::CurrentSite, mainUrl);
   if (state_.ExternalUrlCount > 0) {
     state_.ExternalUrlCount -= 1;
     Show(TShownValue::SitesWaiting, CountText(state_.ExternalUrlCount));
@@ -182,7 +199,7 @@ void TCrawlEngine::StartNextSite() {
   if (state_.Settings->ProcessOnlyFirstHTMLPage) {
     // One page per site from here on: the waiting sites become one flat queue.
     Show(TShownValue::SitesWaiting, "0");
-    state_.Frontier.SitesBecomeQueue(s.MainURL);
+    Frontier().StartWithSites(mainUrl, state_.Frontier.TakeAllSites());
     ShowQueuedCount();
     Show(TShownValue::CurrentSite, "");
   }

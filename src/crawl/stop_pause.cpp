@@ -71,11 +71,11 @@ void TCrawlEngine::PutBackPagesAndWaits() {
 }
 
 void TCrawlEngine::PutBackUnlessQueued(const std::string& url) {
-  if (!state_.Frontier.Queue().Contains(url)) state_.Frontier.PutFront(url);
+  if (!Frontier().Queue().Contains(url)) Frontier().PutFront(url);
 }
 
 bool TCrawlEngine::NothingToPause() {
-  if (!state_.Frontier.Queue().Empty()) return false;
+  if (!Frontier().Queue().Empty()) return false;
   Tell("无法暂停! 队列中没有 URL。", ui::MsgKind::Information);
   return true;
 }
@@ -93,7 +93,7 @@ void TCrawlEngine::HoldRun() {
   // Pages being analysed keep their findings: they were read whole before the pause. A URL
   // waiting for its host goes back to the queue when the host has cooled down.
   PutBackDownloads(true);
-  state_.Frontier.Recount();
+  Frontier().Recount();
   ShowQueuedCount();
 }
 
@@ -101,15 +101,15 @@ bool TCrawlEngine::GoOnWithRun() {
   // Only a paused run goes on.
   if (!IsPaused()) return true;
   SetState(ResumedFrom(runState_));
-  if (state_.Frontier.Queue().Empty()) {
+  if (Frontier().Queue().Empty()) {
     Tell("未找到 URL，URL 队列为空!", ui::MsgKind::Warning);
     return false;
   }
   // One download, and two more when two or more URLs remain; the request cycle fills the other
   // slots as these end.
   StartFromQueue(1);
-  if (state_.Frontier.Queue().Count() >= 2) StartFromQueue(2);
-  state_.Frontier.Recount();
+  if (Frontier().Queue().Count() >= 2) StartFromQueue(2);
+  Frontier().Recount();
   ShowQueuedCount();
   return true;
 }
@@ -118,7 +118,7 @@ bool TCrawlEngine::GoOnWithRun() {
 // and a URL taken without one would be lost. One whose host must wait goes back to the front
 // and starts with the dispatch.
 void TCrawlEngine::StartFromQueue(int count) {
-  state::TFrontier& frontier = state_.Frontier;
+  state::TSiteFrontier& frontier = Frontier();
   while (count > 0 && !frontier.Queue().Empty() && downloads_.HasFree(state_.Settings->MaxThreads)) {
     const std::string url = frontier.TakeNext();
     if (base::Trim(url).empty()) continue;

@@ -67,7 +67,7 @@ void TCrawlEngine::ReadUrlChunk() {
     UrlFileStartFailed();
     return;
   }
-  state_.Frontier.TakeNext();
+  Frontier().TakeNext();
   StartFromList();
   events_.StartSettled.Emit(true);
 }
@@ -102,7 +102,7 @@ void TCrawlEngine::AddUrlFileLine(const std::string& text) {
   if (state_.Settings->FollowExternalURL) {
     state_.Frontier.AddStartSite(line);
   } else {
-    state_.Frontier.AppendUncounted(line);
+    Frontier().AppendUncounted(line);
   }
 }
 
@@ -116,12 +116,13 @@ void TCrawlEngine::EndUrlFile() {
 // The start list as the file gave it; false, and the URL log says so, when it gave nothing.
 bool TCrawlEngine::CompleteUrlList() {
   const bool follow = state_.Settings->FollowExternalURL;
-  state::TFrontier& frontier = state_.Frontier;
-  if (follow && !frontier.Sites().Empty()) {
-    frontier.AppendUncounted(frontier.TakeSite());
-    Show(TShownValue::SitesWaiting, CountText(frontier.Sites().Count()));
+  state::TFrontier& sites = state_.Frontier;
+  state::TSiteFrontier& frontier = Frontier();
+  if (follow && !sites.Sites().Empty()) {
+    frontier.AppendUncounted(sites.TakeSite());
+    Show(TShownValue::SitesWaiting, CountText(sites.Sites().Count()));
   }
-  if (frontier.Queue().Empty() && frontier.Sites().Empty()) {
+  if (frontier.Queue().Empty() && sites.Sites().Empty()) {
     ClearLog();
     AddLogLine("未在文件中找到 URL:");
     AddLogLine(base::LowerAscii(state_.Settings->URLFileName));

@@ -22,7 +22,7 @@ void TCrawlEngine::TakeWrittenAddresses() {
   state::TSitePending& pending = Pending();
   for (const output::TWrittenAddress& row : written) {
     if (pending.PendingEmails.AddUnique(row.Address) && withSources) {
-      pending.PendingEmailSources.Add(row.Page.empty() ? s.MainURL : row.Page);
+      pending.PendingEmailSources.Add(row.Page.empty() ? SiteMainURL() : row.Page);
     }
     state_.EmailCount += 1;
     if (DisplayDataInListPanel && state_.EmailCount <= EmailDisplayLimit) {

@@ -197,7 +197,7 @@ int RunAnalyse(int argc, char** argv) {
       pageUrl, bytes, state.Settings->ExtractEmail);
   TFindingsPrinter printer(std::cout);
   state::TSitePending pending;
-  crawl::TFindingsApplier(state, printer).Apply(pageUrl, findings, pending);
+  crawl::TFindingsApplier(state, printer).Apply(pageUrl, findings, pending, state.SiteFrontier);
   std::cout.flush();
   return 0;
 }

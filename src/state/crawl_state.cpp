@@ -9,8 +9,8 @@ void ResetRunState(CrawlState& state) {
   state.RunFolderFiles.clear();
   state.TlsHosts.clear();
   // The queue of the site goes; the external sites are the run start's to empty.
-  state.Frontier.ClearSite();
-  state.Frontier.ResetCount();
+  state.SiteFrontier.ClearSite();
+  state.SiteFrontier.ResetCount();
   state.Settings = std::make_shared<const ExtractionSettings>();
 }
 

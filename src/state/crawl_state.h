@@ -11,6 +11,7 @@
 
 #include "state/extraction_settings.h"
 #include "state/frontier.h"
+#include "state/site_frontier.h"
 #include "state/http_cli.h"
 #include "state/site_folders.h"
 #include "state/site_pending.h"
@@ -30,7 +31,12 @@ struct TDownloadSession {
 // The run variables beside the record.
 struct CrawlState {
   TDownloadSession DownloadSession;
+  // The external sites still to visit.
   TFrontier Frontier;
+  // The queue and AllURLList no site holds: the start list the run makes before its first site
+  // (handed to the site when it starts), and the last site's after its end, until the next
+  // site or run. A site in progress has its own (crawl/site_crawl.h).
+  TSiteFrontier SiteFrontier;
   // What the sites that ended could not write (their writes failed): the next site's batch
   // starts with it, and a run that ends says how much of it its data files lack. The pending
   // lists of a site in progress are its own (crawl/site_crawl.h).

@@ -40,7 +40,7 @@ class FindingsApplier : public ::testing::Test {
     TPageFindings findings;
     findings.Items = std::move(items);
     findings.Title = std::move(title);
-    applier.Apply("http://site.test/page.htm", findings, pending);
+    applier.Apply("http://site.test/page.htm", findings, pending, state.SiteFrontier);
   }
   static TSiteLink Link(const std::string& url) { return TSiteLink{"name" + url.substr(7), url, {}}; }
 
@@ -55,8 +55,8 @@ TEST_F(FindingsApplier, ALinkIsQueuedOnceAndCounted) {
          Link("http://SITE.test/a.htm")});
   EXPECT_EQ(recorder.Events, (std::vector<std::string>{"queue http://site.test/a.htm",
                                                        "queue http://site.test/b.htm"}));
-  EXPECT_EQ(state.Frontier.QueuedCount(), 2);
-  EXPECT_EQ(state.Frontier.Seen().Count(), 2u);
+  EXPECT_EQ(state.SiteFrontier.QueuedCount(), 2);
+  EXPECT_EQ(state.SiteFrontier.Seen().Count(), 2u);
 }
 
 TEST_F(FindingsApplier, AFileOfTheLinksNameInTheRunFolderCountsAsThePageOnDisk) {
@@ -71,19 +71,19 @@ TEST_F(FindingsApplier, AFileOfTheLinksNameInTheRunFolderCountsAsThePageOnDisk) 
 }
 
 TEST_F(FindingsApplier, NothingIsQueuedAtTheCapOrWhileQueueingIsStopped) {
-  for (long i = 0; i < state::MaxQueuedUrls; ++i) state.Frontier.Append("u" + std::to_string(i));
+  for (long i = 0; i < state::MaxQueuedUrls; ++i) state.SiteFrontier.Append("u" + std::to_string(i));
   Apply({Link("http://site.test/a.htm")});
-  EXPECT_FALSE(state.Frontier.Knows("http://site.test/a.htm"));
+  EXPECT_FALSE(state.SiteFrontier.Knows("http://site.test/a.htm"));
 
-  state.Frontier.ClearSite();
-  state.Frontier.ResetCount();
+  state.SiteFrontier.ClearSite();
+  state.SiteFrontier.ResetCount();
   state.StopQueueing = true;
   Apply({Link("http://site.test/b.htm")});
   state.FromURLFile = true;
   Change([](state::ExtractionSettings& s) { s.FollowExternalURL = true; });
   // A URL-file run that follows external sites still queues.
   Apply({Link("http://site.test/c.htm")});
-  EXPECT_EQ(state.Frontier.Queue().ToVector(), std::vector<std::string>{"http://site.test/c.htm"});
+  EXPECT_EQ(state.SiteFrontier.Queue().ToVector(), std::vector<std::string>{"http://site.test/c.htm"});
 }
 
 TEST_F(FindingsApplier, ExternalSitesAndCollectedUrlsAreKeptOnceAndCounted) {
@@ -115,20 +115,20 @@ TEST_F(FindingsApplier, OnePagePerSiteRunsPastTheStartQueueExternalSitesDirectly
   Change([](state::ExtractionSettings& s) { s.ProcessOnlyFirstHTMLPage = true; });
   state.OnStartSource = false;
   Apply({TExternalUrl{"", "http://site2.test/"}, TExternalUrl{"", "http://site2.test/"}});
-  EXPECT_EQ(state.Frontier.Queue().ToVector(), std::vector<std::string>{"http://site2.test/"});
-  EXPECT_EQ(state.Frontier.Seen().Count(), 1u);
+  EXPECT_EQ(state.SiteFrontier.Queue().ToVector(), std::vector<std::string>{"http://site2.test/"});
+  EXPECT_EQ(state.SiteFrontier.Seen().Count(), 1u);
   EXPECT_TRUE(state.Frontier.Sites().Empty());
 }
 
 TEST_F(FindingsApplier, AtMostFiveContactResultsAreQueuedUncounted) {
-  state.Frontier.AppendUncounted("http://www.shop.test/c2.htm");
+  state.SiteFrontier.AppendUncounted("http://www.shop.test/c2.htm");
   analysis::TFindings items;
   for (int i = 1; i <= 7; ++i) items.push_back(TContactResult{"http://www.shop.test/c" + std::to_string(i) + ".htm"});
   Apply(items);
-  EXPECT_EQ(state.Frontier.Queue().Count(), 6u) << "the one waiting already and five more";
-  EXPECT_EQ(state.Frontier.Queue().ToVector().back(), "http://www.shop.test/c6.htm");
-  EXPECT_EQ(state.Frontier.QueuedCount(), 0);
-  EXPECT_TRUE(state.Frontier.Seen().Empty());
+  EXPECT_EQ(state.SiteFrontier.Queue().Count(), 6u) << "the one waiting already and five more";
+  EXPECT_EQ(state.SiteFrontier.Queue().ToVector().back(), "http://www.shop.test/c6.htm");
+  EXPECT_EQ(state.SiteFrontier.QueuedCount(), 0);
+  EXPECT_TRUE(state.SiteFrontier.Seen().Empty());
 }
 
 TEST_F(FindingsApplier, AddressesAreKeptOnceWithTheirPageAndItsTitle) {

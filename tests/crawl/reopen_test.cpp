@@ -43,7 +43,7 @@ TEST_F(ReopenTest, AStoppedAndSavedRunGoesOnFromItsLogAndEndsWithoutIt) {
   LinkedPages(5);
   StartSite(Url(""), {{"txtMaximumThreads", "2"}, {"txtContactSearchAddress", "http://search.test/"}});
   http.FinishRequests(1);  // p1 and p2 in flight, p3 to p5 waiting
-  state.Frontier.PutFront(query);
+  engine.Frontier().PutFront(query);
 
   engine.StopAndSave();
   EXPECT_EQ(Read(LogFolder() + "URLsNotDownloaded.txt"),
@@ -115,7 +115,7 @@ TEST_F(ReopenTest, ANulInAListFileLosesNothingAfterIt) {
   services.Dialog = {};
   const std::size_t before = http.Requested().size();
   ASSERT_TRUE(OpenSession(LogFolder() + "Extraction.log"));
-  EXPECT_EQ(state.Frontier.Seen().ToVector(), (Urls{Url(""), P(1), P(2), P(3), P(4), P(5)}));
+  EXPECT_EQ(engine.Frontier().Seen().ToVector(), (Urls{Url(""), P(1), P(2), P(3), P(4), P(5)}));
   http.RunUntilIdle();
   EXPECT_EQ(RequestedSince(before), (Urls{P(1), P(2), P(3), P(4), P(5)}));
 }
@@ -238,7 +238,7 @@ TEST_F(ReopenTest, ACheckpointKeepsTheRunWithTheDownloadsInFlightAndGoesWithTheR
   EXPECT_EQ(Read(CheckpointFolder() + "URLsNotDownloaded.txt"), (Urls{P(2), P(3), P(4)}));
   EXPECT_EQ(Read(CheckpointFolder() + "Extraction.log")[0],
             CheckpointFolder() + "AllURLList.txt");
-  EXPECT_EQ(state.Frontier.Queue().ToVector(), Urls{P(4)}) << "the run itself goes on as it was";
+  EXPECT_EQ(engine.Frontier().Queue().ToVector(), Urls{P(4)}) << "the run itself goes on as it was";
   EXPECT_FALSE(fs::exists(LogFolder()));
 
   http.RunUntilIdle();

@@ -198,5 +198,35 @@ TEST_F(SiteCrawl, WhatASiteCouldNotWriteGoesOutWithTheNextSite) {
   EXPECT_EQ(Read(output::EmailFileName), "kept@a.example\r\nnew@b.example\r\n\r\n");
 }
 
+// A site starts with the start list the run made for it; its links go to its own queue and
+// AllURLList, and at its end the run takes its frontier back.
+TEST_F(SiteCrawl, TwoSitesAtOnceEachHaveTheirOwnQueueAndSeenList) {
+  state::TSiteFrontier startList;
+  startList.MarkSeen("http://a.example/");
+  startList.AppendUncounted("http://a.example/q1.htm");
+  TSiteCrawl a("http://a.example/", 0, {}, std::move(startList));
+  TSiteCrawl b("http://b.example/", 0);
+  ASSERT_TRUE(a.Frontier().Append("http://a.example/1.htm"));
+  ASSERT_TRUE(b.Frontier().Append("http://b.example/1.htm"));
+  ASSERT_TRUE(b.Frontier().Append("http://b.example/2.htm"));
+  EXPECT_EQ(b.Frontier().TakeNext(), "http://b.example/1.htm");
+
+  EXPECT_EQ(a.Frontier().Queue().ToVector(),
+            (std::vector<std::string>{"http://a.example/q1.htm", "http://a.example/1.htm"}));
+  EXPECT_EQ(a.Frontier().QueuedCount(), 1);
+  EXPECT_EQ(a.Frontier().Seen().ToVector(),
+            (std::vector<std::string>{"http://a.example/", "http://a.example/1.htm"}));
+  EXPECT_FALSE(a.Frontier().Knows("http://b.example/2.htm"));
+  EXPECT_EQ(b.Frontier().Queue().ToVector(), std::vector<std::string>{"http://b.example/2.htm"});
+  EXPECT_EQ(b.Frontier().QueuedCount(), 1);
+  EXPECT_EQ(b.Frontier().Seen().Count(), 2u);
+  EXPECT_FALSE(b.Frontier().Knows("http://a.example/1.htm"));
+
+  const state::TSiteFrontier left = a.TakeFrontier();
+  EXPECT_EQ(left.Queue().Count(), 2u);
+  EXPECT_TRUE(left.Knows("http://a.example/1.htm"));
+  EXPECT_EQ(b.Frontier().Queue().Count(), 1u) << "the end of one site leaves the other's alone";
+}
+
 }  // namespace
 }  // namespace quarvel::crawl

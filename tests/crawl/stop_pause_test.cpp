@@ -9,8 +9,8 @@ namespace {
 
 using Urls = std::vector<std::string>;
 
-std::vector<std::string> Queue(const state::CrawlState& state) {
-  return state.Frontier.Queue().ToVector();
+std::vector<std::string> Queue(const TCrawlEngine& engine) {
+  return engine.Frontier().Queue().ToVector();
 }
 
 std::vector<std::string> Addresses(const std::vector<TAddressRow>& rows) {
@@ -69,12 +69,12 @@ TEST_F(StopPauseTest, PausingPutsTheDownloadsInFlightInFrontAndResumingStartsThr
   StartSite(Url(""), {{"txtMaximumThreads", "3"}});
   http.FinishRequests(1);  // the index: p1 to p3 start, p4 to p6 wait
   ASSERT_EQ(clients.size(), 3u);
-  state.Frontier.PutFront(P(3));  // in flight and queued already: not put back twice
+  engine.Frontier().PutFront(P(3));  // in flight and queued already: not put back twice
 
   EXPECT_TRUE(app::PauseOrResume(engine));
   EXPECT_EQ(engine.Phase(), TRunPhase::Paused);
-  EXPECT_EQ(Queue(state), (Urls{P(1), P(2), P(3), P(4), P(5), P(6)}));
-  EXPECT_EQ(state.Frontier.QueuedCount(), 6);
+  EXPECT_EQ(Queue(engine), (Urls{P(1), P(2), P(3), P(4), P(5), P(6)}));
+  EXPECT_EQ(engine.Frontier().QueuedCount(), 6);
   http.RunUntilIdle();  // the aborted downloads end; what they bring is discarded
   EXPECT_TRUE(rows.empty());
   EXPECT_TRUE(engine.RunInProgress());
@@ -119,8 +119,8 @@ TEST_F(StopPauseTest, ResumingWithTwoUrlsQueuedStartsOneAndTheSecondWhenItEnds) 
   http.FinishRequests(1);
   app::PauseOrResume(engine);
   http.RunUntilIdle();
-  state.Frontier.TakeNext();
-  state.Frontier.TakeNext();  // two of the four left
+  engine.Frontier().TakeNext();
+  engine.Frontier().TakeNext();  // two of the four left
   const std::size_t before = http.Requested().size();
   app::PauseOrResume(engine);
   EXPECT_EQ(RequestedSince(before), (Urls{P(3)}));

@@ -39,7 +39,7 @@ TEST_F(RunTest, MisbehavingEndpointsNeverStopTheRunOrLoseAnAddress) {
   Start(values);
   // Everything but the two silent endpoints ends by itself; the idle check ends those.
   const auto silentOnly = [&] {
-    if (main->ClientList.size() != 2 || !State().Frontier.Queue().Empty()) return false;
+    if (main->ClientList.size() != 2 || !Engine().Frontier().Queue().Empty()) return false;
     return std::all_of(main->ClientList.begin(), main->ClientList.end(), [&](const auto& c) {
       return c->URL == site.Url("/hang?x=1") || c->URL == site.Url("/stall?x=1");
     });

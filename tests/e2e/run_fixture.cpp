@@ -150,7 +150,7 @@ void RunTest::WaitForEnd() {
   ASSERT_TRUE(WaitUntil([&] { return !Engine().RunInProgress(); })) << [&] {
     std::string why = "the run did not end; running " +
                       std::to_string(State().DownloadSession.RunningThreads) + ", queued " +
-                      std::to_string(State().Frontier.Queue().Count()) + ", clients:";
+                      std::to_string(Engine().Frontier().Queue().Count()) + ", clients:";
     for (const auto& client : main->ClientList) why += " " + client->URL;
     return why;
   }();

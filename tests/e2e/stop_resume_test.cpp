@@ -239,7 +239,7 @@ TEST_F(StopResumeTest, APausedRunShowsItAndTheStopClosesTheWindowAfterTheQuestio
   EXPECT_TRUE(main->btnPause.Enabled());
   EXPECT_FALSE(main->btnStop.Enabled());
   EXPECT_FALSE(main->btnStopEnitreExtraction.Enabled());
-  EXPECT_EQ(State().Frontier.Queue().Count(), 5u) << "p1, in flight, back in front of p2 to p5";
+  EXPECT_EQ(Engine().Frontier().Queue().Count(), 5u) << "p1, in flight, back in front of p2 to p5";
 
   bool closed = false;
   main->Closed.Connect([&] { closed = true; });

@@ -99,7 +99,7 @@ TEST_F(UrlFileTest, OnePagePerSiteStartsTheFirstUrlAndTheNextThreadsMinusOneAtOn
   Start(values);
 
   EXPECT_EQ(main->ClientList.size(), 4u);
-  EXPECT_EQ(State().Frontier.Queue().Count(), 8u);
+  EXPECT_EQ(Engine().Frontier().Queue().Count(), 8u);
   EXPECT_EQ(main->txtUrlQueued.Text(), "8");
   WaitForEnd();
   EXPECT_EQ(site.Server.RequestsTo("/together").size(), 12u);

@@ -74,7 +74,7 @@ TEST_F(WriteFailureTest, RunFolderThatDisappearsStopsTheRunAndKeepsItsQueue) {
   EXPECT_TRUE(LogHolds("已不存在")) << UrlLog().back();
   // The pages after the third were neither fetched nor dropped.
   EXPECT_TRUE(site.Server.RequestsTo("/p5.html").empty());
-  EXPECT_GE(State().Frontier.Queue().Count(), 5u);
+  EXPECT_GE(Engine().Frontier().Queue().Count(), 5u);
   // The addresses found are still in the list, the page that was on its way when the folder
   // went included (pages are held in memory).
   EXPECT_EQ(EmailColumn(), (std::vector<std::string>{"user10000@many.com", "user20000@many.com",

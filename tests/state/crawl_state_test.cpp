@@ -23,7 +23,7 @@ CrawlState UsedState() {
   settings.Agent = "Custom";
   settings.ExtractEmail = true;
   state.Settings = std::make_shared<const ExtractionSettings>(settings);
-  state.Frontier.Append("http://a.example/x.htm");
+  state.SiteFrontier.Append("http://a.example/x.htm");
   state.Frontier.AddSite("http://b.example/");
   state.ResponseSeen = 12345;
   return state;
@@ -41,9 +41,9 @@ TEST(CrawlState, ResetRunStateGivesTheValuesBeforeCapture) {
   EXPECT_EQ(s.SaveInFolder, "");
   EXPECT_EQ(s.RunningThreads, 0);
   for (UrlList* list : RunLists(state)) EXPECT_TRUE(list->Empty());
-  EXPECT_TRUE(state.Frontier.Queue().Empty());
-  EXPECT_TRUE(state.Frontier.Seen().Empty());
-  EXPECT_EQ(state.Frontier.QueuedCount(), 0);
+  EXPECT_TRUE(state.SiteFrontier.Queue().Empty());
+  EXPECT_TRUE(state.SiteFrontier.Seen().Empty());
+  EXPECT_EQ(state.SiteFrontier.QueuedCount(), 0);
 }
 
 TEST(CrawlState, ResponseSeenAndTheExternalSitesSurviveAReset) {
