@@ -67,7 +67,6 @@ void TCrawlEngine::KeepPage(const TResponse& response) {
 // the client leaves ClientList (its slot stays taken). Returns whether the run is paused
 // (nothing more to do).
 bool TCrawlEngine::HandleResponse(state::THttpCli& sender, TResponse& response) {
-  state::TDownloadSession& s = state_.DownloadSession;
   Ignoring([&] {
     sender.RcvdStream = nullptr;
     response.Url = sender.URL;
